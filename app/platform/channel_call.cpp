@@ -1,0 +1,49 @@
+#include "platform/channel_call.h"
+
+#include "core/utils/failure.h"
+
+#include <coroutine>
+
+namespace platform {
+
+namespace {
+
+// Resumes the awaiting coroutine with the channel's reply. The messenger never replies inside
+// invokeMethod(), so the resumption always comes from the event loop.
+struct ReplyAwaiter {
+    const engine::MethodChannel& channel;
+    QString method;
+    QCborValue args;
+    engine::MethodResponse response;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        channel.invokeMethod(method, args, [this, handle](engine::MethodResponse reply) {
+            response = std::move(reply);
+            handle.resume();
+        });
+    }
+    engine::MethodResponse await_resume() { return std::move(response); }
+};
+
+} // namespace
+
+QCoro::Task<QCborValue> callMethod(const engine::MethodChannel& channel, QString method, QCborValue args)
+{
+    // The channel object may go away while we wait: keep a copy.
+    const engine::MethodChannel ownChannel = channel;
+    engine::MethodResponse response = co_await ReplyAwaiter{ownChannel, std::move(method), std::move(args), {}};
+    if (!response.ok)
+        throw core::PlatformFailure(response.code.toStdString(), response.message.toStdString());
+    co_return response.result;
+}
+
+QCborMap keyArgs(const QString& key) { return QCborMap{{QStringLiteral("key"), key}}; }
+
+QCborMap keyValueArgs(const QString& key, const QCborValue& value)
+{
+    return QCborMap{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/haptics.h"
+
+namespace platform {
+
+Haptics& Haptics::instance()
+{
+    static Haptics haptics;
+    return haptics;
+}
+
+} // namespace platform

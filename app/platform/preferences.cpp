@@ -1,0 +1,97 @@
+#include "platform/preferences.h"
+
+#include "core/utils/failure.h"
+#include "engine/channel_names.h"
+#include "platform/channel_call.h"
+#include "platform/platform_messenger.h"
+
+#include <QCborArray>
+#include <QCborMap>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void wrongType(const QString& key, const char* wanted)
+{
+    throw core::TypeFailure(QStringLiteral("The preference \"%1\" is not of type %2").arg(key, wanted).toStdString());
+}
+
+} // namespace
+
+Preferences::Preferences() : Preferences(platform::messenger()) {}
+
+Preferences::Preferences(engine::BinaryMessenger& messenger) : channel_(messenger, engine::channels::kPreferences) {}
+
+QCoro::Task<std::optional<QString>> Preferences::getString(QString key) const
+{
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    if (value.isNull() || value.isUndefined())
+        co_return std::nullopt;
+    if (!value.isString())
+        wrongType(key, "String");
+    co_return value.toString();
+}
+
+QCoro::Task<std::optional<QStringList>> Preferences::getStringList(QString key) const
+{
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    if (value.isNull() || value.isUndefined())
+        co_return std::nullopt;
+    if (!value.isArray())
+        wrongType(key, "List<String>");
+    QStringList list;
+    for (const QCborValue& item : value.toArray()) {
+        if (!item.isString())
+            wrongType(key, "List<String>");
+        list.append(item.toString());
+    }
+    co_return list;
+}
+
+QCoro::Task<std::optional<qint64>> Preferences::getInt(QString key) const
+{
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    if (value.isNull() || value.isUndefined())
+        co_return std::nullopt;
+    if (!value.isInteger())
+        wrongType(key, "int");
+    co_return value.toInteger();
+}
+
+QCoro::Task<std::optional<bool>> Preferences::getBool(QString key) const
+{
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    if (value.isNull() || value.isUndefined())
+        co_return std::nullopt;
+    if (!value.isBool())
+        wrongType(key, "bool");
+    co_return value.toBool();
+}
+
+QCoro::Task<> Preferences::setString(QString key, QString value) const
+{
+    co_await callMethod(channel_, QStringLiteral("set"), keyValueArgs(key, value));
+}
+
+QCoro::Task<> Preferences::setStringList(QString key, QStringList value) const
+{
+    co_await callMethod(channel_, QStringLiteral("set"), keyValueArgs(key, QCborArray::fromStringList(value)));
+}
+
+QCoro::Task<> Preferences::setInt(QString key, qint64 value) const
+{
+    co_await callMethod(channel_, QStringLiteral("set"), keyValueArgs(key, value));
+}
+
+QCoro::Task<> Preferences::setBool(QString key, bool value) const
+{
+    co_await callMethod(channel_, QStringLiteral("set"), keyValueArgs(key, value));
+}
+
+QCoro::Task<> Preferences::remove(QString key) const
+{
+    co_await callMethod(channel_, QStringLiteral("remove"), keyArgs(key));
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/method_channel.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The operating system's secret store: one string under a key.
+class SecureStore {
+public:
+    SecureStore();
+    explicit SecureStore(engine::BinaryMessenger& messenger);
+
+    QCoro::Task<std::optional<QString>> read(QString key) const;
+    QCoro::Task<> write(QString key, QString value) const;
+    QCoro::Task<> remove(QString key) const;
+
+private:
+    engine::MethodChannel channel_;
+};
+
+} // namespace platform

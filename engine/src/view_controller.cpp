@@ -1,0 +1,80 @@
+#include "engine/view_controller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace engine {
+
+ViewController::ViewController(QString bundleDir, QObject* parent)
+    : QObject(parent),
+      bundleDir_(bundleDir.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(bundleDir)),
+      qml_(std::make_unique<QQmlEngine>()),
+      registrar_(messengers_.host())
+{
+    // App's QML modules live in its resources.
+    qml_->addImportPath(QStringLiteral("qrc:/"));
+
+    const QString path = QDir(bundleDir_).filePath(QStringLiteral("lib/libapp.so"));
+    library_.setFileName(path);
+    if (!library_.load()) {
+        std::fprintf(stderr, "draviks: cannot load %s: %s\n", qPrintable(path), qPrintable(library_.errorString()));
+        return;
+    }
+    entry_ = reinterpret_cast<AppEntryFunction>(library_.resolve(kAppEntrySymbol));
+    if (!entry_) {
+        std::fprintf(stderr, "draviks: %s has no entry function %s: %s\n", qPrintable(path), kAppEntrySymbol,
+                     qPrintable(library_.errorString()));
+    }
+}
+
+ViewController::~ViewController()
+{
+    // App's items and objects go before the engine they were made with.
+    delete root_.data();
+    qml_.reset();
+}
+
+void ViewController::installInto(QQuickWindow& window)
+{
+    window_ = &window;
+    placeRoot();
+    if (!entry_)
+        return;
+    QTimer::singleShot(0, this, [this] { entry_(this); });
+}
+
+QQmlEngine& ViewController::qmlEngine() { return *qml_; }
+
+QString ViewController::dataDir() const { return QDir(bundleDir_).filePath(QStringLiteral("data")); }
+
+void ViewController::showRoot(QQuickItem* root)
+{
+    if (root_ && root_ != root)
+        root_->deleteLater();
+    root_ = root;
+    placeRoot();
+}
+
+void ViewController::placeRoot()
+{
+    if (!window_ || !root_)
+        return;
+    QQuickItem* content = window_->contentItem();
+    root_->setParentItem(content);
+    root_->setParent(content);
+    const auto fit = [root = root_, content] {
+        if (root)
+            root->setSize(content->size());
+    };
+    fit();
+    connect(content, &QQuickItem::widthChanged, root_, fit);
+    connect(content, &QQuickItem::heightChanged, root_, fit);
+}
+
+} // namespace engine

@@ -1,0 +1,6 @@
+#include "app_delegate.h"
+
+AppDelegate::AppDelegate(QGuiApplication& application)
+{
+    application.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}

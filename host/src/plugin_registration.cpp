@@ -1,0 +1,6 @@
+#include "plugin_registration.h"
+
+void registerGeneratedPlugins(engine::PluginRegistrar& registrar)
+{
+    (void)registrar;
+}

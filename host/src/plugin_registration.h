@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/plugin_registrar.h"
+
+// Registers the host's plug-ins in their fixed order.
+void registerGeneratedPlugins(engine::PluginRegistrar& registrar);
