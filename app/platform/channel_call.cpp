@@ -31,9 +31,11 @@ struct ReplyAwaiter {
 
 QCoro::Task<QCborValue> callMethod(const engine::MethodChannel& channel, QString method, QCborValue args)
 {
-    // The channel object may go away while we wait: keep a copy.
+    // The channel object may go away while we wait: keep a copy. The awaiter is a named local:
+    // g++ 12 mishandles temporaries that live across a suspension.
     const engine::MethodChannel ownChannel = channel;
-    engine::MethodResponse response = co_await ReplyAwaiter{ownChannel, std::move(method), std::move(args), {}};
+    ReplyAwaiter awaiter{ownChannel, std::move(method), std::move(args), {}};
+    engine::MethodResponse response = co_await awaiter;
     if (!response.ok)
         throw core::PlatformFailure(response.code.toStdString(), response.message.toStdString());
     co_return response.result;

@@ -24,6 +24,6 @@ void MainWindow::awakeFromNib()
     setGeometry(frame);
     requestUpdate();
     // 5. The native side of the platform services, in their fixed order.
-    registerGeneratedPlugins(controller_->registrar());
+    registerPlugins(controller_->registrar());
     // 6. QQuickWindow has no awakeFromNib of its own to call.
 }

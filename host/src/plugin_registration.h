@@ -3,4 +3,4 @@
 #include "engine/plugin_registrar.h"
 
 // Registers the host's plug-ins in their fixed order.
-void registerGeneratedPlugins(engine::PluginRegistrar& registrar);
+void registerPlugins(engine::PluginRegistrar& registrar);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/event_channel.h"
+#include "engine/plugin_registrar.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <optional>
+
+namespace host {
+
+// Network connectivity: "check" answers the current link kinds; the changes channel streams
+// the new list whenever it changes.
+class ConnectivityPlugin final : public QObject, public engine::Plugin {
+    Q_OBJECT
+public:
+    // pollInterval: how often the interfaces are looked at when no backend reports changes.
+    explicit ConnectivityPlugin(std::chrono::milliseconds pollInterval = std::chrono::seconds(5));
+    void attach(engine::BinaryMessenger& messenger) override;
+
+private:
+    void reportIfChanged();
+
+    std::optional<engine::EventSink> sink_;
+    QStringList last_;
+    QTimer poll_;
+};
+
+} // namespace host

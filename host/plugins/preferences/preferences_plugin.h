@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/plugin_registrar.h"
+#include "preferences_file.h"
+
+namespace host {
+
+// The preferences store: "get", "set" and "remove" of one key. Kept in preferences.json in the
+// application-support directory unless a file is given.
+class PreferencesPlugin final : public engine::Plugin {
+public:
+    explicit PreferencesPlugin(QString filePath = {});
+    void attach(engine::BinaryMessenger& messenger) override;
+
+private:
+    PreferencesFile file_;
+};
+
+} // namespace host

@@ -1,0 +1,69 @@
+#include "core/utils/failure.h"
+#include "platform/secure_store.h"
+#include "secure_store_plugin.h"
+
+#include "await_task.h"
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SecureStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plugin_.attach(pair_.host());
+    }
+
+    engine::MessengerPair pair_;
+    host::SecureStorePlugin plugin_;
+    platform::SecureStore store_{pair_.app()};
+};
+
+class SecureStoreWithService : public SecureStoreTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsSet("DRAVIKS_EXPECT_NO_SECRET_SERVICE"))
+            GTEST_SKIP() << "no session bus with a Secret Service (scripts/test starts one)";
+        SecureStoreTest::SetUp();
+    }
+};
+
+TEST_F(SecureStoreWithService, WritesReadsReplacesAndDeletes)
+{
+    const QString key = QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128);
+    EXPECT_EQ(testing_support::await(store_.read(key)), std::nullopt);
+    testing_support::await(store_.write(key, QStringLiteral("first")));
+    testing_support::await(store_.write(key, QStringLiteral("sécond")));
+    EXPECT_EQ(testing_support::await(store_.read(key)), QStringLiteral("sécond"));
+    testing_support::await(store_.remove(key));
+    EXPECT_EQ(testing_support::await(store_.read(key)), std::nullopt);
+    testing_support::await(store_.remove(key));
+}
+
+class SecureStoreWithoutService : public SecureStoreTest {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("DRAVIKS_EXPECT_NO_SECRET_SERVICE"))
+            GTEST_SKIP() << "runs as its own test with an unreachable session bus";
+        SecureStoreTest::SetUp();
+    }
+};
+
+TEST_F(SecureStoreWithoutService, EveryOperationIsAPlatformFailureWithAClearText)
+{
+    try {
+        testing_support::await(store_.read(QStringLiteral("auth_token")));
+        FAIL() << "read succeeded without a Secret Service";
+    } catch (const core::PlatformFailure& failure) {
+        EXPECT_EQ(failure.code(), "secure-store-unavailable");
+        EXPECT_NE(failure.message().find("Secret Service"), std::string::npos);
+    }
+    EXPECT_THROW(testing_support::await(store_.write(QStringLiteral("k"), QStringLiteral("v"))), core::PlatformFailure);
+    EXPECT_THROW(testing_support::await(store_.remove(QStringLiteral("k"))), core::PlatformFailure);
+}
+
+} // namespace
