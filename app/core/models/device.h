@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/models/device_status.h"
+#include "core/models/geo_position.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace core {
+
+// One device as the backend describes it. The reader is tolerant: missing values take fixed
+// defaults, and a few keys are accepted in several forms because endpoints differ.
+struct Device {
+    using Json = nlohmann::ordered_json;
+
+    QString id;
+    QString name = QStringLiteral("Unknown Device");
+    QString model = QStringLiteral("Unknown Model");
+    QString serialNumber;
+    QString type = QStringLiteral("quilvo"); // the line's wire string
+    DeviceStatus deviceStatus = DeviceStatus::IDLE;
+    Json status = Json::object(); // per-gang, fan and sensor readings, kept as sent
+    qint64 batteryLevel = 0;
+    GeoPosition position;
+    Json sensorData = Json::object();
+    QDateTime lastUpdated;
+    bool isConnected = false;
+    QString userId;
+    QString registrationStatus; // lower case
+    std::optional<QString> roomId;
+    std::optional<QString> roomName;
+    bool work = false;
+    bool walking = false;
+    bool charging = false;
+    Json ledState = Json::object();
+    Json oledState = Json::object();
+    QString cycleState;
+    Json goalState = Json::object();
+    std::optional<QList<Json>> gangs; // the status object's "gangs", none when it has none
+    bool isFavorite = false;          // set locally from the favourites, never read or written
+
+    // Raises TypeFailure for a value of the wrong JSON type, FormatFailure for a
+    // "last_updated" text that is no date.
+    static Device fromJson(const Json& json);
+    Json toJson() const;
+
+    struct Changes {
+        std::optional<QString> name = std::nullopt;
+        std::optional<bool> isFavorite = std::nullopt;
+    };
+    Device copyWith(const Changes& changes) const;
+
+    friend bool operator==(const Device&, const Device&) = default;
+};
+
+} // namespace core
