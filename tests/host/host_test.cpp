@@ -55,7 +55,7 @@ TEST(MainWindow, RegistersThePluginsInOrderAndKeepsItsFrame)
     EXPECT_EQ(window.geometry(), described);
     EXPECT_EQ(window.viewController()->registrar().registrationOrder(),
               QStringList({QStringLiteral("connectivity"), QStringLiteral("dynamic_color"),
-                           QStringLiteral("secure_store"), QStringLiteral("app_support_dir"),
+                           QStringLiteral("ble_central"), QStringLiteral("secure_store"), QStringLiteral("app_support_dir"),
                            QStringLiteral("preferences"), QStringLiteral("url_launcher")}));
 
     // App starts once the event loop turns, shows its item and closes the window.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "provisioning/proto/wifi_config.pb.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace provisioning {
+
+// The device's answer to one Wi-Fi status query, or why there is none.
+struct WifiConnectionStatus {
+    bool connected = false;
+    QString ssid;
+    prov::wifi::WifiStationState state = prov::wifi::WIFI_STATION_STATE_DISCONNECTED;
+    std::optional<QString> error;
+    std::optional<QString> ipAddress;
+    int channel = 0;
+    std::optional<prov::wifi::WifiAuthMode> authMode;
+    std::optional<QByteArray> bssid;
+
+    // Not connected, no SSID, disconnected, with the reason.
+    static WifiConnectionStatus failure(QString error);
+
+    // "WifiConnectionStatus(connected: ..., ssid: ..., state: ..., error: ..., ipAddress: ...,
+    // channel: ..., authMode: ..., bssid: ...)"; absent values read "null".
+    QString toString() const;
+
+    friend bool operator==(const WifiConnectionStatus&, const WifiConnectionStatus&) = default;
+};
+
+} // namespace provisioning
