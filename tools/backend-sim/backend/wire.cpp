@@ -1,0 +1,235 @@
+#include "backend/wire.h"
+
+#include <algorithm>
+
+#include "backend/api.h"
+#include "backend/device_rules.h"
+
+namespace backend {
+
+using nlohmann::json;
+
+namespace {
+
+json optionalText(const std::optional<std::string>& text)
+{
+    return text ? json(*text) : json(nullptr);
+}
+
+json optionalTime(const std::optional<TimePoint>& time)
+{
+    return time ? json(isoUtc(*time)) : json(nullptr);
+}
+
+json optionalReminderTime(const std::optional<TimePoint>& time)
+{
+    return time ? json(isoUtcWithoutZone(*time)) : json(nullptr);
+}
+
+json gangJson(const Gang& gang)
+{
+    json out = {
+        {"name", gang.name},
+        {"state", gang.on ? "on" : "off"},
+        {"endpoints", gang.endpoints},
+        {"supported_types", gang.supportedTypes},
+        {"datapoint_id", gang.datapointId ? json(*gang.datapointId) : json(nullptr)},
+    };
+    if (gang.connectedTo)
+        out["connected_to"] = *gang.connectedTo;
+    if (isFanGang(gang))
+        out["level"] = gang.level;
+    return out;
+}
+
+size_t devicesInRoom(const State& state, const std::string& roomId)
+{
+    return size_t(std::count_if(state.devices.begin(), state.devices.end(),
+        [&](const Device& d) { return d.roomId == roomId; }));
+}
+
+}  // namespace
+
+json deviceJson(const State& state, const Device& device)
+{
+    json status = {{"is_connected", device.isConnected}};
+    if (device.type == "orvane") {
+        auto gangs = json::array();
+        for (const auto& gang : device.gangs)
+            gangs.push_back(gangJson(gang));
+        status["gangs"] = std::move(gangs);
+    } else if (device.type == "nimbrel") {
+        status["sensor_data"] = device.sensorData;
+    } else {
+        status["power"] = device.powerOn ? "on" : "off";
+        status["battery_level"] = device.batteryLevel;
+    }
+
+    const Room* room = device.roomId ? findById<const Room>(state.rooms, *device.roomId) : nullptr;
+    json out = {
+        {"id", device.id},
+        {"name", device.name},
+        {"model", device.model},
+        {"serial_number", device.serialNumber},
+        {"type", device.type},
+        {"switch_type", device.switchType},
+        {"status", std::move(status)},
+        {"is_connected", device.isConnected},
+        {"battery_level", device.batteryLevel},
+        {"sensor_data", device.sensorData},
+        {"work", device.powerOn},
+        {"user_id", device.userId},
+        {"registration_status", device.registrationStatus},
+        {"room_id", optionalText(device.roomId)},
+        {"room_name", room ? json(room->name) : json(nullptr)},
+        {"created_at", isoUtc(device.createdAt)},
+        {"last_updated", isoUtc(device.lastUpdated)},
+    };
+    if (device.assignment) {
+        out["assigned_electrician_id"] = device.assignment->electricianId;
+        out["assignment_notes"] = optionalText(device.assignment->notes);
+        out["expected_installation_date"] = optionalTime(device.assignment->expectedInstallationDate);
+        out["assigned_at"] = isoUtc(device.assignment->assignedAt);
+    }
+    return out;
+}
+
+json roomJson(const State& state, const Room& room)
+{
+    auto deviceIds = json::array();
+    for (const auto& device : state.devices) {
+        if (device.roomId == room.id)
+            deviceIds.push_back(device.id);
+    }
+    return {
+        {"id", room.id},
+        {"name", room.name},
+        {"type", room.type},
+        {"user_id", room.userId},
+        {"unit_id", optionalText(room.unitId)},
+        {"description", optionalText(room.description)},
+        {"created_at", isoUtc(room.createdAt)},
+        {"updated_at", isoUtc(room.updatedAt)},
+        {"device_ids", std::move(deviceIds)},
+    };
+}
+
+json unitJson(const State& state, const Unit& unit)
+{
+    size_t roomCount = 0;
+    size_t deviceCount = 0;
+    for (const auto& room : state.rooms) {
+        if (room.unitId == unit.id) {
+            ++roomCount;
+            deviceCount += devicesInRoom(state, room.id);
+        }
+    }
+    return {
+        {"id", unit.id},
+        {"user_id", unit.userId},
+        {"name", unit.name},
+        {"type", unit.type},
+        {"address", optionalText(unit.address)},
+        {"description", optionalText(unit.description)},
+        {"is_default", unit.isDefault},
+        {"created_at", isoUtc(unit.createdAt)},
+        {"updated_at", isoUtc(unit.updatedAt)},
+        {"room_count", roomCount},
+        {"device_count", deviceCount},
+    };
+}
+
+json accountJson(const User& user)
+{
+    return {
+        {"id", user.id},
+        {"name", user.name},
+        {"username", user.username},
+        {"email", user.email},
+        {"mobile", user.mobile},
+        {"role", user.role},
+        {"created_at", isoUtc(user.createdAt)},
+        {"last_login_at", optionalTime(user.lastLoginAt)},
+    };
+}
+
+json profileJson(const User& user)
+{
+    json profile = accountJson(user);
+    profile.update({
+        {"phoneNumber", user.mobile.empty() ? json(nullptr) : json(user.mobile)},
+        {"gender", user.gender},
+        {"country_code", user.countryCode},
+        {"isAdmin", user.role == Role::admin},
+        {"isVerified", true},
+        {"createdAt", isoUtc(user.createdAt)},
+        {"updatedAt", isoUtc(user.updatedAt)},
+        {"lastLoginAt", optionalTime(user.lastLoginAt)},
+        {"preferences", nullptr},
+        {"smart_home_platforms", user.smartHomePlatforms},
+    });
+    return profile;
+}
+
+json reminderJson(const Reminder& reminder)
+{
+    return {
+        {"id", reminder.id},
+        {"device_id", reminder.deviceId},
+        {"gang_index", reminder.gangIndex.empty() ? json(nullptr) : json(reminder.gangIndex)},
+        {"action", reminder.action},
+        {"scheduled_time", isoUtcWithoutZone(reminder.scheduledTime)},
+        {"name", reminder.name},
+        {"status", reminder.status},
+        {"created_at", isoUtcWithoutZone(reminder.createdAt)},
+        {"updated_at", optionalReminderTime(reminder.updatedAt)},
+        {"executed_at", optionalReminderTime(reminder.executedAt)},
+        {"message", optionalText(reminder.message)},
+        {"is_multi_action", reminder.isMultiAction},
+        {"delay_duration_minutes",
+            reminder.delayMinutes ? json(*reminder.delayMinutes) : json(nullptr)},
+    };
+}
+
+json automationJson(const Automation& automation)
+{
+    auto targets = json::array();
+    for (const auto& id : automation.targetDeviceIds)
+        targets.push_back({{"target_device_id", id}});
+    return {
+        {"id", automation.id},
+        {"name", automation.name},
+        {"room_id", automation.roomId ? json(*automation.roomId) : json("")},
+        {"source_device_id", automation.sourceDeviceId},
+        {"targets", std::move(targets)},
+        {"sensor_type", automation.sensorType},
+        {"condition", automation.condition},
+        {"threshold", automation.threshold ? json(*automation.threshold) : json(nullptr)},
+        {"action", automation.action},
+        {"action_params", json::object()},
+        {"enabled", automation.enabled},
+        {"created_at", isoUtc(automation.createdAt)},
+        {"updated_at", isoUtc(automation.updatedAt)},
+        {"last_triggered", optionalTime(automation.lastTriggered)},
+        {"trigger_count", automation.triggerCount},
+    };
+}
+
+json electricianJson(const State& state, const Electrician& electrician)
+{
+    const User* user = findById<const User>(state.users, electrician.userId);
+    const auto assigned = std::count_if(state.devices.begin(), state.devices.end(),
+        [&](const Device& d) { return d.assignment && d.assignment->electricianId == electrician.id; });
+    return {
+        {"id", electrician.id},
+        {"user_id", electrician.userId},
+        {"name", user ? json(user->name) : json(nullptr)},
+        {"username", user ? json(user->username) : json(nullptr)},
+        {"email", user ? json(user->email) : json(nullptr)},
+        {"mobile", user ? json(user->mobile) : json(nullptr)},
+        {"assigned_devices", assigned},
+        {"created_at", isoUtc(electrician.createdAt)},
+    };
+}
+
+}  // namespace backend

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "backend/records.h"
+
+namespace backend {
+
+// The JSON shapes of the answers. Keys are snake case, except in the profile, whose record
+// the app reads with camel-case keys.
+nlohmann::json deviceJson(const State& state, const Device& device);
+nlohmann::json roomJson(const State& state, const Room& room);
+nlohmann::json unitJson(const State& state, const Unit& unit);
+nlohmann::json profileJson(const User& user);
+nlohmann::json accountJson(const User& user);
+nlohmann::json reminderJson(const Reminder& reminder);
+nlohmann::json automationJson(const Automation& automation);
+nlohmann::json electricianJson(const State& state, const Electrician& electrician);
+
+// {"<key>": [...], "total": n} over the records that `keep` lets through.
+template <typename Items, typename Keep, typename Write>
+nlohmann::json listJson(const char* key, const Items& items, Keep keep, Write write)
+{
+    auto list = nlohmann::json::array();
+    for (const auto& item : items) {
+        if (keep(item))
+            list.push_back(write(item));
+    }
+    const auto total = list.size();
+    return {{key, std::move(list)}, {"total", total}};
+}
+
+}  // namespace backend
