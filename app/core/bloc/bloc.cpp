@@ -1,0 +1,13 @@
+#include "core/bloc/bloc.h"
+
+namespace core {
+
+void BlocBase::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    emit closed();
+}
+
+} // namespace core

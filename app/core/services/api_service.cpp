@@ -1,0 +1,392 @@
+#include "core/services/api_service.h"
+
+#include "core/services/debug_log_service.h"
+#include "core/services/default_server_url.h"
+#include "core/services/settings_service.h"
+#include "core/utils/json_parse.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace core {
+
+namespace {
+
+const QString kTokenKey = QStringLiteral("auth_token");
+const QString kUserIdKey = QStringLiteral("user_id");
+const QString kUserRoleKey = QStringLiteral("user_role");
+
+void debugLog(const QString& message) { DebugLogService::instance().log(message); }
+
+QString limitText(std::chrono::milliseconds limit)
+{
+    if (limit.count() % 1000 == 0)
+        return QStringLiteral("%1s").arg(limit.count() / 1000);
+    return QStringLiteral("%1ms").arg(limit.count());
+}
+
+// The query text with every key and value percent-encoded ("+" and "&" included).
+QString encodedQuery(const ApiService::QueryParams& params)
+{
+    QStringList items;
+    for (const auto& [key, value] : params)
+        items.append(QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value)));
+    return items.join(QLatin1Char('&'));
+}
+
+// An error of the connection rather than an HTTP status that Qt also reports as an error: a
+// reply can carry a status and still have broken off (closed before the whole body came).
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+}
+
+// A transport error as the failure kind that the error sentences are chosen by.
+[[noreturn]] void throwTransportFailure(QNetworkReply::NetworkError error, const QString& description, const QUrl& url)
+{
+    const std::string where = url.toDisplayString(QUrl::RemoveUserInfo).toStdString();
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        throw SocketFailure("SocketException: " + description.toStdString() +
+                                " (OS Error: Connection refused, errno = 111), uri=" + where,
+                            111);
+    case QNetworkReply::HostNotFoundError:
+        throw SocketFailure("SocketException: Failed host lookup: '" + url.host().toStdString() +
+                                "' (OS Error: No address associated with hostname, errno = 7)",
+                            7);
+    default:
+        throw HttpClientFailure("ClientException: " + description.toStdString() + ", uri=" + where);
+    }
+}
+
+} // namespace
+
+ApiService& ApiService::instance()
+{
+    // Lives for the whole process; never destroyed, like the application's other singletons.
+    static ApiService* service = new ApiService();
+    return *service;
+}
+
+ApiService::ApiService(std::chrono::milliseconds requestLimit, QObject* parent)
+    : QObject(parent), baseUrl_(defaultServerUrl()), requestLimit_(requestLimit),
+      _client(new QNetworkAccessManager(this)), connectivity_(new platform::Connectivity(this))
+{
+    _client->setAutoDeleteReplies(false);
+    connect(connectivity_, &platform::Connectivity::changed, this, &ApiService::_onConnectivityChanged);
+    refreshBaseUrl();
+}
+
+ApiService::~ApiService() = default;
+
+void ApiService::_onConnectivityChanged(const QList<platform::ConnectivityResult>& kinds)
+{
+    if (lastConnectivity_ == kinds)
+        return;
+    lastConnectivity_ = kinds;
+    refreshBaseUrl(kinds);
+}
+
+void ApiService::setBaseUrl(const QString& url)
+{
+    QString next = url;
+    if (next.isEmpty())
+        next = defaultServerUrl();
+    else if (!next.startsWith(QLatin1String("http://")) && !next.startsWith(QLatin1String("https://")))
+        next = QStringLiteral("https://") + next;
+    if (next == baseUrl_)
+        return;
+    baseUrl_ = next;
+    debugLog(QStringLiteral("Base URL set to %1").arg(baseUrl_));
+}
+
+QCoro::Task<> ApiService::refreshBaseUrl(std::optional<QList<platform::ConnectivityResult>> connectivityResults)
+{
+    QPointer<ApiService> self(this);
+    try {
+        const QString url = co_await SettingsService::getServerUrl(std::move(connectivityResults));
+        if (!self)
+            co_return;
+        setBaseUrl(url);
+    } catch (const std::exception& error) {
+        debugLog(QStringLiteral("Failed to refresh base URL: %1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+// Headers and the stored session.
+
+HttpHeaders ApiService::_buildHeaders()
+{
+    return {{"Content-Type", "application/json"}, {"Accept", "application/json"}, {"Access-Control-Allow-Origin", "*"}};
+}
+
+namespace {
+// Built outside the coroutine: g++ 12 mishandles braced lists with literals inside one.
+HttpHeaders withBearer(HttpHeaders headers, const QString& token)
+{
+    headers.append({"Authorization", "Bearer " + token.toUtf8()});
+    return headers;
+}
+} // namespace
+
+QCoro::Task<HttpHeaders> ApiService::_buildAuthHeaders()
+{
+    const QString token = co_await _requireToken();
+    co_return withBearer(_buildHeaders(), token);
+}
+
+QCoro::Task<QString> ApiService::_requireToken()
+{
+    const std::optional<QString> token = co_await _getToken();
+    if (!token)
+        throw MessageFailure("No authentication token found");
+    co_return *token;
+}
+
+namespace {
+// Each await is a statement of its own on a named store: g++ 12 miscompiles awaits inside
+// larger expressions (conditionals, temporaries whose results are used further). Free
+// coroutines: they outlive nothing of the service.
+QCoro::Task<> writeSecret(QString key, QString value)
+{
+    const platform::SecureStore store;
+    co_await store.write(key, value);
+}
+
+QCoro::Task<> removeSecret(QString key)
+{
+    const platform::SecureStore store;
+    co_await store.remove(key);
+}
+
+QCoro::Task<> removePreference(QString key)
+{
+    const platform::Preferences preferences;
+    co_await preferences.remove(key);
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> ApiService::_getToken()
+{
+    const platform::SecureStore store;
+    std::optional<QString> token = co_await store.read(kTokenKey);
+    co_return token;
+}
+
+QCoro::Task<> ApiService::_saveToken(QString token) { return writeSecret(kTokenKey, token); }
+QCoro::Task<> ApiService::_clearToken() { return removeSecret(kTokenKey); }
+QCoro::Task<> ApiService::_clearUserId() { return removePreference(kUserIdKey); }
+QCoro::Task<> ApiService::_clearUserRole() { return removePreference(kUserRoleKey); }
+
+QCoro::Task<> ApiService::_saveUserId(QString userId)
+{
+    const platform::Preferences preferences;
+    co_await preferences.setString(kUserIdKey, userId);
+}
+
+QCoro::Task<> ApiService::_saveUserRole(qint64 role)
+{
+    const platform::Preferences preferences;
+    co_await preferences.setInt(kUserRoleKey, role);
+}
+
+QCoro::Task<> ApiService::_clearSession()
+{
+    // These touch only the stores, never a member, so no guard is needed between them.
+    co_await _clearToken();
+    co_await _clearUserId();
+    co_await _clearUserRole();
+}
+
+QCoro::Task<bool> ApiService::isAuthenticated()
+{
+    const std::optional<QString> token = co_await _getToken();
+    const bool found = token.has_value();
+    debugLog(found ? QStringLiteral("Authentication check: Token found") : QStringLiteral("Authentication check: No token"));
+    co_return found;
+}
+
+QCoro::Task<std::optional<qint64>> ApiService::getUserRole()
+{
+    const platform::Preferences preferences;
+    std::optional<qint64> role = co_await preferences.getInt(kUserRoleKey);
+    co_return role;
+}
+
+QCoro::Task<std::optional<QString>> ApiService::getUserId()
+{
+    const platform::Preferences preferences;
+    std::optional<QString> userId = co_await preferences.getString(kUserIdKey);
+    co_return userId;
+}
+
+// Requests.
+
+QUrl ApiService::_buildUrl(const QString& path, const std::optional<QueryParams>& queryParams) const
+{
+    QUrl url(baseUrl_ + path);
+    if (!url.isValid())
+        throw FormatFailure("FormatException: Invalid URL " + (baseUrl_ + path).toStdString() + ": " +
+                            url.errorString().toStdString());
+    if (queryParams)
+        url.setQuery(encodedQuery(*queryParams), QUrl::StrictMode);
+    return url;
+}
+
+void ApiService::_requireAlive(const QPointer<ApiService>& self)
+{
+    if (!self)
+        throw HttpClientFailure("ClientException: the HTTP client was closed");
+}
+
+QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeaders headers,
+                                            std::optional<QByteArray> body, std::optional<std::string> timeoutMessage)
+{
+    QPointer<ApiService> self(this);
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kUserAgent));
+    // A redirect is an answer like any other; following it could carry the token elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    const std::chrono::milliseconds limit = requestLimit_;
+    QPointer<QNetworkReply> reply = body ? _client->sendCustomRequest(request, verb, *body)
+                                         : _client->sendCustomRequest(request, verb);
+    bool timedOut = false;
+    QTimer limitTimer;
+    limitTimer.setSingleShot(true);
+    limitTimer.setTimerType(Qt::PreciseTimer);
+    connect(&limitTimer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    limitTimer.start(limit);
+
+    co_await reply.get();
+    _requireAlive(self);
+    if (!reply)
+        throw HttpClientFailure("ClientException: the request was dropped, uri=" + url.toString().toStdString());
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.get(),
+                                                                          [](QNetworkReply* r) { r->deleteLater(); });
+    limitTimer.stop();
+    if (timedOut)
+        throw TimeoutFailure(limit, timeoutMessage);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(reply->error()))
+        throwTransportFailure(reply->error(), reply->errorString(), url);
+    co_return HttpResponse{status.toInt(), reply->rawHeaderPairs(), reply->readAll()};
+}
+
+QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, HttpHeaders headers,
+                                                  std::optional<QByteArray> body, QString authNote)
+{
+    const QString method = QString::fromLatin1(verb);
+    const QString where = url.toString();
+    const QString limit = limitText(requestLimit_);
+    debugLog(QStringLiteral("%1 %2 (%3timeout: %4)").arg(method, where, authNote, limit));
+    try {
+        HttpResponse response = co_await _send(verb, url, std::move(headers), std::move(body), "Future not completed");
+        debugLog(QStringLiteral("%1 %2 completed with status %3").arg(method, where).arg(response.status));
+        co_return response;
+    } catch (const TimeoutFailure& failure) {
+        debugLog(QStringLiteral("%1 %2 timed out after %3: %4").arg(method, where, limit, QString::fromUtf8(failure.what())));
+        throw;
+    } catch (const SocketFailure& failure) {
+        debugLog(QStringLiteral("%1 %2 socket error: %3").arg(method, where, QString::fromUtf8(failure.what())));
+        throw;
+    }
+}
+
+QCoro::Task<HttpResponse> ApiService::_get(QString path, std::optional<QueryParams> queryParams)
+{
+    QPointer<ApiService> self(this);
+    HttpHeaders headers = co_await _buildAuthHeaders();
+    _requireAlive(self);
+    co_return co_await _sendLogged("GET", _buildUrl(path, queryParams), std::move(headers), std::nullopt, QString());
+}
+
+QCoro::Task<HttpResponse> ApiService::_post(QString path, std::optional<Json> body, bool requireAuth)
+{
+    QPointer<ApiService> self(this);
+    HttpHeaders headers = _buildHeaders();
+    if (requireAuth) {
+        headers = co_await _buildAuthHeaders();
+        _requireAlive(self);
+    }
+    std::optional<QByteArray> payload;
+    if (body)
+        payload = QByteArray::fromStdString(body->dump());
+    co_return co_await _sendLogged("POST", _buildUrl(path), std::move(headers), std::move(payload),
+                                   requireAuth ? QStringLiteral("auth=required, ") : QStringLiteral("auth=none, "));
+}
+
+QCoro::Task<HttpResponse> ApiService::_put(QString path, Json body)
+{
+    QPointer<ApiService> self(this);
+    HttpHeaders headers = co_await _buildAuthHeaders();
+    _requireAlive(self);
+    co_return co_await _send("PUT", _buildUrl(path), std::move(headers), QByteArray::fromStdString(body.dump()),
+                             "Future not completed");
+}
+
+QCoro::Task<HttpResponse> ApiService::_delete(QString path)
+{
+    QPointer<ApiService> self(this);
+    HttpHeaders headers = co_await _buildAuthHeaders();
+    _requireAlive(self);
+    co_return co_await _send("DELETE", _buildUrl(path), std::move(headers), std::nullopt, "Future not completed");
+}
+
+// Answers.
+
+void ApiService::_handleAuthFailure()
+{
+    debugLog(QStringLiteral("Authentication failed (401); the stored session is kept"));
+}
+
+void ApiService::_failAuthentication()
+{
+    _handleAuthFailure();
+    throw MessageFailure("Authentication required. Please log in again.");
+}
+
+void ApiService::_checkStatus(const HttpResponse& response, const QString& errorText,
+                              const CustomErrorHandlers& customErrorHandlers)
+{
+    if (response.status == 200 || response.status == 201)
+        return;
+    if (response.status == 401)
+        _failAuthentication();
+    const auto custom = customErrorHandlers.find(response.status);
+    if (custom != customErrorHandlers.end()) {
+        const Json answer = parseJson(response.bodyText().toStdString());
+        const std::string requestFailed = "Request failed: " + std::to_string(response.status);
+        if (!answer.is_object())
+            throw MessageFailure(requestFailed);
+        QString message;
+        try {
+            message = custom->second(answer);
+        } catch (const TypeFailure&) {
+            throw MessageFailure(requestFailed);
+        }
+        throw MessageFailure(message.toStdString());
+    }
+    throw MessageFailure(errorText.toStdString());
+}
+
+ApiService::Json ApiService::_handleResponse(const HttpResponse& response, const QString& errorText,
+                                             const CustomErrorHandlers& customErrorHandlers)
+{
+    _checkStatus(response, errorText, customErrorHandlers);
+    return parseJson(response.bodyText().toStdString());
+}
+
+} // namespace core

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "core/models/automation.h"
+#include "core/models/device.h"
+#include "core/models/reminder.h"
+#include "core/models/room.h"
+#include "core/models/unit.h"
+#include "core/models/user.h"
+#include "core/services/http_response.h"
+#include "core/utils/failure.h"
+#include "core/utils/json_reader.h"
+#include "platform/connectivity.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace core {
+
+// The one REST client. Every call raises a core::Failure on failure: a MessageFailure with the
+// operation's text for a refused status, "Authentication required. Please log in again." for
+// 401, "No authentication token found" before sending when no session is stored, a
+// TimeoutFailure past the limit, SocketFailure (refused: OS code 111, unknown host: 7) or
+// HttpClientFailure for transport errors, FormatFailure and TypeFailure for bodies that do not
+// read. The session (token, user id, role) lives only in the secure store and the preferences.
+class ApiService : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+    using QueryParams = QList<QPair<QString, QString>>;
+    // Status code to a function that turns the error answer's object into the message.
+    using CustomErrorHandlers = std::map<int, std::function<QString(const Json&)>>;
+
+    static constexpr std::chrono::milliseconds kRequestLimit = std::chrono::seconds(60);
+    static constexpr const char* kUserAgent = "QuilvoApp/1.0";
+
+    // The process-wide instance, made on first use.
+    static ApiService& instance();
+
+    // A separate client (tests); requestLimit bounds the wait for each complete answer. Needs
+    // the platform messenger: it subscribes to connectivity changes and refreshes the base URL.
+    explicit ApiService(std::chrono::milliseconds requestLimit = kRequestLimit, QObject* parent = nullptr);
+    ~ApiService() override;
+
+    // Base URL.
+    const QString& baseUrl() const { return baseUrl_; }
+    void setBaseUrl(const QString& url);
+    QCoro::Task<> refreshBaseUrl(std::optional<QList<platform::ConnectivityResult>> connectivityResults = std::nullopt);
+
+    // Session and account.
+    QCoro::Task<bool> login(QString email, QString password);
+    // "register" in the backend's words (a C++ keyword).
+    QCoro::Task<bool> registerUser(QString name, QString email, QString password);
+    QCoro::Task<> logout();
+    QCoro::Task<std::optional<User>> getCurrentUser();
+    QCoro::Task<std::optional<Json>> getUserProfile();
+    QCoro::Task<bool> updateUserProfile(Json fields);
+    QCoro::Task<Json> getPrivacyPolicy();
+    QCoro::Task<Json> getTermsOfService();
+    QCoro::Task<bool> isAuthenticated();
+    QCoro::Task<std::optional<qint64>> getUserRole();
+    QCoro::Task<std::optional<QString>> getUserId();
+
+    // Devices, rooms and units.
+    QCoro::Task<QList<Device>> getDevices(std::optional<QString> unitId = std::nullopt);
+    QCoro::Task<bool> updateDevice(QString deviceId, Json fields);
+    QCoro::Task<bool> assignDeviceToRoom(QString deviceId, QString roomId);
+    QCoro::Task<bool> unassignDeviceFromRoom(QString deviceId);
+    QCoro::Task<bool> deleteDevice(QString deviceId);
+    // gangIndex is the text of an integer; one that is not raises FormatFailure unsent.
+    QCoro::Task<bool> toggleDevice(QString deviceId, QString state, std::optional<QString> gangIndex = std::nullopt);
+    QCoro::Task<bool> setFanSpeed(QString deviceId, int fanIndex, int level);
+    QCoro::Task<bool> toggleFan(QString deviceId, int fanIndex, QString state);
+    QCoro::Task<QList<Room>> getRooms(std::optional<QString> unitId = std::nullopt);
+    QCoro::Task<Room> createRoom(QString name, QString roomType, QString unitId);
+    QCoro::Task<Json> controlRoomLights(QString roomId, QString action);
+    QCoro::Task<bool> assignRoomToUnit(QString roomId, QString unitId);
+    QCoro::Task<QList<Unit>> getUnits();
+    QCoro::Task<Unit> createUnit(QString name, QString type, std::optional<QString> address = std::nullopt,
+                                 std::optional<QString> description = std::nullopt);
+    QCoro::Task<bool> deleteUnit(QString unitId);
+
+    // Reminders, automations and consumption.
+    QCoro::Task<QList<Reminder>> getReminders();
+    QCoro::Task<Reminder> createReminder(Reminder reminder);
+    QCoro::Task<bool> deleteReminder(QString reminderId);
+    QCoro::Task<QList<Automation>> getAutomations();
+    QCoro::Task<Automation> createAutomation(Automation automation);
+    QCoro::Task<Automation> updateAutomation(Automation automation);
+    QCoro::Task<bool> deleteAutomation(QString automationId);
+    QCoro::Task<QList<Json>> getOrvaneConsumptionLive(QString deviceId);
+    QCoro::Task<Json> getOrvaneConsumptionSummary(QString deviceId, QString range);
+    QCoro::Task<QString> exportOrvaneConsumptionCsv(QString deviceId, std::optional<QString> start = std::nullopt,
+                                                    std::optional<QString> end = std::nullopt);
+
+    // Administration.
+    QCoro::Task<QList<Device>> getAllDevicesAdmin();
+    QCoro::Task<bool> softRegisterDevice(QString deviceId, QString deviceType, QString switchType);
+    // {"users": [...], "total": n}
+    QCoro::Task<Json> getAllUsers();
+    // {"electricians": [...], "total": n}
+    QCoro::Task<Json> getElectricians();
+    QCoro::Task<> assignDevicesToElectrician(QString electricianId, QStringList deviceIds,
+                                             std::optional<QString> notes = std::nullopt,
+                                             std::optional<QDateTime> expectedInstallationDate = std::nullopt);
+
+private:
+    // The list under key of an object, or a bare list; each element read as a record.
+    template <typename Record>
+    static QList<Record> _parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&));
+
+    static HttpHeaders _buildHeaders();
+    QCoro::Task<HttpHeaders> _buildAuthHeaders();
+    QCoro::Task<QString> _requireToken();
+    QCoro::Task<std::optional<QString>> _getToken();
+    QCoro::Task<> _saveToken(QString token);
+    QCoro::Task<> _clearToken();
+    QCoro::Task<> _saveUserId(QString userId);
+    QCoro::Task<> _clearUserId();
+    QCoro::Task<> _saveUserRole(qint64 role);
+    QCoro::Task<> _clearUserRole();
+    QCoro::Task<> _clearSession();
+
+    QCoro::Task<HttpResponse> _get(QString path, std::optional<QueryParams> queryParams = std::nullopt);
+    QCoro::Task<HttpResponse> _post(QString path, std::optional<Json> body = std::nullopt, bool requireAuth = true);
+    QCoro::Task<HttpResponse> _put(QString path, Json body);
+    QCoro::Task<HttpResponse> _delete(QString path);
+
+    // base URL + path as they are, parsed as a URL; queryParams replace the path's query.
+    QUrl _buildUrl(const QString& path, const std::optional<QueryParams>& queryParams = std::nullopt) const;
+    // Sends one request and waits for the complete answer, at most the request limit.
+    QCoro::Task<HttpResponse> _send(QByteArray verb, QUrl url, HttpHeaders headers, std::optional<QByteArray> body,
+                                    std::optional<std::string> timeoutMessage);
+    // _send with the debug-log entries of _get and _post.
+    QCoro::Task<HttpResponse> _sendLogged(QByteArray verb, QUrl url, HttpHeaders headers, std::optional<QByteArray> body,
+                                          QString authNote);
+
+    // Raises unless the status is 200 or 201 (401, custom handlers, the error text).
+    static void _checkStatus(const HttpResponse& response, const QString& errorText,
+                             const CustomErrorHandlers& customErrorHandlers = {});
+    // _checkStatus, then the body decoded as JSON.
+    static Json _handleResponse(const HttpResponse& response, const QString& errorText,
+                                const CustomErrorHandlers& customErrorHandlers = {});
+    static void _handleAuthFailure();
+    [[noreturn]] static void _failAuthentication();
+
+    // Raises when the service went away while one of its calls waited.
+    static void _requireAlive(const QPointer<ApiService>& self);
+
+    void _onConnectivityChanged(const QList<platform::ConnectivityResult>& kinds);
+
+    QString baseUrl_;
+    std::chrono::milliseconds requestLimit_;
+    QNetworkAccessManager* _client;
+    platform::Connectivity* connectivity_;
+    std::optional<QList<platform::ConnectivityResult>> lastConnectivity_;
+};
+
+template <typename Record>
+QList<Record> ApiService::_parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&))
+{
+    const Json* list = value.is_object() ? json::valueOf(value, key) : &value;
+    if (!list || !list->is_array())
+        throw MessageFailure("Invalid response format: " + std::string(key) + " field is not a list");
+    QList<Record> records;
+    records.reserve(qsizetype(list->size()));
+    for (const Json& element : *list)
+        records.append(reader(json::requireObject(element)));
+    return records;
+}
+
+} // namespace core

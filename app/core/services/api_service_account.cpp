@@ -1,0 +1,226 @@
+// Sign-in, registration, sign-out, the profile and the legal texts.
+#include "core/services/api_service.h"
+
+#include "core/models/role.h"
+#include "core/services/debug_log_service.h"
+#include "core/utils/json_parse.h"
+
+namespace core {
+
+namespace {
+
+using Json = ApiService::Json;
+
+void debugLog(const QString& message) { DebugLogService::instance().log(message); }
+QString textOf(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+Json loginBody(const QString& email, const QString& password)
+{
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["password"] = password.toStdString();
+    return body;
+}
+
+Json registrationBody(const QString& name, const QString& email, const QString& password)
+{
+    Json body = Json::object();
+    body["name"] = name.toStdString();
+    body["email"] = email.toStdString();
+    body["password"] = password.toStdString();
+    body["username"] = name.toLower().replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+    body["mobile"] = "";
+    body["role"] = 0;
+    body["type"] = 0;
+    body["admin_status"] = 0;
+    body["gender"] = "";
+    body["country_code"] = "";
+    body["email_unsubscribe"] = 0;
+    return body;
+}
+
+// The answer of a sign-in or registration: its "token" must be text.
+struct SessionAnswer {
+    QString token;
+    std::optional<Json> user;
+};
+
+SessionAnswer readSessionAnswer(const HttpResponse& response)
+{
+    const Json answer = parseJson(response.bodyText().toStdString());
+    const Json& object = json::requireObject(answer);
+    return {json::requireText(object, "token"), json::optionalObject(object, "user")};
+}
+
+// The user id of a sign-in answer's user: "id", else "_id", in its text form.
+std::optional<QString> userIdOf(const Json& user)
+{
+    const Json* id = json::firstValueOf(user, {"id", "_id"});
+    return id ? std::optional<QString>(json::textForm(*id)) : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<bool> ApiService::login(QString email, QString password)
+{
+    QPointer<ApiService> self(this);
+    try {
+        const HttpResponse response =
+            co_await _send("POST", _buildUrl(QStringLiteral("/api/login")), _buildHeaders(), QByteArray::fromStdString(loginBody(email, password).dump()),
+                           "Request timed out. Please check your internet connection and try again.");
+        _requireAlive(self);
+        if (response.status == 401 || response.status == 403)
+            throw MessageFailure("Incorrect email or password");
+        if (response.status != 200)
+            throw MessageFailure("Server error: " + std::to_string(response.status));
+
+        const SessionAnswer answer = readSessionAnswer(response);
+        co_await _saveToken(answer.token);
+        _requireAlive(self);
+        if (!answer.user)
+            co_return true;
+        if (const auto userId = userIdOf(*answer.user)) {
+            co_await _saveUserId(*userId);
+            _requireAlive(self);
+        }
+        try {
+            std::optional<qint64> role = readSignInRole(json::valueOf(*answer.user, "role"));
+            if (!role) {
+                const std::optional<User> user = co_await getCurrentUser();
+                _requireAlive(self);
+                if (user)
+                    role = user->role;
+            }
+            if (role)
+                co_await _saveUserRole(*role);
+        } catch (const std::exception& error) {
+            debugLog(QStringLiteral("Could not fetch role from profile: %1").arg(textOf(error)));
+        }
+        co_return true;
+    } catch (const SocketFailure& error) {
+        debugLog(QStringLiteral("SocketException during login: %1").arg(textOf(error)));
+        throw;
+    } catch (const TimeoutFailure& error) {
+        debugLog(QStringLiteral("TimeoutException during login: %1").arg(textOf(error)));
+        throw;
+    } catch (const HttpClientFailure& error) {
+        debugLog(QStringLiteral("ClientException during login: %1").arg(textOf(error)));
+        throw;
+    } catch (const std::exception& error) {
+        debugLog(QStringLiteral("Unexpected error during login: %1").arg(textOf(error)));
+        throw;
+    }
+}
+
+QCoro::Task<bool> ApiService::registerUser(QString name, QString email, QString password)
+{
+    QPointer<ApiService> self(this);
+    const HttpResponse response =
+        co_await _post(QStringLiteral("/api/register"), registrationBody(name, email, password), false);
+    _requireAlive(self);
+    if (response.status == 400)
+        throw MessageFailure("Invalid registration data. Please check your information.");
+    if (response.status == 409)
+        throw MessageFailure("Email already exists. Please use a different email.");
+    if (response.status != 201)
+        throw MessageFailure("Registration failed. Please try again.");
+
+    const SessionAnswer answer = readSessionAnswer(response);
+    co_await _saveToken(answer.token);
+    _requireAlive(self);
+    if (answer.user) {
+        if (const Json* id = json::valueOf(*answer.user, "id"))
+            co_await _saveUserId(json::textForm(*id));
+    }
+    co_return true;
+}
+
+QCoro::Task<> ApiService::logout()
+{
+    QPointer<ApiService> self(this);
+    try {
+        const std::optional<QString> token = co_await _getToken();
+        if (token) {
+            _requireAlive(self);
+            co_await _post(QStringLiteral("/auth/logout"));
+        }
+    } catch (const std::exception&) {
+        // The server's answer to a sign-out does not matter; the local session goes regardless.
+    }
+    try {
+        co_await _clearSession();
+    } catch (const std::exception& error) {
+        debugLog(QStringLiteral("Failed to clear the stored session: %1").arg(textOf(error)));
+    }
+}
+
+QCoro::Task<std::optional<User>> ApiService::getCurrentUser()
+{
+    QPointer<ApiService> self(this);
+    try {
+        const std::optional<QString> token = co_await _getToken();
+        if (!token)
+            co_return std::nullopt;
+        _requireAlive(self);
+        const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
+        _requireAlive(self);
+        if (response.status == 200) {
+            const Json answer = parseJson(response.bodyText().toStdString());
+            const std::optional<Json> profile = json::optionalObject(json::requireObject(answer), "profile");
+            if (!profile)
+                co_return std::nullopt;
+            co_return User::fromJson(*profile);
+        }
+        if (response.status == 401) {
+            co_await _clearSession();
+            co_return std::nullopt;
+        }
+        debugLog(QStringLiteral("Failed to get user profile: %1").arg(response.status));
+    } catch (const std::exception& error) {
+        debugLog(QStringLiteral("Error getting user profile: %1").arg(textOf(error)));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ApiService::Json>> ApiService::getUserProfile()
+{
+    const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
+    const Json answer = _handleResponse(response, QStringLiteral("Failed to load profile"));
+    co_return json::optionalObject(json::requireObject(answer), "profile");
+}
+
+QCoro::Task<bool> ApiService::updateUserProfile(Json fields)
+{
+    const HttpResponse response = co_await _put(QStringLiteral("/api/profile"), std::move(fields));
+    _checkStatus(response, QStringLiteral("Failed to update profile"));
+    co_return true;
+}
+
+namespace {
+
+// A legal text: GET without the session, a JSON object on 200.
+Json legalText(const HttpResponse& response, const char* failureText)
+{
+    if (response.status != 200)
+        throw MessageFailure(failureText + std::to_string(response.status));
+    const Json answer = parseJson(response.bodyText().toStdString());
+    return json::requireObject(answer);
+}
+
+} // namespace
+
+QCoro::Task<ApiService::Json> ApiService::getPrivacyPolicy()
+{
+    const HttpResponse response =
+        co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/privacy")), _buildHeaders(), std::nullopt, "Future not completed");
+    co_return legalText(response, "Failed to load privacy policy: ");
+}
+
+QCoro::Task<ApiService::Json> ApiService::getTermsOfService()
+{
+    const HttpResponse response =
+        co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/terms")), _buildHeaders(), std::nullopt, "Future not completed");
+    co_return legalText(response, "Failed to load terms of service: ");
+}
+
+} // namespace core

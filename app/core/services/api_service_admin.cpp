@@ -1,0 +1,104 @@
+// The admin console's calls.
+#include "core/services/api_service.h"
+
+#include "core/utils/iso8601.h"
+
+namespace core {
+
+namespace {
+
+using Json = ApiService::Json;
+
+QList<Device> adminDevicesOf(const Json& answer)
+{
+    const char* invalid = "Invalid response format: expected devices list";
+    const Json* list = nullptr;
+    if (answer.is_array()) {
+        list = &answer;
+    } else if (answer.is_object() && answer.contains("devices")) {
+        list = &answer.at("devices");
+        if (list->is_null())
+            return {};
+    }
+    if (!list || !list->is_array())
+        throw MessageFailure(invalid);
+    QList<Device> devices;
+    for (const Json& device : *list)
+        devices.append(Device::fromJson(json::requireObject(device)));
+    return devices;
+}
+
+// {"<key>": the answer's list or [], "total": the answer's integer or 0}
+Json countedListOf(const Json& answer, const char* key)
+{
+    const Json& object = json::requireObject(answer);
+    const Json* list = json::valueOf(object, key);
+    Json result = Json::object();
+    result[key] = list ? *list : Json::array();
+    result["total"] = json::integerOr(object, "total", 0);
+    return result;
+}
+
+Json softRegistrationBody(const QString& deviceId, const QString& deviceType, const QString& switchType)
+{
+    Json body = Json::object();
+    body["device_id"] = deviceId.toStdString();
+    body["device_type"] = deviceType.toStdString();
+    body["switch_type"] = switchType.toStdString();
+    return body;
+}
+
+Json assignmentBody(const QStringList& deviceIds, const std::optional<QString>& notes,
+                    const std::optional<QDateTime>& expectedInstallationDate)
+{
+    Json ids = Json::array();
+    for (const QString& id : deviceIds)
+        ids.push_back(id.toStdString());
+    Json body = Json::object();
+    body["device_ids"] = ids;
+    if (notes && !notes->isEmpty())
+        body["assignment_notes"] = notes->toStdString();
+    if (expectedInstallationDate)
+        body["expected_installation_date"] = toIso8601(expectedInstallationDate->toUTC()).toStdString();
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<QList<Device>> ApiService::getAllDevicesAdmin()
+{
+    const HttpResponse response = co_await _get(QStringLiteral("/api/admin/devices"));
+    co_return adminDevicesOf(_handleResponse(response, QStringLiteral("Failed to load all devices")));
+}
+
+QCoro::Task<bool> ApiService::softRegisterDevice(QString deviceId, QString deviceType, QString switchType)
+{
+    const HttpResponse response = co_await _post(QStringLiteral("/api/admin/devices/soft-register"),
+                                                 softRegistrationBody(deviceId, deviceType, switchType));
+    _checkStatus(response, QStringLiteral("Failed to register device"));
+    co_return true;
+}
+
+QCoro::Task<ApiService::Json> ApiService::getAllUsers()
+{
+    const HttpResponse response = co_await _get(QStringLiteral("/api/admin/users"));
+    co_return countedListOf(_handleResponse(response, QStringLiteral("Failed to load users")), "users");
+}
+
+QCoro::Task<ApiService::Json> ApiService::getElectricians()
+{
+    const HttpResponse response = co_await _get(QStringLiteral("/api/admin/electricians"));
+    co_return countedListOf(_handleResponse(response, QStringLiteral("Failed to load electricians")), "electricians");
+}
+
+QCoro::Task<> ApiService::assignDevicesToElectrician(QString electricianId, QStringList deviceIds,
+                                                     std::optional<QString> notes,
+                                                     std::optional<QDateTime> expectedInstallationDate)
+{
+    const HttpResponse response =
+        co_await _post(QStringLiteral("/api/admin/electricians/%1/devices").arg(electricianId),
+                       assignmentBody(deviceIds, notes, expectedInstallationDate));
+    _checkStatus(response, QStringLiteral("Failed to assign devices"));
+}
+
+} // namespace core

@@ -1,0 +1,270 @@
+// Devices, rooms and units.
+#include "core/services/api_service.h"
+
+#include "core/utils/integer_text.h"
+#include "core/utils/json_parse.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+using Json = ApiService::Json;
+
+Json singleField(const char* key, Json value)
+{
+    Json body = Json::object();
+    body[key] = std::move(value);
+    return body;
+}
+
+Json stateBody(const QString& state, std::optional<qint64> gangIndex)
+{
+    Json body = Json::object();
+    if (gangIndex)
+        body["gang_index"] = *gangIndex;
+    body["state"] = state.toStdString();
+    return body;
+}
+
+Json roomBody(const QString& name, const QString& roomType, const QString& unitId)
+{
+    Json body = Json::object();
+    body["name"] = name.toStdString();
+    body["type"] = roomType.toStdString();
+    if (!unitId.isEmpty())
+        body["unit_id"] = unitId.toStdString();
+    return body;
+}
+
+Json unitBody(const QString& name, const QString& type, const std::optional<QString>& address,
+              const std::optional<QString>& description)
+{
+    Json body = Json::object();
+    body["name"] = name.toStdString();
+    body["type"] = type.toStdString();
+    if (address && !address->isEmpty())
+        body["address"] = address->toStdString();
+    if (description && !description->isEmpty())
+        body["description"] = description->toStdString();
+    return body;
+}
+
+bool hasText(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+// A custom handler that takes the answer's "message" text, or the fallback without one.
+std::function<QString(const Json&)> messageOr(const char* fallback)
+{
+    return [fallback](const Json& answer) { return json::textOr(answer, "message", QString::fromUtf8(fallback)); };
+}
+
+ApiService::CustomErrorHandlers unitHandlers(const char* forbidden, const char* notFound)
+{
+    return {{403, messageOr(forbidden)}, {404, messageOr(notFound)}};
+}
+
+// The object under key, which must be one.
+const Json& requireObjectAt(const Json& object, std::string_view key)
+{
+    const Json* value = json::valueOf(object, key);
+    if (!value)
+        json::failType(Json(nullptr), "Map<String, dynamic>", key);
+    return json::requireObject(*value);
+}
+
+QList<Room> roomsOf(const Json& answer)
+{
+    const std::optional<QList<Json>> rooms = json::optionalObjectList(json::requireObject(answer), "rooms");
+    QList<Room> result;
+    for (const Json& room : rooms.value_or(QList<Json>()))
+        result.append(Room::fromJson(room));
+    return result;
+}
+
+QList<Unit> unitsOf(const Json& answer)
+{
+    const Json* list = nullptr;
+    if (answer.is_array())
+        list = &answer;
+    else if (answer.is_object())
+        list = json::valueOf(answer, "units");
+    if (!list)
+        return {};
+    if (!list->is_array())
+        json::failType(*list, "List<dynamic>", "units");
+    QList<Unit> units;
+    for (const Json& unit : *list)
+        units.append(Unit::fromJson(json::requireObject(unit)));
+    return units;
+}
+
+Unit createdUnitOf(const Json& answer)
+{
+    const Json* wrapped = answer.is_object() ? json::valueOf(answer, "unit") : nullptr;
+    return Unit::fromJson(json::requireObject(wrapped ? *wrapped : answer));
+}
+
+ApiService::QueryParams unitQuery(const QString& unitId) { return {{QStringLiteral("unit_id"), unitId}}; }
+
+} // namespace
+
+QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
+{
+    QPointer<ApiService> self(this);
+    const HttpResponse response = co_await _get(QStringLiteral("/api/devices"));
+    const QList<Device> devices =
+        _parseListResponse(_handleResponse(response, QStringLiteral("Failed to load devices")), "devices", &Device::fromJson);
+    if (!hasText(unitId))
+        co_return devices;
+    _requireAlive(self);
+    const QList<Room> rooms = co_await getRooms(unitId);
+    QSet<QString> roomIds;
+    for (const Room& room : rooms)
+        roomIds.insert(room.id);
+    QList<Device> inUnit;
+    std::copy_if(devices.cbegin(), devices.cend(), std::back_inserter(inUnit),
+                 [&](const Device& device) { return device.roomId && roomIds.contains(*device.roomId); });
+    co_return inUnit;
+}
+
+QCoro::Task<bool> ApiService::updateDevice(QString deviceId, Json fields)
+{
+    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + deviceId, std::move(fields));
+    _checkStatus(response, QStringLiteral("Failed to update device"));
+    co_return true;
+}
+
+QCoro::Task<bool> ApiService::assignDeviceToRoom(QString deviceId, QString roomId)
+{
+    const HttpResponse response =
+        co_await _put(QStringLiteral("/api/devices/") + deviceId, singleField("room_id", roomId.toStdString()));
+    _checkStatus(response, QStringLiteral("Failed to assign device to room"));
+    co_return true;
+}
+
+QCoro::Task<bool> ApiService::unassignDeviceFromRoom(QString deviceId)
+{
+    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + deviceId, singleField("room_id", nullptr));
+    _checkStatus(response, QStringLiteral("Failed to unassign device from room"));
+    co_return true;
+}
+
+QCoro::Task<bool> ApiService::deleteDevice(QString deviceId)
+{
+    const HttpResponse response = co_await _delete(QStringLiteral("/api/devices/") + deviceId);
+    _checkStatus(response, QStringLiteral("Failed to delete device"));
+    co_return true;
+}
+
+QCoro::Task<bool> ApiService::toggleDevice(QString deviceId, QString state, std::optional<QString> gangIndex)
+{
+    std::optional<qint64> gang;
+    if (gangIndex) {
+        gang = parseDecimalInteger(*gangIndex);
+        if (!gang)
+            throw FormatFailure("FormatException: Invalid radix-10 number: " + gangIndex->toStdString());
+    }
+    const QString path = gangIndex ? QStringLiteral("/api/devices/%1/gang/%2/toggle").arg(deviceId, *gangIndex)
+                                   : QStringLiteral("/api/devices/%1/toggle").arg(deviceId);
+    const HttpResponse response = co_await _post(path, stateBody(state, gang));
+    _checkStatus(response, QStringLiteral("Failed to toggle device"));
+    co_return true;
+}
+
+QCoro::Task<bool> ApiService::setFanSpeed(QString deviceId, int fanIndex, int level)
+{
+    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/speed").arg(deviceId).arg(fanIndex),
+                                                 singleField("level", level));
+    _checkStatus(response, QStringLiteral("Failed to set fan speed"));
+    co_return true;
+}
+
+QCoro::Task<bool> ApiService::toggleFan(QString deviceId, int fanIndex, QString state)
+{
+    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/toggle").arg(deviceId).arg(fanIndex),
+                                                 singleField("state", state.toStdString()));
+    _checkStatus(response, QStringLiteral("Failed to toggle fan"));
+    co_return true;
+}
+
+QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
+{
+    QPointer<ApiService> self(this);
+    if (hasText(unitId)) {
+        // An id that the backend does not list as a unit would give no rooms at all; ask for
+        // every room instead. When the units cannot be read, trust the id.
+        try {
+            const QList<Unit> units = co_await getUnits();
+            if (std::none_of(units.cbegin(), units.cend(), [&](const Unit& unit) { return unit.id == *unitId; }))
+                unitId.reset();
+        } catch (const std::exception&) {
+        }
+        _requireAlive(self);
+    }
+    std::optional<QueryParams> query;
+    if (hasText(unitId))
+        query = unitQuery(*unitId);
+    const HttpResponse response = co_await _get(QStringLiteral("/api/rooms"), query);
+    co_return roomsOf(_handleResponse(response, QStringLiteral("Failed to fetch rooms")));
+}
+
+QCoro::Task<Room> ApiService::createRoom(QString name, QString roomType, QString unitId)
+{
+    const HttpResponse response = co_await _post(QStringLiteral("/api/rooms"), roomBody(name, roomType, unitId));
+    const Json answer = _handleResponse(response, QStringLiteral("Failed to create room"));
+    co_return Room::fromJson(requireObjectAt(json::requireObject(answer), "room"));
+}
+
+QCoro::Task<ApiService::Json> ApiService::controlRoomLights(QString roomId, QString action)
+{
+    if (action != QLatin1String("on") && action != QLatin1String("off"))
+        throw MessageFailure("Action must be \"on\" or \"off\"");
+    const HttpResponse response = co_await _post(QStringLiteral("/api/rooms/%1/lights/control").arg(roomId),
+                                                 singleField("action", action.toStdString()));
+    const Json answer = _handleResponse(response, QStringLiteral("Failed to control room lights"));
+    co_return json::requireObject(answer);
+}
+
+QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
+{
+    const HttpResponse response =
+        co_await _put(QStringLiteral("/api/rooms/") + roomId, singleField("unit_id", unitId.toStdString()));
+    _checkStatus(response, QStringLiteral("Failed to assign room to unit"));
+    co_return true;
+}
+
+QCoro::Task<QList<Unit>> ApiService::getUnits()
+{
+    const HttpResponse response = co_await _get(QStringLiteral("/api/units"));
+    co_return unitsOf(_handleResponse(response, QStringLiteral("Failed to get units"),
+                                      unitHandlers("Only owners can view units", "User not found")));
+}
+
+QCoro::Task<Unit> ApiService::createUnit(QString name, QString type, std::optional<QString> address,
+                                         std::optional<QString> description)
+{
+    QPointer<ApiService> self(this);
+    HttpHeaders headers = co_await _buildAuthHeaders();
+    _requireAlive(self);
+    const HttpResponse response =
+        co_await _send("POST", _buildUrl(QStringLiteral("/api/units")), std::move(headers),
+                       QByteArray::fromStdString(unitBody(name, type, address, description).dump()), "Future not completed");
+    if (response.status == 401)
+        _failAuthentication();
+    if (response.status != 201)
+        throw MessageFailure("Failed to create unit: " + std::to_string(response.status) + " - " +
+                             response.bodyText().toStdString());
+    co_return createdUnitOf(parseJson(response.bodyText().toStdString()));
+}
+
+QCoro::Task<bool> ApiService::deleteUnit(QString unitId)
+{
+    const HttpResponse response = co_await _delete(QStringLiteral("/api/units/") + unitId);
+    _checkStatus(response, QStringLiteral("Failed to delete unit"), unitHandlers("Only owners can delete units", "Unit not found"));
+    co_return true;
+}
+
+} // namespace core

@@ -1,0 +1,20 @@
+#include "core/services/debug_log_service.h"
+
+namespace core {
+
+DebugLogService& DebugLogService::instance()
+{
+    static DebugLogService service;
+    return service;
+}
+
+void DebugLogService::log(const QString& message)
+{
+    DebugLogEntry entry{QDateTime::currentDateTime(), message};
+    if (entries_.size() >= kMaxEntries)
+        entries_.removeFirst();
+    entries_.append(entry);
+    emit entryAdded(entry);
+}
+
+} // namespace core

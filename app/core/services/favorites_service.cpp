@@ -1,0 +1,70 @@
+#include "core/services/favorites_service.h"
+
+#include "platform/preferences.h"
+
+#include <optional>
+
+namespace core {
+
+namespace {
+
+const QString kFavoritesKey = QStringLiteral("favorite_devices");
+
+// One cache for the process. Overlapping calls share it: whoever reads the store first fills
+// it, and later readers keep what is there, so no change is lost between two awaits.
+std::optional<QStringList> cachedList;
+std::optional<QSet<QString>> cachedSet;
+
+QSet<QString> setOf(const QStringList& ids) { return QSet<QString>(ids.begin(), ids.end()); }
+
+} // namespace
+
+QCoro::Task<QStringList> FavoritesService::getFavoriteDeviceIds()
+{
+    if (!cachedList) {
+        const platform::Preferences preferences;
+        std::optional<QStringList> stored = co_await preferences.getStringList(kFavoritesKey);
+        if (!cachedList)
+            cachedList = stored.value_or(QStringList());
+    }
+    co_return QStringList(*cachedList); // a copy: QCoro moves from a returned lvalue
+}
+
+QCoro::Task<QSet<QString>> FavoritesService::getFavoriteDeviceIdsSet()
+{
+    if (!cachedSet) {
+        const QStringList ids = co_await getFavoriteDeviceIds();
+        if (!cachedSet)
+            cachedSet = setOf(ids);
+    }
+    co_return QSet<QString>(*cachedSet);
+}
+
+QCoro::Task<bool> FavoritesService::toggleFavorite(QString deviceId)
+{
+    co_await getFavoriteDeviceIds();
+    if (!cachedSet)
+        cachedSet = setOf(*cachedList);
+    if (cachedSet->contains(deviceId)) {
+        cachedList->removeOne(deviceId);
+        const QStringList remaining = *cachedList;
+        cachedList.reset();
+        cachedSet.reset();
+        const platform::Preferences preferences;
+        co_await preferences.setStringList(kFavoritesKey, remaining);
+        co_return false;
+    }
+    cachedList->append(deviceId);
+    cachedSet->insert(deviceId);
+    const platform::Preferences preferences;
+    co_await preferences.setStringList(kFavoritesKey, *cachedList);
+    co_return true;
+}
+
+void FavoritesService::clearCacheForTesting()
+{
+    cachedList.reset();
+    cachedSet.reset();
+}
+
+} // namespace core

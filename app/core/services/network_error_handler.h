@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace core {
+
+// Turns a caught failure into one short sentence for the user, and tells network failures
+// (no connection, refused, timed out) from the others. Works only on the failure's kind and
+// on words in its text. An absent failure (null pointer) is not a network error.
+class NetworkErrorHandler {
+public:
+    static bool isNetworkError(const std::exception& error);
+    static bool isNetworkError(const std::exception_ptr& error);
+
+    // One of the five network sentences.
+    static QString getNetworkErrorMessage(const std::exception& error);
+    static QString getNetworkErrorMessage(const std::exception_ptr& error);
+
+    // One of the eleven sentences.
+    static QString getUserFriendlyErrorMessage(const std::exception& error);
+    static QString getUserFriendlyErrorMessage(const std::exception_ptr& error);
+};
+
+} // namespace core

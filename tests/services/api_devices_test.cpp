@@ -1,0 +1,283 @@
+// Devices, rooms and units, and the operations that only report success.
+#include "api_fixture.h"
+
+using namespace core;
+using namespace testsupport;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// An operation whose answer body is not read: its request and its status rules.
+struct SimpleOperation {
+    const char* name;
+    std::function<QCoro::Task<>(ApiService&)> call;
+    const char* method;
+    const char* path;
+    const char* body; // nullptr: no body
+    const char* failureText;
+};
+
+QStringList twoDevices() { return {qs("d1"), qs("d2")}; }
+
+const SimpleOperation kSimpleOperations[] = {
+    {"update_device", [](ApiService& a) { return discard(a.updateDevice(qs("d1"), Json::parse(R"({"name":"Lamp","x":[1]})"))); },
+     "PUT", "/api/devices/d1", R"({"name":"Lamp","x":[1]})", "Failed to update device"},
+    {"assign_device", [](ApiService& a) { return discard(a.assignDeviceToRoom(qs("d1"), qs("r1"))); }, "PUT",
+     "/api/devices/d1", R"({"room_id":"r1"})", "Failed to assign device to room"},
+    {"unassign_device", [](ApiService& a) { return discard(a.unassignDeviceFromRoom(qs("d1"))); }, "PUT",
+     "/api/devices/d1", R"({"room_id":null})", "Failed to unassign device from room"},
+    {"delete_device", [](ApiService& a) { return discard(a.deleteDevice(qs("d1"))); }, "DELETE", "/api/devices/d1",
+     nullptr, "Failed to delete device"},
+    {"toggle_device", [](ApiService& a) { return discard(a.toggleDevice(qs("d1"), qs("on"))); }, "POST",
+     "/api/devices/d1/toggle", R"({"state":"on"})", "Failed to toggle device"},
+    {"toggle_gang", [](ApiService& a) { return discard(a.toggleDevice(qs("d1"), qs("off"), qs("2"))); }, "POST",
+     "/api/devices/d1/gang/2/toggle", R"({"gang_index":2,"state":"off"})", "Failed to toggle device"},
+    {"fan_speed", [](ApiService& a) { return discard(a.setFanSpeed(qs("d1"), 1, 3)); }, "POST",
+     "/api/devices/d1/fan/1/speed", R"({"level":3})", "Failed to set fan speed"},
+    {"toggle_fan", [](ApiService& a) { return discard(a.toggleFan(qs("d1"), 0, qs("off"))); }, "POST",
+     "/api/devices/d1/fan/0/toggle", R"({"state":"off"})", "Failed to toggle fan"},
+    {"assign_room", [](ApiService& a) { return discard(a.assignRoomToUnit(qs("r1"), qs("u1"))); }, "PUT",
+     "/api/rooms/r1", R"({"unit_id":"u1"})", "Failed to assign room to unit"},
+    {"delete_unit", [](ApiService& a) { return discard(a.deleteUnit(qs("u1"))); }, "DELETE", "/api/units/u1", nullptr,
+     "Failed to delete unit"},
+    {"delete_reminder", [](ApiService& a) { return discard(a.deleteReminder(qs("m1"))); }, "DELETE",
+     "/api/reminders/m1", nullptr, "Failed to delete reminder"},
+    {"delete_automation", [](ApiService& a) { return discard(a.deleteAutomation(qs("a1"))); }, "DELETE",
+     "/api/automations/a1", nullptr, "Failed to delete automation"},
+    {"soft_register", [](ApiService& a) { return discard(a.softRegisterDevice(qs("dev-9"), qs("orvane"), qs("2gang"))); },
+     "POST", "/api/admin/devices/soft-register", R"({"device_id":"dev-9","device_type":"orvane","switch_type":"2gang"})",
+     "Failed to register device"},
+    {"assign_electrician", [](ApiService& a) { return discard(a.assignDevicesToElectrician(qs("e1"), twoDevices(), qs(""))); },
+     "POST", "/api/admin/electricians/e1/devices", R"({"device_ids":["d1","d2"]})", "Failed to assign devices"},
+};
+
+class SimpleOperations : public ApiTest, public ::testing::WithParamInterface<SimpleOperation> {};
+
+TEST_P(SimpleOperations, SendTheirRequestAndSucceedOn200And201Only)
+{
+    const SimpleOperation& op = GetParam();
+    signIn();
+    // Success: the body of the answer is not read, so an empty one is fine.
+    for (const int status : {200, 201}) {
+        server.respond(op.method, op.path, ScriptedResponse::empty(status));
+        EXPECT_EQ(failureOf(op.call(*api)), nullptr) << status;
+    }
+    const RecordedRequest request = server.requests().front();
+    EXPECT_EQ(request.method, op.method);
+    EXPECT_EQ(request.target, op.path);
+    EXPECT_EQ(request.body, op.body ? op.body : "");
+    EXPECT_EQ(request.header("Authorization"), std::string("Bearer ") + kToken);
+
+    const std::pair<int, std::string> refusals[] = {
+        {204, std::string("Exception: ") + op.failureText},
+        {302, std::string("Exception: ") + op.failureText},
+        {500, std::string("Exception: ") + op.failureText},
+        {401, "Exception: Authentication required. Please log in again."},
+    };
+    for (const auto& [status, text] : refusals) {
+        server.respond(op.method, op.path, status == 302 ? ScriptedResponse::redirect(302, "/x") : ScriptedResponse::json(status, "{}"));
+        EXPECT_EQ(textOf(failureOf(op.call(*api))), text) << status;
+    }
+
+    platform.secureStore.clear();
+    const std::size_t sent = server.requestCount();
+    EXPECT_EQ(textOf(failureOf(op.call(*api))), "Exception: No authentication token found");
+    EXPECT_EQ(server.requestCount(), sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endpoints, SimpleOperations, ::testing::ValuesIn(kSimpleOperations),
+                         [](const ::testing::TestParamInfo<SimpleOperation>& info) { return std::string(info.param.name); });
+
+class Devices : public ApiTest {
+protected:
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        signIn();
+    }
+};
+
+TEST_F(Devices, AGangIndexThatIsNoIntegerFailsUnsent)
+{
+    EXPECT_TRUE(isKind<FormatFailure>(failureOf(api->toggleDevice(qs("d1"), qs("on"), qs("two")))));
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(Devices, ListsAreAcceptedBareOrWrapped)
+{
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"({"devices":[{"_id":"d1"},{"id":"d2"}]})"));
+    const QList<Device> wrapped = run(api->getDevices());
+    ASSERT_EQ(wrapped.size(), 2);
+    EXPECT_EQ(wrapped[1].id, qs("d2"));
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"([{"_id":"d3"}])"));
+    EXPECT_EQ(run(api->getDevices())[0].id, qs("d3"));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"devices":null})", "Exception: Invalid response format: devices field is not a list"},
+        {R"({"items":[]})", "Exception: Invalid response format: devices field is not a list"},
+        {R"("devices")", "Exception: Invalid response format: devices field is not a list"},
+    };
+    for (const auto& [body, text] : refused) {
+        server.respond("GET", "/api/devices", ScriptedResponse::json(200, body));
+        EXPECT_EQ(textOf(failureOf(api->getDevices())), text) << body;
+    }
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"({"devices":[{"_id":"d1"}, 7]})"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getDevices())));
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"([{"status":5}])"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getDevices()))) << "a record that does not read fails the list";
+}
+
+TEST_F(Devices, ADeviceListForAUnitHoldsOnlyTheDevicesOfItsRooms)
+{
+    server.respond("GET", "/api/devices",
+                   ScriptedResponse::json(200, R"([{"_id":"d1","room_id":"r1"},{"_id":"d2","room_id":"r3"},)"
+                                               R"({"_id":"d3"},{"_id":"d4","room_id":"r2"}])"));
+    server.respond("GET", "/api/units", ScriptedResponse::json(200, R"({"units":[{"_id":"u1"}]})"));
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"_id":"r1"},{"_id":"r2"}]})"));
+
+    QStringList ids;
+    for (const Device& device : run(api->getDevices(qs("u1"))))
+        ids.append(device.id);
+    EXPECT_EQ(ids, (QStringList{"d1", "d4"}));
+    EXPECT_EQ(server.requestsTo("/api/rooms").at(0).queryItems(), (std::map<std::string, std::string>{{"unit_id", "u1"}}));
+
+    const std::size_t sent = server.requestCount();
+    EXPECT_EQ(run(api->getDevices(qs(""))).size(), 4) << "an empty unit id lists every device";
+    EXPECT_EQ(server.requestCount(), sent + 1);
+
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(500, "{}"));
+    EXPECT_EQ(textOf(failureOf(api->getDevices(qs("u1")))), "Exception: Failed to fetch rooms");
+}
+
+TEST_F(Devices, RoomsAskForAUnitOnlyWhenItIsListedOrTheUnitsCannotBeRead)
+{
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"_id":"r1","name":"Hall"}]})"));
+    server.respond("GET", "/api/units", ScriptedResponse::json(200, R"([{"_id":"u1"}])"));
+    EXPECT_EQ(run(api->getRooms(qs("elsewhere")))[0].name, qs("Hall"));
+    EXPECT_FALSE(server.requestsTo("/api/rooms").back().hasQuery);
+
+    server.respond("GET", "/api/units", ScriptedResponse::json(500, "{}"));
+    run(api->getRooms(qs("u2")));
+    EXPECT_EQ(server.requestsTo("/api/rooms").back().query, "unit_id=u2");
+
+    const std::size_t unitCalls = server.requestsTo("/api/units").size();
+    run(api->getRooms());
+    EXPECT_EQ(server.requestsTo("/api/units").size(), unitCalls) << "no unit, no unit lookup";
+}
+
+TEST_F(Devices, RoomsComeOnlyWrapped)
+{
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":null})"));
+    EXPECT_TRUE(run(api->getRooms()).isEmpty());
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({})"));
+    EXPECT_TRUE(run(api->getRooms()).isEmpty());
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"([])"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getRooms())));
+}
+
+TEST_F(Devices, CreateRoomSendsTheUnitOnlyWhenGiven)
+{
+    server.respond("POST", "/api/rooms", ScriptedResponse::json(201, R"({"room":{"_id":"r9","name":"Attic","unit_id":"u1"}})"));
+    const Room room = run(api->createRoom(qs("Attic"), qs("storage"), qs("u1")));
+    EXPECT_EQ(room.id, qs("r9"));
+    EXPECT_EQ(server.requests().back().body, R"({"name":"Attic","type":"storage","unit_id":"u1"})");
+    run(api->createRoom(qs("Attic"), qs("storage"), qs("")));
+    EXPECT_EQ(server.requests().back().body, R"({"name":"Attic","type":"storage"})");
+
+    server.respond("POST", "/api/rooms", ScriptedResponse::json(200, R"({"id":"r9"})"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->createRoom(qs("A"), qs("t"), qs("")))));
+    server.respond("POST", "/api/rooms", ScriptedResponse::json(400, R"({})"));
+    EXPECT_EQ(textOf(failureOf(api->createRoom(qs("A"), qs("t"), qs("")))), "Exception: Failed to create room");
+}
+
+TEST_F(Devices, RoomLightsTakeOnlyOnOrOff)
+{
+    EXPECT_EQ(textOf(failureOf(api->controlRoomLights(qs("r1"), qs("ON")))), "Exception: Action must be \"on\" or \"off\"");
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    server.respond("POST", "/api/rooms/r1/lights/control", ScriptedResponse::json(200, R"({"switched":3})"));
+    EXPECT_EQ(run(api->controlRoomLights(qs("r1"), qs("off")))["switched"], 3);
+    EXPECT_EQ(onlyRequest().body, R"({"action":"off"})");
+    server.respond("POST", "/api/rooms/r1/lights/control", ScriptedResponse::json(200, R"([])"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->controlRoomLights(qs("r1"), qs("on")))));
+    server.respond("POST", "/api/rooms/r1/lights/control", ScriptedResponse::json(404, R"({})"));
+    EXPECT_EQ(textOf(failureOf(api->controlRoomLights(qs("r1"), qs("on")))), "Exception: Failed to control room lights");
+}
+
+TEST_F(Devices, UnitListsAreTolerant)
+{
+    const std::pair<const char*, qsizetype> answers[] = {
+        {R"({"units":[{"_id":"u1"},{"_id":"u2"}]})", 2}, {R"([{"_id":"u1"}])", 1}, {R"({"units":null})", 0},
+        {R"({"total":3})", 0},                            {R"("units")", 0},
+    };
+    for (const auto& [body, count] : answers) {
+        server.respond("GET", "/api/units", ScriptedResponse::json(200, body));
+        EXPECT_EQ(run(api->getUnits()).size(), count) << body;
+    }
+    server.respond("GET", "/api/units", ScriptedResponse::json(200, R"({"units":{"_id":"u1"}})"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getUnits())));
+}
+
+struct CustomAnswer {
+    int status;
+    const char* body;
+    const char* text; // nullptr: a format failure
+};
+
+TEST_F(Devices, UnitRefusalsUseTheAnswersMessageOrTheirOwnText)
+{
+    const CustomAnswer listing[] = {
+        {403, R"({"message":"Owners only, please"})", "Exception: Owners only, please"},
+        {403, R"({})", "Exception: Only owners can view units"},
+        {404, R"({"message":null})", "Exception: User not found"},
+        {403, R"({"message":5})", "Exception: Request failed: 403"},
+        {404, R"([])", "Exception: Request failed: 404"},
+        {404, "not json", nullptr},
+        {500, R"({"message":"ignored"})", "Exception: Failed to get units"},
+    };
+    for (const CustomAnswer& c : listing) {
+        server.respond("GET", "/api/units", ScriptedResponse::json(c.status, c.body));
+        const auto failure = failureOf(api->getUnits());
+        if (c.text)
+            EXPECT_EQ(textOf(failure), c.text) << c.body;
+        else
+            EXPECT_TRUE(isKind<FormatFailure>(failure));
+    }
+    const CustomAnswer deleting[] = {
+        {403, R"({})", "Exception: Only owners can delete units"},
+        {404, R"({})", "Exception: Unit not found"},
+        {404, R"({"message":"Connection lost upstream"})", "Exception: Connection lost upstream"},
+    };
+    for (const CustomAnswer& c : deleting) {
+        server.respond("DELETE", "/api/units/u1", ScriptedResponse::json(c.status, c.body));
+        EXPECT_EQ(textOf(failureOf(api->deleteUnit(qs("u1")))), c.text);
+    }
+}
+
+TEST_F(Devices, CreateUnitHasItsOwnStatusRules)
+{
+    server.respond("POST", "/api/units", ScriptedResponse::json(201, R"({"unit":{"_id":"u5","name":"Cabin"}})"));
+    EXPECT_EQ(run(api->createUnit(qs("Cabin"), qs("home"), qs("Lake 1"), qs(""))).id, qs("u5"));
+    const RecordedRequest request = onlyRequest();
+    EXPECT_EQ(request.body, R"({"name":"Cabin","type":"home","address":"Lake 1"})");
+    EXPECT_EQ(request.header("Authorization"), std::string("Bearer ") + kToken);
+    EXPECT_EQ(request.header("Access-Control-Allow-Origin"), "*");
+
+    server.respond("POST", "/api/units", ScriptedResponse::json(201, R"({"_id":"u6","name":"Flat"})"));
+    EXPECT_EQ(run(api->createUnit(qs("Flat"), qs("airbnb"), std::nullopt, qs("Top floor"))).name, qs("Flat"));
+    EXPECT_EQ(server.requests().back().body, R"({"name":"Flat","type":"airbnb","description":"Top floor"})");
+
+    server.respond("POST", "/api/units", ScriptedResponse::json(200, R"({"unit":{}})"));
+    EXPECT_EQ(textOf(failureOf(api->createUnit(qs("A"), qs("home")))), R"(Exception: Failed to create unit: 200 - {"unit":{}})");
+    server.respond("POST", "/api/units", ScriptedResponse::json(401, R"({})"));
+    EXPECT_EQ(textOf(failureOf(api->createUnit(qs("A"), qs("home")))), "Exception: Authentication required. Please log in again.");
+    server.respond("POST", "/api/units", ScriptedResponse::json(201, R"([1])"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->createUnit(qs("A"), qs("home")))));
+
+    platform.secureStore.clear();
+    const std::size_t sent = server.requestCount();
+    EXPECT_EQ(textOf(failureOf(api->createUnit(qs("A"), qs("home")))), "Exception: No authentication token found");
+    EXPECT_EQ(server.requestCount(), sent);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+// One request as it arrived on the wire; headers keep their order and spelling.
+struct RecordedRequest {
+    std::string method;
+    std::string target; // path and query as sent
+    std::string path;   // target up to "?"
+    std::string query;  // raw text after "?", empty when there is none
+    bool hasQuery = false;
+    std::vector<HttpHeader> headers;
+    std::string body;
+
+    // First header of that name, compared without regard to case.
+    std::optional<std::string> header(std::string_view name) const;
+    // The query's items, percent-decoded ("+" is a space).
+    std::map<std::string, std::string> queryItems() const;
+};
+
+// What the server answers to one request.
+struct ScriptedResponse {
+    enum class Stall {
+        none,
+        beforeHeaders, // nothing is sent until the server stops
+        afterHeaders,  // the status line, headers and part of the body, then nothing more
+        closeMidBody,  // the status line, headers and part of the body, then the connection closes
+    };
+
+    int status = 200;
+    std::vector<HttpHeader> headers;
+    std::string body; // Content-Length is added from it
+    Stall stall = Stall::none;
+
+    static ScriptedResponse json(int status, std::string body);
+    static ScriptedResponse text(int status, std::string body, std::string contentType = "text/plain");
+    static ScriptedResponse empty(int status);
+    static ScriptedResponse redirect(int status, std::string location);
+    static ScriptedResponse stalled(Stall how = Stall::beforeHeaders);
+};
+
+// A scriptable HTTP/1.1 server on 127.0.0.1 at a free port, serving on its own threads so
+// that a client on the UI thread can be awaited against it. Every request is recorded
+// before it is answered. Unscripted requests get 404 with an empty JSON object.
+class TestHttpServer {
+public:
+    using Handler = std::function<ScriptedResponse(const RecordedRequest&)>;
+
+    TestHttpServer();
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // "http://127.0.0.1:<port>"
+    std::string baseUrl() const;
+
+    // The answer for a method and a path (without query). A later script replaces an earlier one.
+    void respond(const std::string& method, const std::string& path, ScriptedResponse response);
+    void respond(const std::string& method, const std::string& path, Handler handler);
+
+    std::vector<RecordedRequest> requests() const;
+    std::size_t requestCount() const;
+    // The requests for one path, in arrival order.
+    std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+
+    // A 127.0.0.1 port on which nothing listens (bound for a moment and released).
+    static std::uint16_t closedPort();
+
+private:
+    void acceptLoop();
+    void serve(int socket);
+    ScriptedResponse answerFor(const RecordedRequest& request);
+    void waitUntilStopped();
+
+    int listener_ = -1;
+    int wake_[2] = {-1, -1}; // a pipe that ends the accept loop's wait at once
+    std::uint16_t port_ = 0;
+    std::thread acceptThread_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    std::map<std::string, Handler> scripts_; // "METHOD path"
+    std::vector<RecordedRequest> requests_;
+    std::vector<std::thread> connections_;
+};
+
+} // namespace testsupport
