@@ -14,7 +14,7 @@ TEST(Connectivity, GivesTheCurrentLinkKinds)
     plugin.attach(pair.host());
     platform::Connectivity connectivity(pair.app());
 
-    const auto kinds = testing_support::await(connectivity.checkConnectivity());
+    const auto kinds = testsupport::awaitTask(connectivity.checkConnectivity());
     ASSERT_FALSE(kinds.isEmpty());
     // "none" never stands beside a real link.
     if (kinds.contains(platform::ConnectivityResult::none))

@@ -48,35 +48,35 @@ protected:
 
 TEST_F(PreferencesTest, KeepsEveryKindOfValueAcrossRestarts)
 {
-    testing_support::await(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://10.0.0.5:3000")));
-    testing_support::await(prefs_->setInt(QStringLiteral("user_role"), 3));
-    testing_support::await(prefs_->setBool(QStringLiteral("owner_tutorial_completed"), true));
-    testing_support::await(prefs_->setStringList(QStringLiteral("favorite_devices"), {QStringLiteral("a"), QStringLiteral("b")}));
+    testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://10.0.0.5:3000")));
+    testsupport::awaitTask(prefs_->setInt(QStringLiteral("user_role"), 3));
+    testsupport::awaitTask(prefs_->setBool(QStringLiteral("owner_tutorial_completed"), true));
+    testsupport::awaitTask(prefs_->setStringList(QStringLiteral("favorite_devices"), {QStringLiteral("a"), QStringLiteral("b")}));
 
     start();
-    EXPECT_EQ(testing_support::await(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://10.0.0.5:3000"));
-    EXPECT_EQ(testing_support::await(prefs_->getInt(QStringLiteral("user_role"))), 3);
-    EXPECT_EQ(testing_support::await(prefs_->getBool(QStringLiteral("owner_tutorial_completed"))), true);
-    EXPECT_EQ(testing_support::await(prefs_->getStringList(QStringLiteral("favorite_devices"))),
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://10.0.0.5:3000"));
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getInt(QStringLiteral("user_role"))), 3);
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getBool(QStringLiteral("owner_tutorial_completed"))), true);
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getStringList(QStringLiteral("favorite_devices"))),
               QStringList({QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_EQ(testing_support::await(prefs_->getString(QStringLiteral("missing"))), std::nullopt);
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("missing"))), std::nullopt);
 }
 
 TEST_F(PreferencesTest, RemovesAKey)
 {
-    testing_support::await(prefs_->setString(QStringLiteral("user_id"), QStringLiteral("u1")));
-    testing_support::await(prefs_->remove(QStringLiteral("user_id")));
-    testing_support::await(prefs_->remove(QStringLiteral("never_there")));
+    testsupport::awaitTask(prefs_->setString(QStringLiteral("user_id"), QStringLiteral("u1")));
+    testsupport::awaitTask(prefs_->remove(QStringLiteral("user_id")));
+    testsupport::awaitTask(prefs_->remove(QStringLiteral("never_there")));
     start();
-    EXPECT_EQ(testing_support::await(prefs_->getString(QStringLiteral("user_id"))), std::nullopt);
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("user_id"))), std::nullopt);
 }
 
 TEST_F(PreferencesTest, AValueOfAnotherTypeIsATypeFailure)
 {
-    testing_support::await(prefs_->setString(QStringLiteral("user_role"), QStringLiteral("3")));
-    EXPECT_THROW(testing_support::await(prefs_->getInt(QStringLiteral("user_role"))), core::TypeFailure);
-    EXPECT_THROW(testing_support::await(prefs_->getBool(QStringLiteral("user_role"))), core::TypeFailure);
-    EXPECT_THROW(testing_support::await(prefs_->getStringList(QStringLiteral("user_role"))), core::TypeFailure);
+    testsupport::awaitTask(prefs_->setString(QStringLiteral("user_role"), QStringLiteral("3")));
+    EXPECT_THROW(testsupport::awaitTask(prefs_->getInt(QStringLiteral("user_role"))), core::TypeFailure);
+    EXPECT_THROW(testsupport::awaitTask(prefs_->getBool(QStringLiteral("user_role"))), core::TypeFailure);
+    EXPECT_THROW(testsupport::awaitTask(prefs_->getStringList(QStringLiteral("user_role"))), core::TypeFailure);
 }
 
 TEST_F(PreferencesTest, ADamagedFileIsReportedAndNeverOverwritten)
@@ -90,27 +90,27 @@ TEST_F(PreferencesTest, ADamagedFileIsReportedAndNeverOverwritten)
     for (const QByteArray& bytes : damaged) {
         writeAll(path(), bytes);
         start();
-        EXPECT_THROW(testing_support::await(prefs_->getString(QStringLiteral("server_url"))), core::PlatformFailure);
-        EXPECT_THROW(testing_support::await(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("y"))),
+        EXPECT_THROW(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), core::PlatformFailure);
+        EXPECT_THROW(testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("y"))),
                      core::PlatformFailure);
-        EXPECT_THROW(testing_support::await(prefs_->remove(QStringLiteral("server_url"))), core::PlatformFailure);
+        EXPECT_THROW(testsupport::awaitTask(prefs_->remove(QStringLiteral("server_url"))), core::PlatformFailure);
         EXPECT_EQ(readAll(path()), bytes);
     }
 }
 
 TEST_F(PreferencesTest, AWriteInterruptedBeforeTheRenameLosesNothing)
 {
-    testing_support::await(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://kept")));
+    testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://kept")));
     const QByteArray before = readAll(path());
     // What a crash in the middle of a later write leaves: a partial file beside the real one.
     writeAll(path() + QStringLiteral(".tmp123"), QByteArray("{\"server_url\": \"http://ha"));
 
     start();
-    EXPECT_EQ(testing_support::await(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://kept"));
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://kept"));
     EXPECT_EQ(readAll(path()), before);
-    testing_support::await(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://next")));
+    testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://next")));
     start();
-    EXPECT_EQ(testing_support::await(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://next"));
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://next"));
 }
 
 } // namespace

@@ -34,13 +34,13 @@ protected:
 TEST_F(SecureStoreWithService, WritesReadsReplacesAndDeletes)
 {
     const QString key = QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128);
-    EXPECT_EQ(testing_support::await(store_.read(key)), std::nullopt);
-    testing_support::await(store_.write(key, QStringLiteral("first")));
-    testing_support::await(store_.write(key, QStringLiteral("sécond")));
-    EXPECT_EQ(testing_support::await(store_.read(key)), QStringLiteral("sécond"));
-    testing_support::await(store_.remove(key));
-    EXPECT_EQ(testing_support::await(store_.read(key)), std::nullopt);
-    testing_support::await(store_.remove(key));
+    EXPECT_EQ(testsupport::awaitTask(store_.read(key)), std::nullopt);
+    testsupport::awaitTask(store_.write(key, QStringLiteral("first")));
+    testsupport::awaitTask(store_.write(key, QStringLiteral("sécond")));
+    EXPECT_EQ(testsupport::awaitTask(store_.read(key)), QStringLiteral("sécond"));
+    testsupport::awaitTask(store_.remove(key));
+    EXPECT_EQ(testsupport::awaitTask(store_.read(key)), std::nullopt);
+    testsupport::awaitTask(store_.remove(key));
 }
 
 class SecureStoreWithoutService : public SecureStoreTest {
@@ -56,14 +56,14 @@ protected:
 TEST_F(SecureStoreWithoutService, EveryOperationIsAPlatformFailureWithAClearText)
 {
     try {
-        testing_support::await(store_.read(QStringLiteral("auth_token")));
+        testsupport::awaitTask(store_.read(QStringLiteral("auth_token")));
         FAIL() << "read succeeded without a Secret Service";
     } catch (const core::PlatformFailure& failure) {
         EXPECT_EQ(failure.code(), "secure-store-unavailable");
         EXPECT_NE(failure.message().find("Secret Service"), std::string::npos);
     }
-    EXPECT_THROW(testing_support::await(store_.write(QStringLiteral("k"), QStringLiteral("v"))), core::PlatformFailure);
-    EXPECT_THROW(testing_support::await(store_.remove(QStringLiteral("k"))), core::PlatformFailure);
+    EXPECT_THROW(testsupport::awaitTask(store_.write(QStringLiteral("k"), QStringLiteral("v"))), core::PlatformFailure);
+    EXPECT_THROW(testsupport::awaitTask(store_.remove(QStringLiteral("k"))), core::PlatformFailure);
 }
 
 } // namespace

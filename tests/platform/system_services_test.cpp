@@ -22,7 +22,7 @@ TEST(AppSupportDir, GivesAnExistingFolderInTheUsersDataHome)
     host::AppSupportDirPlugin plugin;
     plugin.attach(pair.host());
 
-    const QString path = testing_support::await(platform::AppSupportDir(pair.app()).path());
+    const QString path = testsupport::awaitTask(platform::AppSupportDir(pair.app()).path());
     EXPECT_TRUE(path.startsWith(home.path()));
     EXPECT_TRUE(QFileInfo(path).isDir());
     qunsetenv("XDG_DATA_HOME");
@@ -35,8 +35,8 @@ TEST(UrlLauncher, KnowsNoHandlerForAnUnknownSchemeAndRefusesNonUrls)
     plugin.attach(pair.host());
     const platform::UrlLauncher launcher(pair.app());
 
-    EXPECT_FALSE(testing_support::await(launcher.canLaunch(QUrl(QStringLiteral("draviks-no-such-scheme://open")))));
-    EXPECT_THROW(testing_support::await(launcher.canLaunch(QUrl())), core::PlatformFailure);
+    EXPECT_FALSE(testsupport::awaitTask(launcher.canLaunch(QUrl(QStringLiteral("draviks-no-such-scheme://open")))));
+    EXPECT_THROW(testsupport::awaitTask(launcher.canLaunch(QUrl())), core::PlatformFailure);
 }
 
 TEST(DynamicColor, AnswersNoneOrAColourWithoutFailing)
@@ -44,7 +44,7 @@ TEST(DynamicColor, AnswersNoneOrAColourWithoutFailing)
     engine::MessengerPair pair;
     host::DynamicColorPlugin plugin;
     plugin.attach(pair.host());
-    const auto colour = testing_support::await(platform::DynamicColor(pair.app()).accentColor());
+    const auto colour = testsupport::awaitTask(platform::DynamicColor(pair.app()).accentColor());
     if (colour)
         EXPECT_TRUE(colour->isValid());
     EXPECT_EQ(host::DynamicColorPlugin::accentFromPortalValue(QVariant(5)), std::nullopt);

@@ -36,7 +36,7 @@ template <typename T>
 T await(QCoro::Task<T>&& task)
 {
     try {
-        return testing_support::await(std::move(task));
+        return testsupport::awaitTask(std::move(task));
     } catch (const std::exception& error) {
         ADD_FAILURE() << "unexpected failure: " << error.what();
     }
@@ -49,7 +49,7 @@ template <typename T>
 std::exception_ptr failureOf(QCoro::Task<T>&& task)
 {
     try {
-        testing_support::await(std::move(task));
+        testsupport::awaitTask(std::move(task));
     } catch (...) {
         return std::current_exception();
     }
