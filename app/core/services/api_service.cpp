@@ -256,6 +256,10 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     // A redirect is an answer like any other; following it could carry the token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
+    // A POST without a body still says so; servers otherwise wait for one that never comes.
+    if (!body && (verb == "POST" || verb == "PUT"))
+        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+
     const std::chrono::milliseconds limit = requestLimit_;
     QPointer<QNetworkReply> reply = body ? _client->sendCustomRequest(request, verb, *body)
                                          : _client->sendCustomRequest(request, verb);
