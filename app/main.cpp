@@ -1,32 +1,23 @@
 #include "engine/app_host.h"
-#include "platform/platform_messenger.h"
+#include "features/app/app_start.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+// Every QML module that App's screens use. App is linked statically, so each module's
+// plug-in is imported here, once.
+Q_IMPORT_QML_PLUGIN(Draviks_MaterialPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_SplashPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_AuthPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_ProfilePlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_TutorialPlugin)
 
 // The engine calls this once, on the UI thread, after the host has registered its plug-ins.
+// App's start-up is asynchronous: it goes on by itself from here.
 extern "C" __attribute__((visibility("default"))) void draviks_app_main(engine::AppHost* host)
 {
-    platform::setMessenger(&host->messenger());
-
-    QQmlComponent component(&host->qmlEngine());
-    component.setData(R"(
-        import QtQuick
-        Rectangle {
-            color: "#191c1b"
-            Text {
-                anchors.centerIn: parent
-                text: "Dravik"
-                color: "#4ecca3"
-                font.pixelSize: 48
-            }
-        }
-    )", QUrl(QStringLiteral("qrc:/draviks/Root.qml")));
-    auto* root = qobject_cast<QQuickItem*>(component.create());
-    if (!root) {
-        qCritical("%s", qPrintable(component.errorString()));
-        return;
-    }
-    host->showRoot(root);
+    QCoro::Task<> startUp = app::main(*host);
 }

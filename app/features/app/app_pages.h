@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QUrl>
+
+namespace app::pages {
+
+// The shell's screens, by where their QML modules put them in the resources.
+inline QUrl splashScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Splash/SplashScreen.qml")); }
+inline QUrl loginScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Auth/LoginScreen.qml")); }
+inline QUrl registerScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Auth/RegisterScreen.qml")); }
+inline QUrl mainScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Main/MainScreen.qml")); }
+// A page with its name only, until the admin console is built.
+inline QUrl adminMainScreen() { return QUrl(QStringLiteral("qrc:/Draviks/App/AdminMainScreen.qml")); }
+// Server setup in its first-run form.
+inline QUrl settingsPage() { return QUrl(QStringLiteral("qrc:/Draviks/Settings/SettingsPage.qml")); }
+
+} // namespace app::pages

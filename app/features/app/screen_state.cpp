@@ -1,0 +1,99 @@
+#include "features/app/screen_state.h"
+
+#include "features/main/screen_scope.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+
+#include <QQmlEngine>
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+// The page is the nearest item that holds the state object.
+QQuickItem* enclosingItem(QObject* object)
+{
+    for (QObject* current = object ? object->parent() : nullptr; current; current = current->parent()) {
+        if (auto* item = qobject_cast<QQuickItem*>(current))
+            return item;
+    }
+    return nullptr;
+}
+
+material::Route routeTo(const QUrl& page)
+{
+    material::Route route;
+    route.page.component = page;
+    return route;
+}
+
+} // namespace
+
+ScreenState::ScreenState(QObject* parent) : QObject(parent) {}
+
+void ScreenState::componentComplete()
+{
+    page_ = enclosingItem(this);
+    navigator_ = material::Navigator::of(qmlEngine(this));
+    // The navigator records the page only after it has been made, so the page counts as
+    // shown from here until a change of the stack leaves it out.
+    mounted_ = page_ && navigator_;
+    if (navigator_)
+        connect(navigator_, &material::Navigator::depthChanged, this, &ScreenState::checkStillShown);
+    initState();
+}
+
+void ScreenState::checkStillShown()
+{
+    if (!mounted_ || inStack())
+        return;
+    mounted_ = false;
+    dispose();
+}
+
+bool ScreenState::inStack() const
+{
+    if (!navigator_ || !page_)
+        return false;
+    for (int i = 0; i < navigator_->depth(); ++i) {
+        QQuickItem* frame = navigator_->pageItem(i);
+        if (frame && (frame == page_ || frame->isAncestorOf(page_)))
+            return true;
+    }
+    return false;
+}
+
+material::Navigator& ScreenState::navigator() const
+{
+    if (!navigator_)
+        throw std::logic_error("This screen is not shown by a navigator");
+    return *navigator_;
+}
+
+material::Messenger& ScreenState::messenger() const
+{
+    material::Messenger* messenger = material::Messenger::of(qmlEngine(this));
+    if (!messenger)
+        throw std::logic_error("This screen has no messenger");
+    return *messenger;
+}
+
+core::ProviderScope& ScreenState::providers() const
+{
+    return features::providersOf(*this);
+}
+
+void ScreenState::replaceWith(const QUrl& page)
+{
+    // The new route's result is of no interest here; the task runs on by itself.
+    QCoro::Task<QVariant> shown = navigator().pushReplacement(routeTo(page));
+}
+
+void ScreenState::push(const QUrl& page)
+{
+    QCoro::Task<QVariant> shown = navigator().push(routeTo(page));
+}
+
+} // namespace app

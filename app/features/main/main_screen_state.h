@@ -1,0 +1,55 @@
+#pragma once
+
+#include "features/app/screen_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace features {
+
+// The shell of every signed-in user but an admin: four tabs behind a navigation bar, only
+// the selected tab's screen alive, and the owner tour offered after the first frame.
+class MainScreenState : public app::ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
+    // For the navigation bar: [{label, icon}]
+    Q_PROPERTY(QVariantList destinations READ destinations CONSTANT)
+    // The selected tab's screen; a tab whose feature is not in this build shows a page with
+    // its title only.
+    Q_PROPERTY(QUrl currentScreen READ currentScreen NOTIFY selectedIndexChanged)
+    Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY selectedIndexChanged)
+public:
+    struct Tab {
+        QString label;
+        QString icon;
+        QUrl screen;
+    };
+
+    explicit MainScreenState(QObject* parent = nullptr);
+
+    static const QList<Tab>& tabs();
+    static const QUrl& placeholderScreen();
+
+    int selectedIndex() const { return selectedIndex_; }
+    void setSelectedIndex(int index);
+    QVariantList destinations() const;
+    QUrl currentScreen() const;
+    QString currentTitle() const { return tabs().at(selectedIndex_).label; }
+
+    // Run once, after the first frame.
+    Q_INVOKABLE void tryShowOwnerTutorial() { _tryShowOwnerTutorial(); }
+
+signals:
+    void selectedIndexChanged();
+
+private:
+    QCoro::Task<> _tryShowOwnerTutorial();
+
+    int selectedIndex_ = 0;
+    bool tutorialChecked_ = false;
+};
+
+} // namespace features

@@ -1,0 +1,78 @@
+#include "features/settings/settings_page_state.h"
+
+#include "core/services/api_service.h"
+#include "core/services/default_server_url.h"
+#include "core/services/settings_service.h"
+#include "features/app/app_pages.h"
+#include "features/settings/server_url_check.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace settings {
+
+namespace {
+
+material::SnackBar plainSnackBar(const QString& text)
+{
+    material::SnackBar snackBar;
+    snackBar.text = text;
+    return snackBar;
+}
+
+} // namespace
+
+SettingsPageState::SettingsPageState(QObject* parent) : ScreenState(parent) {}
+
+QString SettingsPageState::defaultUrl() { return core::defaultServerUrl(); }
+
+QCoro::Task<> SettingsPageState::_loadCurrentUrl()
+{
+    QPointer<SettingsPageState> self(this);
+    try {
+        QCoro::Task<QString> stored = core::SettingsService::getStoredServerUrl();
+        const QString url = co_await std::move(stored);
+        if (!self || !mounted())
+            co_return;
+        url_ = url;
+        emit urlChanged();
+    } catch (const std::exception& error) {
+        qWarning() << "The stored server URL could not be read:" << error.what();
+    }
+}
+
+QCoro::Task<> SettingsPageState::_saveServerUrl()
+{
+    urlError_ = checkServerUrl(url_);
+    emit urlErrorChanged();
+    if (!urlError_.isEmpty())
+        co_return;
+    QPointer<SettingsPageState> self(this);
+    const QString url = url_;
+    try {
+        core::ApiService::instance().setBaseUrl(url);
+        QCoro::Task<> storing = core::SettingsService::setServerUrl(url);
+        co_await std::move(storing);
+        if (!self || !mounted())
+            co_return;
+        messenger().showSnackBar(plainSnackBar(QStringLiteral("Server URL updated successfully")));
+        leave();
+    } catch (const std::exception& error) {
+        if (self && mounted())
+            messenger().showSnackBar(
+                plainSnackBar(QStringLiteral("Error updating server URL: ") + QString::fromUtf8(error.what())));
+    }
+}
+
+void SettingsPageState::leave()
+{
+    if (navigator().canPop()) {
+        navigator().pop(true);
+        return;
+    }
+    replaceWith(app::pages::loginScreen());
+}
+
+} // namespace settings

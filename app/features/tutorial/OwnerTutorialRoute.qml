@@ -1,0 +1,77 @@
+import QtQuick
+import Draviks.Material
+import Draviks.Tutorial
+
+// The tour as a see-through layer over the window's pages: the screen below stays visible
+// behind a black barrier at 65 %, taps on the barrier do nothing, and the layer fades in and
+// out (ease in-out). Escape leaves without completing the tour.
+FocusScope {
+    id: route
+    objectName: "tutorialRoute"
+
+    // Emitted once the layer has faded out after the tour closed.
+    signal dismissed()
+
+    property Item previousFocus: null
+    readonly property bool closing: flow.state.closed
+
+    anchors.fill: parent
+    z: 1000
+    opacity: 0
+    focus: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.65
+    }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: (wheel) => { wheel.accepted = true }
+    }
+
+    OwnerTutorialFlow {
+        id: flow
+        anchors.fill: parent
+        enabled: !route.closing
+    }
+
+    NumberAnimation {
+        id: fadeIn
+        target: route
+        property: "opacity"
+        to: 1
+        duration: 300
+        easing.type: Easing.InOutQuad
+    }
+    NumberAnimation {
+        id: fadeOut
+        target: route
+        property: "opacity"
+        to: 0
+        duration: 300
+        easing.type: Easing.InOutQuad
+        onFinished: {
+            if (route.previousFocus)
+                route.previousFocus.forceActiveFocus()
+            route.dismissed()
+        }
+    }
+
+    onClosingChanged: {
+        if (closing) {
+            fadeIn.stop()
+            fadeOut.start()
+        }
+    }
+
+    Keys.onEscapePressed: flow.state.leave()
+
+    Component.onCompleted: {
+        previousFocus = Window.activeFocusItem
+        forceActiveFocus()
+        fadeIn.start()
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace material {
+
+// One message of the snack-bar host: a single line of text, shown for 4 s unless a screen
+// asks for another time, in the theme's colours unless it gives its own.
+struct SnackBar {
+    QString text;
+    int durationMs = 4000;
+    QColor backgroundColor; // invalid: inverse surface
+    QColor textColor;       // invalid: on inverse surface
+    QString actionLabel;
+    std::function<void()> onAction;
+};
+
+// What the QML host draws for the snack bar on screen.
+class SnackBarView {
+    Q_GADGET
+    QML_VALUE_TYPE(snackBarView)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(QColor backgroundColor MEMBER backgroundColor CONSTANT)
+    Q_PROPERTY(QColor textColor MEMBER textColor CONSTANT)
+    Q_PROPERTY(QString actionLabel MEMBER actionLabel CONSTANT)
+    Q_PROPERTY(bool hasAction READ hasAction CONSTANT)
+public:
+    QString text;
+    QColor backgroundColor;
+    QColor textColor;
+    QString actionLabel;
+    bool hasAction() const { return !actionLabel.isEmpty(); }
+};
+
+} // namespace material

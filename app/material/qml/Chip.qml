@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Templates as T
+import Draviks.Material
+
+// The frame of filter and choice chips: 32 high, corner radius 8, label medium; a
+// 1-px outline-variant border when not selected, secondary-container fill when selected,
+// elevation 1 while pressed. A selected filter chip shows a check mark in front.
+T.AbstractButton {
+    id: control
+
+    property string iconName: ""
+    property int iconCodePoint: 0
+    property bool showCheckmark: false
+    property color selectedColor: Theme.secondaryContainer
+    property color selectedContentColor: Theme.onSecondaryContainer
+    readonly property bool leadingShown: (checked && showCheckmark) || iconName !== "" || iconCodePoint > 0
+    readonly property color contentColor: !enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                                         : checked ? selectedContentColor : Theme.onSurfaceVariant
+
+    checkable: true
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 48
+    topInset: 8
+    bottomInset: 8
+    leftPadding: leadingShown ? 8 : 16
+    rightPadding: 16
+    spacing: 8
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    contentItem: Row {
+        spacing: control.spacing
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.leadingShown
+            name: control.checked && control.showCheckmark ? "check" : control.iconName
+            codePoint: control.checked && control.showCheckmark ? 0 : control.iconCodePoint
+            size: 18
+            color: control.checked ? control.selectedContentColor : Theme.primary
+        }
+        StyledText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            textStyle: Theme.labelMedium
+            color: control.contentColor
+        }
+    }
+
+    background: Item {
+        implicitHeight: 32
+        Shadow {
+            anchors.fill: parent
+            radius: 8
+            elevation: control.pressed ? 1 : 0
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: control.checked ? control.selectedColor : Theme.surfaceContainerLow
+            border.width: control.checked ? 0 : 1
+            border.color: control.enabled ? Theme.outlineVariant : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+            Behavior on color { ColorAnimation { duration: 120 } }
+        }
+        StateLayer {
+            radius: 8
+            color: control.contentColor
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
+            pressPoint: Qt.point(control.pressX, control.pressY - control.topInset)
+        }
+    }
+}

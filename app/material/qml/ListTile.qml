@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Templates as T
+import Draviks.Material
+
+// A list row: leading item, title (title medium) and subtitle (body medium,
+// on-surface-variant), trailing item; corner radius 12, content inset 24 by 8; 56 high
+// with one line, 72 with two. Reacts to presses when `interactive`.
+T.ItemDelegate {
+    id: tile
+
+    property string title: ""
+    property string subtitle: ""
+    property string leadingIcon: ""
+    property color leadingIconColor: Theme.onSurfaceVariant
+    property color titleColor: Theme.onSurface
+    property Component leading: null
+    property Component trailing: null
+    property bool interactive: true
+    property bool selected: false
+
+    implicitWidth: 360
+    implicitHeight: Math.max(subtitle !== "" ? 72 : 56, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 24
+    rightPadding: 24
+    topPadding: 8
+    bottomPadding: 8
+    spacing: 16
+    hoverEnabled: interactive
+    enabled: true
+
+    contentItem: Item {
+        implicitHeight: Math.max(texts.implicitHeight, leadingLoader.implicitHeight, trailingLoader.implicitHeight)
+
+        Item {
+            id: leadingBox
+            visible: tile.leadingIcon !== "" || tile.leading !== null
+            width: visible ? Math.max(24, leadingLoader.implicitWidth) : 0
+            height: parent.height
+            Icon {
+                anchors.centerIn: parent
+                visible: tile.leadingIcon !== "" && tile.leading === null
+                name: tile.leadingIcon
+                color: tile.leadingIconColor
+            }
+            Loader {
+                id: leadingLoader
+                anchors.centerIn: parent
+                sourceComponent: tile.leading
+            }
+        }
+
+        Column {
+            id: texts
+            anchors.left: leadingBox.right
+            anchors.leftMargin: leadingBox.visible ? tile.spacing : 0
+            anchors.right: trailingLoader.left
+            anchors.rightMargin: trailingLoader.item ? tile.spacing : 0
+            anchors.verticalCenter: parent.verticalCenter
+            StyledText {
+                width: parent.width
+                text: tile.title
+                textStyle: Theme.titleMedium
+                color: tile.titleColor
+            }
+            StyledText {
+                width: parent.width
+                visible: tile.subtitle !== ""
+                text: tile.subtitle
+                textStyle: Theme.bodyMedium
+                color: Theme.onSurfaceVariant
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+            }
+        }
+
+        Loader {
+            id: trailingLoader
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: tile.trailing
+        }
+    }
+
+    background: Rectangle {
+        radius: 12
+        color: tile.selected ? Theme.secondaryContainer : "transparent"
+        StateLayer {
+            radius: 12
+            color: Theme.onSurface
+            hovered: tile.interactive && tile.hovered
+            pressed: tile.interactive && tile.pressed
+            focused: tile.visualFocus
+            pressPoint: Qt.point(tile.pressX, tile.pressY)
+        }
+    }
+}

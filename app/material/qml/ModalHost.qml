@@ -1,0 +1,85 @@
+import QtQuick
+import Draviks.Material
+
+// Shows the Messenger's dialogs and modal bottom sheets over the pages, each on its own
+// scrim (black at 54 %); Escape or a tap on the scrim dismisses the top one when allowed.
+Item {
+    id: host
+    anchors.fill: parent
+
+    Repeater {
+        model: Messenger.modals
+        delegate: Item {
+            id: entry
+            required property var modal
+            readonly property bool isSheet: modal.kind === Modal.BottomSheet
+            readonly property bool shown: !modal.closing && ready
+            property bool ready: false
+            property Item content: null
+            width: host.width
+            height: host.height
+
+            Rectangle {
+                anchors.fill: parent
+                color: "black"
+                opacity: entry.shown ? 0.54 : 0
+                Behavior on opacity { NumberAnimation { duration: entry.isSheet ? 250 : 150 } }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: entry.modal.dismiss()
+                }
+            }
+
+            // A dialog: centred, fading and growing in.
+            Item {
+                id: dialogSlot
+                visible: !entry.isSheet
+                anchors.centerIn: parent
+                width: entry.content ? Math.min(entry.content.implicitWidth, host.width - 48) : 0
+                height: entry.content ? Math.min(entry.content.implicitHeight, host.height - 48) : 0
+                opacity: entry.shown ? 1 : 0
+                scale: entry.shown ? 1 : 0.92
+                Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+                Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                MouseArea { anchors.fill: parent } // presses on the dialog do not reach the scrim
+            }
+
+            // A bottom sheet: rising from the bottom edge.
+            BottomSheetFrame {
+                id: sheet
+                visible: entry.isSheet
+                modal: entry.modal
+                fullHeight: entry.modal.fullHeight
+                maximumHeight: entry.modal.fullHeight ? host.height : host.height * entry.modal.maxHeightFraction
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: host.height - (entry.shown ? height : 0) + dragOffset
+                Behavior on y { enabled: sheet.dragOffset === 0; NumberAnimation { duration: entry.modal.closing ? 200 : 250; easing.type: Easing.OutCubic } }
+                MouseArea { anchors.fill: parent; z: -1 }
+            }
+
+            Component.onCompleted: {
+                const source = modal.component
+                const component = (source && source.createObject !== undefined) ? source : Qt.createComponent(source)
+                if (component.status === Component.Error) {
+                    console.warn(component.errorString())
+                    return
+                }
+                const created = component.createObject(isSheet ? sheet : dialogSlot, modal.properties)
+                if (!created)
+                    return
+                if (created.modal !== undefined)
+                    created.modal = modal
+                if (isSheet) {
+                    sheet.content = created
+                } else {
+                    created.anchors.fill = dialogSlot
+                }
+                content = created
+                ready = true
+            }
+        }
+    }
+
+    focus: Messenger.modalCount > 0
+    Keys.onEscapePressed: Messenger.dismissTopModal()
+}

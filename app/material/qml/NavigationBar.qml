@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Templates as T
+import Draviks.Material
+
+// The bottom navigation bar: 80 high on surface-container, each destination an icon (24,
+// filled when selected) in a 64 by 32 secondary-container pill and a label in label small
+// (weight 600). `destinations` is a list of {label, icon, selectedIcon, filledWhenSelected};
+// the owner keeps `currentIndex` and hears `activated(index)`.
+// Destinations for tests: "<objectName>.<index>".
+Rectangle {
+    id: bar
+
+    property var destinations: []
+    property int currentIndex: 0
+    signal activated(int index)
+
+    implicitHeight: 80
+    implicitWidth: 360
+    color: Theme.surfaceContainer
+
+    Row {
+        anchors.fill: parent
+        Repeater {
+            id: repeater
+            model: bar.destinations
+            T.AbstractButton {
+                id: destination
+                objectName: bar.objectName !== "" ? bar.objectName + "." + index : ""
+                readonly property bool selected: index === bar.currentIndex
+                width: bar.width / Math.max(1, repeater.count)
+                height: bar.height
+                hoverEnabled: true
+                text: modelData.label
+
+                contentItem: Item {
+                    Rectangle {
+                        id: pill
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 12
+                        width: destination.selected ? 64 : 32
+                        height: 32
+                        radius: 16
+                        color: Theme.secondaryContainer
+                        opacity: destination.selected ? 1 : 0
+                        Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                        Behavior on opacity { NumberAnimation { duration: 150 } }
+                    }
+                    Rectangle {
+                        anchors.centerIn: pill
+                        width: 64
+                        height: 32
+                        radius: 16
+                        color: Theme.onSurface
+                        opacity: destination.pressed ? 0.10 : destination.hovered ? 0.08 : 0
+                    }
+                    Icon {
+                        anchors.centerIn: pill
+                        name: destination.selected && modelData.selectedIcon ? modelData.selectedIcon : modelData.icon
+                        codePoint: modelData.codePoint !== undefined ? modelData.codePoint : 0
+                        filled: destination.selected && modelData.filledWhenSelected !== false
+                        size: 24
+                        color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+                    }
+                    StyledText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 48
+                        text: destination.text
+                        textStyle: Theme.labelSmall
+                        weight: 600
+                        color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+                    }
+                }
+                onClicked: bar.activated(index)
+            }
+        }
+    }
+}

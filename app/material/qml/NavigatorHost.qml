@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Templates as T
+import Draviks.Material
+
+// The window's content: the Navigator's pages in a StackView with the theme's page
+// transitions (the page beneath never moves), the snack-bar host, and the Messenger's
+// dialogs and sheets above them.
+FocusScope {
+    id: host
+
+    property int transitionMs: M3MotionTheme.pageDuration
+    readonly property alias stack: stack
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    T.StackView {
+        id: stack
+        objectName: "navigatorStack"
+        anchors.fill: parent
+        focus: true
+
+        pushEnter: Transition { NumberAnimation { property: "progress"; from: 0; to: 1; duration: host.transitionMs } }
+        pushExit: Transition { PauseAnimation { duration: host.transitionMs } }
+        popEnter: Transition { PauseAnimation { duration: 0 } }
+        popExit: Transition { NumberAnimation { property: "progress"; from: 1; to: 0; duration: host.transitionMs } }
+        replaceEnter: Transition { NumberAnimation { property: "progress"; from: 0; to: 1; duration: host.transitionMs } }
+        replaceExit: Transition { PauseAnimation { duration: host.transitionMs } }
+    }
+
+    Component {
+        id: frameComponent
+        PageFrame {}
+    }
+
+    SnackBarHost {}
+    ModalHost {
+        z: 5
+    }
+
+    // Called by the Navigator.
+    function showPage(component, properties, motion, durationMs, keepCount, immediate) {
+        host.transitionMs = durationMs
+        const frameProperties = { pageComponent: component, pageProperties: properties || {}, motion: motion }
+        const operation = immediate ? T.StackView.Immediate : T.StackView.PushTransition
+        if (keepCount >= stack.depth)
+            return stack.push(frameComponent, frameProperties, operation)
+        const target = keepCount === 0 ? null : stack.get(keepCount)
+        return stack.replace(target, frameComponent, frameProperties,
+                             immediate ? T.StackView.Immediate : T.StackView.ReplaceTransition)
+    }
+
+    function popPage(motion, durationMs) {
+        host.transitionMs = durationMs
+        if (stack.currentItem)
+            stack.currentItem.reverse = true
+        stack.pop()
+        return null
+    }
+
+    Component.onCompleted: Navigator.attach(host)
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import Draviks.Material
+
+// One route of the NavigatorHost's stack: holds the page and moves it as the route's
+// transition value `progress` runs (0 off screen, 1 shown).
+Item {
+    id: frame
+
+    property var pageComponent
+    property var pageProperties: ({})
+    property int motion: 0
+    property real progress: 1
+    property bool reverse: false
+    property Item page: null
+
+    readonly property point offset: M3MotionTheme.offset(motion, progress, reverse)
+    transform: Translate {
+        x: frame.offset.x * frame.width
+        y: frame.offset.y * frame.height
+    }
+    opacity: M3MotionTheme.opacity(progress)
+
+    Component.onCompleted: {
+        const source = pageComponent
+        const component = (source && source.createObject !== undefined) ? source : Qt.createComponent(source)
+        if (component.status === Component.Error) {
+            console.warn(component.errorString())
+            return
+        }
+        page = component.createObject(frame, pageProperties)
+        if (page)
+            page.anchors.fill = frame
+    }
+}

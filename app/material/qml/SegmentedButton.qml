@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Templates as T
+import Draviks.Material
+
+// The Material 3 segmented button, single selection: a 40-high pill outlined in the
+// outline colour, segments split by 1-px lines, the selected one in secondary-container with
+// a check mark in front of its label. `segments` is a list of {value, label, icon}; the
+// owner keeps the selection: `selected` is shown, `activated(value)` reports a choice.
+// Segments for tests: "<objectName>.<index>".
+Item {
+    id: group
+
+    property var segments: []
+    property var selected
+    property bool showSelectedIcon: true
+    signal activated(var value)
+
+    implicitWidth: Math.max(row.implicitWidth, 48 * segments.length)
+    implicitHeight: 48
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        radius: height / 2
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.outline
+        clip: true
+
+        Row {
+            id: row
+            anchors.fill: parent
+            Repeater {
+                id: repeater
+                model: group.segments
+                T.AbstractButton {
+                    id: segment
+                    objectName: group.objectName !== "" ? group.objectName + "." + index : ""
+                    readonly property bool isSelected: modelData.value === group.selected
+                    readonly property bool first: index === 0
+                    readonly property bool last: index === repeater.count - 1
+                    width: frame.width / Math.max(1, repeater.count)
+                    height: frame.height
+                    hoverEnabled: true
+                    enabled: group.enabled && modelData.enabled !== false
+                    text: modelData.label !== undefined ? modelData.label : ""
+
+                    contentItem: Item {
+                        Row {
+                            spacing: 8
+                            anchors.centerIn: parent
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                readonly property bool check: segment.isSelected && group.showSelectedIcon
+                                visible: check || (modelData.icon !== undefined && modelData.icon !== "")
+                                name: check ? "check" : (modelData.icon !== undefined ? modelData.icon : "")
+                                size: 18
+                                color: segment.isSelected ? Theme.onSecondaryContainer : Theme.onSurface
+                            }
+                            StyledText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: segment.text
+                                textStyle: Theme.labelLarge
+                                weight: 500
+                                color: !segment.enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                                       : segment.isSelected ? Theme.onSecondaryContainer : Theme.onSurface
+                            }
+                        }
+                    }
+
+                    background: Item {
+                        // Fill clipped to the pill by rounding the outer segments.
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            radius: segment.first || segment.last ? height / 2 : 0
+                            color: segment.isSelected ? Theme.secondaryContainer : "transparent"
+                            Rectangle {
+                                visible: segment.first && !segment.last
+                                anchors.right: parent.right
+                                width: parent.width / 2
+                                height: parent.height
+                                color: parent.color
+                            }
+                            Rectangle {
+                                visible: segment.last && !segment.first
+                                anchors.left: parent.left
+                                width: parent.width / 2
+                                height: parent.height
+                                color: parent.color
+                            }
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            radius: segment.first || segment.last ? height / 2 : 0
+                            color: segment.isSelected ? Theme.onSecondaryContainer : Theme.onSurface
+                            opacity: segment.pressed ? 0.10 : segment.hovered ? 0.08 : 0
+                        }
+                        Rectangle {
+                            visible: !segment.last
+                            anchors.right: parent.right
+                            width: 1
+                            height: parent.height
+                            color: Theme.outline
+                        }
+                    }
+
+                    onClicked: {
+                        if (!segment.isSelected)
+                            group.activated(modelData.value)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+import Draviks.Material
+
+// Text in one role of the theme's type scale.
+Text {
+    property var textStyle: Theme.bodyMedium
+    property int weight: textStyle.weight
+
+    color: Theme.onSurface
+    font.family: textStyle.family
+    font.pixelSize: textStyle.size
+    font.weight: weight
+    font.letterSpacing: textStyle.letterSpacing
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Math.round(textStyle.lineHeight)
+    verticalAlignment: Text.AlignVCenter
+    elide: Text.ElideRight
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Draviks.Material
+
+// The filled tonal button: secondary-container fill.
+ButtonBase {
+    containerColor: Theme.secondaryContainer
+    contentColor: Theme.onSecondaryContainer
+    labelWeight: 700
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Draviks.Material
+
+// The small top app bar: 64 high on surface, title in title large (weight 600) from the
+// start. With `scrolledUnder` (bind it to the content's contentY > 0) it lifts to
+// elevation 3. Shows a back arrow (a close mark on full-screen dialogs) when its page has a
+// page beneath, unless `leadingIcon` says otherwise; `actions` go at the end.
+// The leading button for tests: "<objectName>.leading".
+Rectangle {
+    id: bar
+
+    property string title: ""
+    property bool scrolledUnder: false
+    property string leadingIcon: automaticLeading
+    property bool automaticallyImplyLeading: true
+    default property alias actions: actionRow.data
+    readonly property string automaticLeading: !automaticallyImplyLeading || !Navigator.hasPageBelow(bar) ? ""
+                                               : Navigator.isFullscreenDialog(bar) ? "close" : "arrow_back"
+    signal leadingClicked()
+
+    implicitHeight: 64
+    implicitWidth: 360
+    // Elevation 3 on a surface shows as an 8 % primary tint.
+    color: scrolledUnder ? Qt.tint(Theme.surface, Qt.rgba(Theme.surfaceTint.r, Theme.surfaceTint.g, Theme.surfaceTint.b, 0.08))
+                         : Theme.surface
+    Behavior on color { ColorAnimation { duration: 200 } }
+
+    IconButton {
+        id: leading
+        objectName: bar.objectName !== "" ? bar.objectName + ".leading" : ""
+        visible: bar.leadingIcon !== ""
+        x: 4
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: bar.leadingIcon
+        iconColor: Theme.onSurface
+        onClicked: {
+            if (bar.leadingIcon === bar.automaticLeading)
+                Navigator.pop()
+            bar.leadingClicked()
+        }
+    }
+
+    StyledText {
+        anchors.verticalCenter: parent.verticalCenter
+        x: leading.visible ? 56 : 16
+        width: actionRow.x - x - 8
+        text: bar.title
+        textStyle: Theme.titleLarge
+        weight: 600
+        color: Theme.onSurface
+    }
+
+    Row {
+        id: actionRow
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Draviks.Material
+
+NavigatorHost {
+    anchors.fill: parent
+}

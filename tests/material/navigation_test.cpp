@@ -1,0 +1,226 @@
+// The Navigator and the Messenger: page transitions in a real window, results of pages,
+// dialogs and pickers, and the snack-bar queue.
+#include "quick_fixture.h"
+
+#include "core/utils/failure.h"
+#include "material/navigation/motion.h"
+
+#include <QCoro/QCoroTask>
+
+namespace {
+
+using material::Page;
+
+const QByteArray kHost = R"(
+import QtQuick
+import Draviks.Material
+NavigatorHost { }
+)";
+
+Page page(const char* name)
+{
+    return Page{QUrl(QStringLiteral("qrc:/test/Page.qml")), {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
+}
+
+class NavigationTest : public QuickFixture {
+protected:
+    NavigationTest()
+    {
+        // A plain page; the test's resource holds it.
+        navigator_.push(page("home"));
+        show(kHost, {640, 800});
+    }
+
+    QQuickItem* frameOf(const char* pageName)
+    {
+        auto* item = find(QString::fromLatin1(pageName));
+        return item ? item->parentItem() : nullptr;
+    }
+    // The page's visual offset: the frame's translation.
+    QPointF offsetOf(const char* pageName)
+    {
+        QQuickItem* frame = frameOf(pageName);
+        return frame->mapToScene(QPointF(0, 0));
+    }
+};
+
+TEST_F(NavigationTest, PushedPageEntersFromTheRightAndPageBelowStays)
+{
+    auto result = navigator_.push(page("details"));
+    QTest::qWait(90);
+    const QPointF entering = offsetOf("details");
+    EXPECT_GT(entering.x(), 0);
+    EXPECT_LT(entering.x(), 640);
+    EXPECT_DOUBLE_EQ(entering.y(), 0);
+    EXPECT_GT(frameOf("details")->opacity(), 0.0);
+    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
+    EXPECT_DOUBLE_EQ(frameOf("home")->opacity(), 1.0);
+    QTest::qWait(350);
+    EXPECT_EQ(offsetOf("details"), QPointF(0, 0));
+    EXPECT_EQ(navigator_.depth(), 2);
+
+    navigator_.pop();
+    QTest::qWait(120);
+    EXPECT_GT(offsetOf("details").x(), 0); // leaves to the right
+    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
+}
+
+TEST_F(NavigationTest, CreateRoutePageRisesAndLeavesUpward)
+{
+    auto result = navigator_.push(material::M3MotionTheme::createRoute(page("add")));
+    QTest::qWait(120);
+    EXPECT_GT(offsetOf("add").y(), 0);
+    EXPECT_DOUBLE_EQ(offsetOf("add").x(), 0);
+    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
+    QTest::qWait(400);
+    EXPECT_EQ(offsetOf("add"), QPointF(0, 0));
+    EXPECT_TRUE(navigator_.isFullscreenDialog(find("add")));
+
+    navigator_.pop();
+    qreal lowest = 0;
+    for (int step = 0; step < 4; ++step) {
+        QTest::qWait(80);
+        const qreal y = offsetOf("add").y();
+        EXPECT_LE(y, 0); // never downward
+        lowest = std::min(lowest, y);
+    }
+    EXPECT_LT(lowest, -10);
+    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search(view_.contentItem(), QStringLiteral("add")) == nullptr; }));
+}
+
+TEST_F(NavigationTest, PopDeliversTheResultToThePusher)
+{
+    QVariant result;
+    bool done = false;
+    navigator_.push(page("edit")).then([&](QVariant value) {
+        result = value;
+        done = true;
+    });
+    QTest::qWait(350);
+    navigator_.pop(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_EQ(result, QVariant(true));
+    EXPECT_EQ(navigator_.depth(), 1);
+    navigator_.pop(); // the first page stays
+    EXPECT_EQ(navigator_.depth(), 1);
+}
+
+TEST_F(NavigationTest, ReplacingAndRemovingCompleteTheRemovedRoutes)
+{
+    QStringList finished;
+    navigator_.push(page("a")).then([&](QVariant value) { finished << QStringLiteral("a:") + value.toString(); });
+    navigator_.push(page("b")).then([&](QVariant value) { finished << QStringLiteral("b:") + value.toString(); });
+    material::Route replacement;
+    replacement.page = page("c");
+    navigator_.pushReplacement(replacement, QStringLiteral("replaced"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished == QStringList{QStringLiteral("b:replaced")}; }));
+    EXPECT_EQ(navigator_.depth(), 3);
+
+    material::Route only;
+    only.page = page("login");
+    navigator_.pushAndRemoveUntil(only, [](const material::Route&) { return false; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }));
+    EXPECT_EQ(finished.last(), QStringLiteral("a:"));
+    EXPECT_EQ(navigator_.depth(), 1);
+    QTest::qWait(400);
+    EXPECT_EQ(find<QObject>("navigatorStack")->property("depth").toInt(), 1);
+    EXPECT_EQ(navigator_.pageItem(0), frameOf("login"));
+}
+
+TEST_F(NavigationTest, NamedRoutesBuildTheirPageFromTheArguments)
+{
+    navigator_.setRoutes({{QStringLiteral("/units"), [](const QVariant& arguments) {
+                               Page units = page("units");
+                               units.properties.insert(QStringLiteral("title"), arguments.toMap().value(QStringLiteral("unit")));
+                               return units;
+                           }}});
+    navigator_.pushNamed(QStringLiteral("/units"), QVariantMap{{QStringLiteral("unit"), QStringLiteral("Beach House")}});
+    QTest::qWait(50);
+    EXPECT_EQ(find("units")->property("title").toString(), QStringLiteral("Beach House"));
+    EXPECT_EQ(navigator_.route(1).name, QStringLiteral("/units"));
+    EXPECT_THROW(navigator_.pushNamed(QStringLiteral("/nowhere")), core::Failure);
+}
+
+TEST_F(NavigationTest, PopClosesTheOpenDialogFirst)
+{
+    QVariant answer = QStringLiteral("unset");
+    messenger_.showDialog(Page{QUrl(QStringLiteral("qrc:/Draviks/Material/AlertDialog.qml")),
+                               {{QStringLiteral("title"), QStringLiteral("Delete Unit?")}}})
+        .then([&](QVariant value) { answer = value; });
+    QTest::qWait(50);
+    EXPECT_TRUE(messenger_.hasModal());
+    navigator_.pop(QStringLiteral("yes"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer == QVariant(QStringLiteral("yes")); }));
+    EXPECT_EQ(navigator_.depth(), 1);
+    EXPECT_FALSE(messenger_.hasModal());
+}
+
+TEST_F(NavigationTest, DatePickerAnswersTheChosenDayOrNothing)
+{
+    std::optional<QDate> picked;
+    bool done = false;
+    messenger_.showDatePicker(QDate(2025, 8, 17), QDate(2025, 8, 5), QDate(2027, 8, 5)).then([&](std::optional<QDate> date) {
+        picked = date;
+        done = true;
+    });
+    QTest::qWait(300);
+    EXPECT_EQ(find("datePicker.headline")->property("text").toString(), QStringLiteral("Sun, Aug 17"));
+    // Days before the first date cannot be chosen.
+    click(find("datePicker.day.4"));
+    click(find("datePicker.day.20"));
+    EXPECT_EQ(find("datePicker.headline")->property("text").toString(), QStringLiteral("Wed, Aug 20"));
+    click(find("datePicker.ok"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_EQ(picked, QDate(2025, 8, 20));
+
+    done = false;
+    messenger_.showTimePicker(QTime(14, 35)).then([&](std::optional<QTime> time) {
+        EXPECT_FALSE(time.has_value());
+        done = true;
+    });
+    QTest::qWait(400);
+    click(find("timePicker.cancel"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
+}
+
+TEST_F(NavigationTest, TimePickerSwitchesHalfOfTheDay)
+{
+    std::optional<QTime> picked;
+    messenger_.showTimePicker(QTime(14, 35)).then([&](std::optional<QTime> time) { picked = time; });
+    QTest::qWait(300);
+    click(find("timePicker.am"));
+    click(find("timePicker.ok"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }));
+    EXPECT_EQ(*picked, QTime(2, 35));
+}
+
+TEST_F(NavigationTest, SnackBarsQueueAndKeepTheirTime)
+{
+    messenger_.showSnackBar({QStringLiteral("Turned on 2 lights"), 2000, {}, {}, {}, {}});
+    messenger_.showSnackBar({QStringLiteral("Room created successfully!"), 4000, {}, {}, {}, {}});
+    ASSERT_TRUE(messenger_.currentSnackBar().has_value());
+    EXPECT_EQ(messenger_.currentSnackBar()->text, QStringLiteral("Turned on 2 lights"));
+    QTest::qWait(300);
+    EXPECT_EQ(find("snackBar.text")->property("text").toString(), QStringLiteral("Turned on 2 lights"));
+    EXPECT_TRUE(find("snackBar")->isVisible());
+    QTest::qWait(1600);
+    EXPECT_EQ(messenger_.currentSnackBar()->text, QStringLiteral("Turned on 2 lights"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messenger_.currentSnackBar() && messenger_.currentSnackBar()->text == QStringLiteral("Room created successfully!"); }, 1000));
+    QTest::qWait(3500);
+    EXPECT_TRUE(messenger_.currentSnackBar().has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messenger_.currentSnackBar().has_value(); }, 1500));
+}
+
+TEST_F(NavigationTest, SnackBarActionRunsAndHides)
+{
+    bool installed = false;
+    messenger_.showSnackBar({QStringLiteral("Unable to open Alexa app. Please make sure it is installed."), 4000,
+                             QColor(Qt::red), {}, QStringLiteral("Install"), [&] { installed = true; }});
+    QTest::qWait(300);
+    click(find("snackBar.action"));
+    EXPECT_TRUE(installed);
+    EXPECT_FALSE(messenger_.snackBarVisible());
+}
+
+} // namespace

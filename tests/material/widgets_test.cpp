@@ -1,0 +1,198 @@
+// The shared components in a real offscreen window: press feedback, error view, shake,
+// segmented button haptics and the dialog button row.
+#include "quick_fixture.h"
+
+#include "platform/haptics.h"
+
+#include <QQmlContext>
+
+namespace {
+
+// Collects haptics and QML callbacks in the order they happen.
+class Recorder : public QObject {
+    Q_OBJECT
+public:
+    Recorder()
+    {
+        connection_ = connect(&platform::Haptics::instance(), &platform::Haptics::performed, this,
+                              [this](platform::Haptics::Kind kind) {
+                                  events << QStringLiteral("haptic:") + QVariant::fromValue(kind).toString();
+                              });
+    }
+    Q_INVOKABLE void record(const QString& event) { events << event; }
+    QStringList events;
+
+private:
+    QMetaObject::Connection connection_;
+};
+
+class WidgetsTest : public QuickFixture {
+protected:
+    WidgetsTest() { view_.rootContext()->setContextProperty(QStringLiteral("recorder"), &recorder); }
+    Recorder recorder;
+};
+
+const QByteArray kCard = R"(
+import QtQuick
+import Draviks.Material
+import Draviks.Widgets
+Item {
+    ExpressiveCard {
+        objectName: "tappable"
+        x: 0; y: 0; width: 300; height: 150
+        onTap: function() { recorder.record("tap") }
+    }
+    ExpressiveCard {
+        objectName: "plain"
+        x: 0; y: 200; width: 300; height: 150
+    }
+}
+)";
+
+TEST_F(WidgetsTest, CardShrinksWhilePressedAndTapsOnRelease)
+{
+    show(kCard);
+    QQuickItem* card = find("tappable");
+    press(card);
+    EXPECT_EQ(recorder.events, QStringList{QStringLiteral("haptic:lightImpact")});
+    QTest::qWait(300);
+    EXPECT_NEAR(card->scale(), 0.98, 1e-3);
+    release(card);
+    EXPECT_EQ(recorder.events, (QStringList{QStringLiteral("haptic:lightImpact"), QStringLiteral("tap")}));
+    QTest::qWait(300);
+    EXPECT_DOUBLE_EQ(card->scale(), 1.0);
+}
+
+TEST_F(WidgetsTest, CardReleasedOutsideCancels)
+{
+    show(kCard);
+    QQuickItem* card = find("tappable");
+    press(card);
+    QTest::qWait(60);
+    const qreal partway = card->scale();
+    EXPECT_LT(partway, 1.0);
+    EXPECT_GT(partway, 0.98); // a quick press only gets part of the way
+    releaseAt(QPoint(450, 600));
+    QTest::qWait(300);
+    EXPECT_EQ(recorder.events, QStringList{QStringLiteral("haptic:lightImpact")});
+    EXPECT_DOUBLE_EQ(card->scale(), 1.0);
+}
+
+TEST_F(WidgetsTest, CardWithoutTapIgnoresPresses)
+{
+    show(kCard);
+    QQuickItem* card = find("plain");
+    press(card);
+    QTest::qWait(250);
+    EXPECT_DOUBLE_EQ(card->scale(), 1.0);
+    release(card);
+    EXPECT_TRUE(recorder.events.isEmpty());
+}
+
+TEST_F(WidgetsTest, NetworkErrorWidgetTextsIconAndRetry)
+{
+    struct Case {
+        QByteArray message;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("Please check your internet connection and try again.")},
+        {"Server error occurred. Please try again later.", QStringLiteral("Server error occurred. Please try again later.")},
+    };
+    for (const Case& c : cases) {
+        QByteArray qml = R"(
+import QtQuick
+import Draviks.Widgets
+Item {
+    NetworkErrorWidget {
+        anchors.fill: parent
+        title: "No Internet Connection"
+        errorMessage: "MESSAGE"
+        onRetry: function() { recorder.record("retry") }
+    }
+}
+)";
+        qml.replace("MESSAGE", c.message);
+        show(qml);
+        EXPECT_EQ(find("errorState.title")->property("text").toString(), QStringLiteral("No Internet Connection"));
+        EXPECT_EQ(find("errorState.message")->property("text").toString(), c.shown);
+        EXPECT_EQ(find("errorState.icon")->property("text").toString(), QStringLiteral("wifi_off"));
+        recorder.events.clear();
+        click(find("errorState.retry"));
+        EXPECT_EQ(recorder.events, (QStringList{QStringLiteral("haptic:mediumImpact"), QStringLiteral("retry")}));
+    }
+}
+
+TEST_F(WidgetsTest, ErrorIconComesToRestEightUnitsRightOfCentre)
+{
+    show(R"(
+import QtQuick
+import Draviks.Widgets
+Item {
+    ExpressiveErrorState { objectName: "state"; anchors.fill: parent; title: "Failed" }
+}
+)");
+    QQuickItem* circle = find("errorState.circle");
+    const qreal centred = (circle->parentItem()->width() - circle->width()) / 2;
+    QTest::qWait(40);
+    EXPECT_NE(circle->x(), centred + 8); // still shaking
+    QTest::qWait(700);
+    EXPECT_DOUBLE_EQ(circle->x(), centred + 8);
+}
+
+TEST_F(WidgetsTest, SegmentedGroupGivesHapticBeforeTellingTheOwner)
+{
+    show(R"(
+import QtQuick
+import Draviks.Material
+import Draviks.Widgets
+Item {
+    SegmentedButtonGroup {
+        objectName: "range"
+        width: 360
+        selectedSet: ["day"]
+        segments: [{ value: "day", label: "Today" }, { value: "week", label: "This Week" }]
+        onSelectionChanged: function(selection) { recorder.record("selection:" + selection.join(",")) }
+    }
+}
+)");
+    click(find("range.1"));
+    EXPECT_EQ(recorder.events,
+              (QStringList{QStringLiteral("haptic:selectionClick"), QStringLiteral("selection:week")}));
+    // The selected segment again: nothing, the selection cannot be emptied.
+    recorder.events.clear();
+    click(find("range.0"));
+    EXPECT_TRUE(recorder.events.isEmpty());
+}
+
+TEST_F(WidgetsTest, DialogButtonsSitAtTheTrailingEdgePrimaryFirst)
+{
+    show(R"(
+import QtQuick
+import Draviks.Material
+import Draviks.Widgets
+Column {
+    width: 400
+    DialogButtonGroup {
+        width: 400
+        primary: FilledButton { objectName: "create"; text: "Create" }
+        secondary: TextButton { objectName: "cancel"; text: "Cancel" }
+    }
+    DialogButtonGroup {
+        width: 400
+        primary: FilledButton { objectName: "close"; text: "Close" }
+    }
+}
+)");
+    auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+    auto left = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).x(); };
+    QQuickItem* create = find("create");
+    QQuickItem* cancel = find("cancel");
+    EXPECT_DOUBLE_EQ(right(cancel), 400);
+    EXPECT_DOUBLE_EQ(left(cancel) - right(create), 8);
+    EXPECT_DOUBLE_EQ(right(find("close")), 400);
+}
+
+} // namespace
+
+#include "widgets_test.moc"
