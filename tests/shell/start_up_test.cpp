@@ -100,7 +100,7 @@ TEST_F(StartUpTest, FontThatCannotBeLoadedEndsStartUpBeforeTheRoot)
 {
     QTemporaryDir emptyBundle;
     FakeHost host(emptyBundle.path());
-    testing_support::await(app::main(host));
+    testsupport::awaitTask(app::main(host));
 
     EXPECT_EQ(host.root(), nullptr);
     // Start-up stopped before the debug-print function was replaced.
@@ -112,7 +112,7 @@ TEST_F(StartUpTest, ShowsTheSplashInTheDarkThemeThenSignInAndDropsDebugTraces)
 {
     material::Theme::instance().setDark(false); // whatever an earlier run chose
     FakeHost host(QStringLiteral(DRAVIKS_TEST_BUNDLE_DATA));
-    testing_support::await(app::main(host));
+    testsupport::awaitTask(app::main(host));
 
     ASSERT_NE(host.root(), nullptr);
     EXPECT_EQ(host.window().title(), QStringLiteral("Dravik"));
@@ -138,7 +138,7 @@ TEST_F(StartUpTest, ShowsTheSplashInTheDarkThemeThenSignInAndDropsDebugTraces)
 TEST_F(StartUpTest, DarkModeSwitchSwapsTheThemeAndKeepsPagesAndProvidedObjects)
 {
     FakeHost host(QStringLiteral(DRAVIKS_TEST_BUNDLE_DATA));
-    testing_support::await(app::main(host));
+    testsupport::awaitTask(app::main(host));
     app::MyApp* root = host.myApp();
     ASSERT_NE(root, nullptr);
     material::Navigator& navigator = root->navigator();

@@ -129,11 +129,3 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
 
 } // namespace testsupport
 
-// The older name, kept until every suite says awaitTask.
-namespace testing_support {
-template <typename T>
-T await(QCoro::Task<T> task)
-{
-    return testsupport::awaitTask(std::move(task));
-}
-} // namespace testing_support

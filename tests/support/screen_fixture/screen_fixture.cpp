@@ -12,19 +12,17 @@
 #include "platform/platform_messenger.h"
 
 #include <QDir>
-#include <algorithm>
-#include <utility>
 #include <QFontDatabase>
 #include <QQmlComponent>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <utility>
+
+// The kit every screen uses; a suite imports its features' modules itself.
 Q_IMPORT_QML_PLUGIN(Draviks_MaterialPlugin)
 Q_IMPORT_QML_PLUGIN(Draviks_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Draviks_MainPlugin)
-Q_IMPORT_QML_PLUGIN(Draviks_ProfilePlugin)
-Q_IMPORT_QML_PLUGIN(Draviks_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Draviks_TutorialPlugin)
 
 namespace testsupport {
 
@@ -104,7 +102,7 @@ void ScreenTest::SetUp()
     platform.reset();
     platform.preferences.setValue(QStringLiteral("server_url"), QString::fromStdString(server.baseUrl()));
     core::ApiService& api = core::ApiService::instance();
-    testing_support::await(api.refreshBaseUrl());
+    testsupport::awaitTask(api.refreshBaseUrl());
     ASSERT_EQ(api.baseUrl(), QString::fromStdString(server.baseUrl()));
 
     engine = std::make_unique<QQmlEngine>();
