@@ -99,7 +99,7 @@ TEST_F(BleCentralFacade, LostConnectionFailsWithNotConnected)
                          failureOf(central.write(characteristic(uuids::kConfig), "x")),
                          failureOf(central.discoverServices(SimulatedDevice::kRemoteId))}) {
         EXPECT_THROW(std::rethrow_exception(failure), core::PlatformFailure);
-        EXPECT_NE(describe(failure).find("not connected"), std::string::npos) << describe(failure);
+        EXPECT_NE(textOf(failure).find("not connected"), std::string::npos) << textOf(failure);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(BleCentralFacade, SlowOperationsFailAtTheirLimit)
     const auto failure = failureOf(central.read(characteristic(uuids::kConfig), 50ms));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_THROW(std::rethrow_exception(failure), core::TimeoutFailure);
-    EXPECT_EQ(describe(failure), "TimeoutException after 0:00:00.050000: Bluetooth LE readCharacteristic timed out");
+    EXPECT_EQ(textOf(failure), "TimeoutException after 0:00:00.050000: Bluetooth LE readCharacteristic timed out");
 
     // A late answer to the timed-out call is dropped; the next call gets its own.
     device.replyDelay.clear();
@@ -123,7 +123,7 @@ TEST_F(BleCentralFacade, UnknownCharacteristicFailsCleanly)
 {
     connectDevice();
     const auto failure = failureOf(central.read({SimulatedDevice::kRemoteId, uuids::kService, QStringLiteral("0000beef-0000-1000-8000-00805f9b34fb")}));
-    EXPECT_EQ(describe(failure), "PlatformException(not-found, no such characteristic)");
+    EXPECT_EQ(textOf(failure), "PlatformException(not-found, no such characteristic)");
 }
 
 } // namespace

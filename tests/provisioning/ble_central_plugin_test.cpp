@@ -55,7 +55,7 @@ TEST_F(BleCentralPluginTest, WithoutAnAdapterOperationsFailCleanly)
     };
     for (const auto& c : cases) {
         EXPECT_THROW(std::rethrow_exception(c.failure), core::PlatformFailure) << c.name;
-        EXPECT_EQ(describe(c.failure), c.text) << c.name;
+        EXPECT_EQ(textOf(c.failure), c.text) << c.name;
     }
     // Stopping and disconnecting have nothing to undo and succeed.
     await(central.stopScan());

@@ -58,7 +58,7 @@ TEST_F(BleTransportTest, BindsEndpointsByUuidSubstringAcrossAllServices)
             device.services = c.services;
         auto transport = makeTransport();
         if (c.expected.isEmpty()) {
-            EXPECT_EQ(describe(failureOf(transport->sendReceive(c.endpoint, kGetStatus))),
+            EXPECT_EQ(textOf(failureOf(transport->sendReceive(c.endpoint, kGetStatus))),
                       ("Exception: No characteristic found for endpoint: " + c.endpoint).toStdString());
             EXPECT_TRUE(device.operations.isEmpty());
         } else {
@@ -163,7 +163,7 @@ TEST_F(BleTransportTest, FailuresOfAnExchangePassToTheCaller)
         auto transport = makeTransport();
         c.shape(device);
         StdoutCapture capture;
-        EXPECT_EQ(describe(failureOf(transport->sendReceive(c.endpoint, kGetStatus))), c.failure);
+        EXPECT_EQ(textOf(failureOf(transport->sendReceive(c.endpoint, kGetStatus))), c.failure);
         EXPECT_NE(capture.take().find("[Transport] Error in sendReceive: " + c.failure), std::string::npos);
     }
 }
@@ -188,7 +188,7 @@ TEST_F(BleTransportTest, InitializeRefusesWithoutBluetooth)
     auto transport = makeTransport();
     await(transport->initialize());
     device.adapterPresent = false;
-    EXPECT_EQ(describe(failureOf(transport->initialize())), "Exception: Bluetooth not supported");
+    EXPECT_EQ(textOf(failureOf(transport->initialize())), "Exception: Bluetooth not supported");
 }
 
 } // namespace

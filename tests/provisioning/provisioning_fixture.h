@@ -20,16 +20,7 @@ namespace provtest {
 
 using namespace std::chrono_literals;
 
-inline std::string describe(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
+using testsupport::textOf;
 
 // The task's result; a failure fails the test.
 template <typename T>
@@ -48,13 +39,10 @@ T await(QCoro::Task<T>&& task)
 template <typename T>
 std::exception_ptr failureOf(QCoro::Task<T>&& task)
 {
-    try {
-        testsupport::awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    ADD_FAILURE() << "the operation did not fail";
-    return nullptr;
+    std::exception_ptr failure = testsupport::failureOf(std::move(task));
+    if (!failure)
+        ADD_FAILURE() << "the operation did not fail";
+    return failure;
 }
 
 // Everything the application puts between the client and a device: the central's facade on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "material/navigation/completion.h"
+#include "material/navigation/messenger.h"
 #include "material/navigation/page.h"
 
 #include <QCoro/QCoroQmlTask>
@@ -18,8 +19,6 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace material {
-
-class Messenger;
 
 // The app's page stack. State classes call it; its QML host (NavigatorHost) shows the pages
 // in a StackView with the theme's transitions. A route's result is awaited by whoever
