@@ -14,6 +14,13 @@ Q_IMPORT_QML_PLUGIN(Draviks_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Draviks_ProfilePlugin)
 Q_IMPORT_QML_PLUGIN(Draviks_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Draviks_TutorialPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_DevicePairingPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_DevicePlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_AdminPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_UnitsPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_DevicesPlugin)
+Q_IMPORT_QML_PLUGIN(Draviks_RemindersPlugin)
 
 // The engine calls this once, on the UI thread, after the host has registered its plug-ins.
 // App's start-up is asynchronous: it goes on by itself from here.

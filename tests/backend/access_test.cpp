@@ -38,6 +38,7 @@ const std::vector<Endpoint>& signedInEndpoints()
         {"POST", "/api/rooms/room-living/lights/control", {{"action", "off"}}},
         {"GET", "/api/units", nullptr},
         {"POST", "/api/units", {{"name", "Office"}, {"type", "office"}}},
+        {"PUT", "/api/units/unit-rental", {{"name", "Lake House"}}},
         {"DELETE", "/api/units/unit-rental", nullptr},
         {"GET", "/api/reminders", nullptr},
         {"POST", "/api/reminders",
@@ -189,6 +190,7 @@ TEST_F(AccessTest, OnlyOwnersHaveUnits)
         EXPECT_EQ(list.message(), "Only owners can view units");
         EXPECT_EQ(call("POST", "/api/units", token, json{{"name", "A"}, {"type", "home"}}).message(),
             "Only owners can create units");
+        EXPECT_EQ(call("PUT", "/api/units/unit-home", token, json{{"name", "A"}}).message(), "Only owners can update units");
         EXPECT_EQ(call("DELETE", "/api/units/unit-home", token).message(), "Only owners can delete units");
     }
 }

@@ -130,6 +130,25 @@ TEST_F(RoomsUnitsTest, RefusedUnitsAreNotCreated)
     EXPECT_EQ(call("GET", "/api/units", token_).json["total"], 2);
 }
 
+TEST_F(RoomsUnitsTest, AnEditChangesOnlyWhatIsSentAndARefusedOneNothing)
+{
+    const auto edited = call("PUT", "/api/units/unit-home", token_,
+        json{{"name", "Maple Home"}, {"address", ""}});
+    ASSERT_EQ(edited.status, 200) << edited.body;
+    const auto home = unit("unit-home");
+    EXPECT_EQ(home["name"], "Maple Home");
+    EXPECT_EQ(home["type"], "home");
+    EXPECT_TRUE(home["address"].is_null());
+    EXPECT_EQ(home["is_default"], true);
+
+    for (const auto& body : std::vector<json>{{{"name", "X"}, {"type", "castle"}}, {{"name", ""}},
+             {{"name", "Y"}, {"floors", 2}}}) {
+        EXPECT_EQ(call("PUT", "/api/units/unit-home", token_, body).status, 400) << body.dump();
+    }
+    EXPECT_EQ(unit("unit-home")["name"], "Maple Home");
+    EXPECT_EQ(call("PUT", "/api/units/unit-none", token_, json{{"name", "Z"}}).status, 404);
+}
+
 TEST_F(RoomsUnitsTest, DeletingTheDefaultUnitKeepsItsRoomsAndPassesTheDefaultOn)
 {
     const auto answer = call("DELETE", "/api/units/unit-home", token_);

@@ -19,6 +19,17 @@ struct SimpleOperation {
 
 QStringList twoDevices() { return {qs("d1"), qs("d2")}; }
 
+// An edit that keeps a type the sheet has no segment for and empties the description.
+core::Unit editedUnit()
+{
+    core::Unit unit;
+    unit.id = qs("u1");
+    unit.name = qs("Cabin");
+    unit.type = qs("garage");
+    unit.address = qs("Lake 1");
+    return unit;
+}
+
 const SimpleOperation kSimpleOperations[] = {
     {"update_device", [](ApiService& a) { return discard(a.updateDevice(qs("d1"), Json::parse(R"({"name":"Lamp","x":[1]})"))); },
      "PUT", "/api/devices/d1", R"({"name":"Lamp","x":[1]})", "Failed to update device"},
@@ -38,6 +49,8 @@ const SimpleOperation kSimpleOperations[] = {
      "/api/devices/d1/fan/0/toggle", R"({"state":"off"})", "Failed to toggle fan"},
     {"assign_room", [](ApiService& a) { return discard(a.assignRoomToUnit(qs("r1"), qs("u1"))); }, "PUT",
      "/api/rooms/r1", R"({"unit_id":"u1"})", "Failed to assign room to unit"},
+    {"update_unit", [](ApiService& a) { return discard(a.updateUnit(editedUnit())); }, "PUT", "/api/units/u1",
+     R"({"name":"Cabin","type":"garage","address":"Lake 1","description":""})", "Failed to update unit"},
     {"delete_unit", [](ApiService& a) { return discard(a.deleteUnit(qs("u1"))); }, "DELETE", "/api/units/u1", nullptr,
      "Failed to delete unit"},
     {"delete_reminder", [](ApiService& a) { return discard(a.deleteReminder(qs("m1"))); }, "DELETE",
@@ -281,3 +294,15 @@ TEST_F(Devices, CreateUnitHasItsOwnStatusRules)
 }
 
 } // namespace
+
+TEST_F(Devices, IdsStayOneSegmentOfThePath)
+{
+    signIn();
+    server.respond("POST", "/api/devices/a%2Fb%3Fc%23%252F/fan/1/toggle", ScriptedResponse::json(200, "{}"));
+    EXPECT_TRUE(run(api->toggleFan(qs("a/b?c#%2F"), 1, qs("on"))));
+    EXPECT_EQ(onlyRequest().target, "/api/devices/a%2Fb%3Fc%23%252F/fan/1/toggle");
+
+    server.respond("DELETE", "/api/units/..%2Fadmin", ScriptedResponse::json(200, "{}"));
+    EXPECT_TRUE(run(api->deleteUnit(qs("../admin"))));
+    EXPECT_EQ(server.requests().back().target, "/api/units/..%2Fadmin");
+}

@@ -34,12 +34,15 @@ public:
         entries_[std::type_index(typeid(T))] = std::move(entry);
     }
 
-    // An object that lives elsewhere (a process-wide instance); never released here.
+    // An object that lives elsewhere (a process-wide instance); never deleted here. release,
+    // when given, runs when the scope goes away if the object was read.
     template <typename T>
-    void addExisting(T& object)
+    void addExisting(T& object, std::function<void(T&)> release = {})
     {
         Entry entry;
         entry.create = [&object](ProviderScope&) { return std::shared_ptr<void>(&object, [](void*) {}); };
+        if (release)
+            entry.release = [release = std::move(release)](void* existing) { release(*static_cast<T*>(existing)); };
         entries_[std::type_index(typeid(T))] = std::move(entry);
     }
 

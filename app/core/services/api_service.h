@@ -92,6 +92,8 @@ public:
     QCoro::Task<QList<Unit>> getUnits();
     QCoro::Task<Unit> createUnit(QString name, QString type, std::optional<QString> address = std::nullopt,
                                  std::optional<QString> description = std::nullopt);
+    // Stores an edited unit's name, type, address and description.
+    QCoro::Task<bool> updateUnit(Unit unit);
     QCoro::Task<bool> deleteUnit(QString unitId);
 
     // Reminders, automations and consumption.

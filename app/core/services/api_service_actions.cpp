@@ -1,5 +1,6 @@
 // Reminders, automations and the consumption of Orvane switches.
 #include "core/services/api_service.h"
+#include "core/services/path_segment.h"
 
 namespace core {
 
@@ -115,7 +116,7 @@ QCoro::Task<Reminder> ApiService::createReminder(Reminder reminder)
 
 QCoro::Task<bool> ApiService::deleteReminder(QString reminderId)
 {
-    const HttpResponse response = co_await _delete(QStringLiteral("/api/reminders/") + reminderId);
+    const HttpResponse response = co_await _delete(QStringLiteral("/api/reminders/") + pathSegment(reminderId));
     _checkStatus(response, QStringLiteral("Failed to delete reminder"));
     co_return true;
 }
@@ -136,27 +137,27 @@ QCoro::Task<Automation> ApiService::createAutomation(Automation automation)
 QCoro::Task<Automation> ApiService::updateAutomation(Automation automation)
 {
     const HttpResponse response =
-        co_await _put(QStringLiteral("/api/automations/") + automation.id, changedAutomationBody(automation));
+        co_await _put(QStringLiteral("/api/automations/") + pathSegment(automation.id), changedAutomationBody(automation));
     co_return updatedAutomationOf(_handleResponse(response, QStringLiteral("Failed to update automation")));
 }
 
 QCoro::Task<bool> ApiService::deleteAutomation(QString automationId)
 {
-    const HttpResponse response = co_await _delete(QStringLiteral("/api/automations/") + automationId);
+    const HttpResponse response = co_await _delete(QStringLiteral("/api/automations/") + pathSegment(automationId));
     _checkStatus(response, QStringLiteral("Failed to delete automation"));
     co_return true;
 }
 
 QCoro::Task<QList<ApiService::Json>> ApiService::getOrvaneConsumptionLive(QString deviceId)
 {
-    const HttpResponse response = co_await _get(QStringLiteral("/api/devices/%1/consumption/live").arg(deviceId));
+    const HttpResponse response = co_await _get(QStringLiteral("/api/devices/%1/consumption/live").arg(pathSegment(deviceId)));
     co_return liveSessionsOf(_handleResponse(response, QStringLiteral("Failed to load live consumption data")));
 }
 
 QCoro::Task<ApiService::Json> ApiService::getOrvaneConsumptionSummary(QString deviceId, QString range)
 {
     const HttpResponse response =
-        co_await _get(QStringLiteral("/api/devices/%1/consumption").arg(deviceId), rangeQuery(range));
+        co_await _get(QStringLiteral("/api/devices/%1/consumption").arg(pathSegment(deviceId)), rangeQuery(range));
     const Json answer = _handleResponse(response, QStringLiteral("Failed to load consumption data"));
     co_return json::requireObject(answer);
 }
@@ -170,7 +171,7 @@ QCoro::Task<QString> ApiService::exportOrvaneConsumptionCsv(QString deviceId, st
     std::optional<QueryParams> query;
     if (start || end)
         query = exportQuery(start, end);
-    const QUrl url = _buildUrl(QStringLiteral("/api/devices/%1/consumption/export").arg(deviceId), query);
+    const QUrl url = _buildUrl(QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
     const HttpResponse response = co_await _send("GET", url, std::move(headers), std::nullopt, "Future not completed");
     if (response.status != 200)
         throw MessageFailure("Failed to export consumption data");

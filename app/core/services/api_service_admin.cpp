@@ -1,5 +1,6 @@
 // The admin console's calls.
 #include "core/services/api_service.h"
+#include "core/services/path_segment.h"
 
 #include "core/utils/iso8601.h"
 
@@ -96,7 +97,7 @@ QCoro::Task<> ApiService::assignDevicesToElectrician(QString electricianId, QStr
                                                      std::optional<QDateTime> expectedInstallationDate)
 {
     const HttpResponse response =
-        co_await _post(QStringLiteral("/api/admin/electricians/%1/devices").arg(electricianId),
+        co_await _post(QStringLiteral("/api/admin/electricians/%1/devices").arg(pathSegment(electricianId)),
                        assignmentBody(deviceIds, notes, expectedInstallationDate));
     _checkStatus(response, QStringLiteral("Failed to assign devices"));
 }

@@ -1,5 +1,6 @@
 // Devices, rooms and units.
 #include "core/services/api_service.h"
+#include "core/services/path_segment.h"
 
 #include "core/utils/integer_text.h"
 #include "core/utils/json_parse.h"
@@ -50,6 +51,17 @@ Json unitBody(const QString& name, const QString& type, const std::optional<QStr
         body["address"] = address->toStdString();
     if (description && !description->isEmpty())
         body["description"] = description->toStdString();
+    return body;
+}
+
+// Every field of an edited unit: an empty address or description clears the stored one.
+Json changedUnitBody(const Unit& unit)
+{
+    Json body = Json::object();
+    body["name"] = unit.name.toStdString();
+    body["type"] = unit.type.toStdString();
+    body["address"] = unit.address.value_or(QString()).toStdString();
+    body["description"] = unit.description.value_or(QString()).toStdString();
     return body;
 }
 
@@ -132,7 +144,7 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
 
 QCoro::Task<bool> ApiService::updateDevice(QString deviceId, Json fields)
 {
-    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + deviceId, std::move(fields));
+    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), std::move(fields));
     _checkStatus(response, QStringLiteral("Failed to update device"));
     co_return true;
 }
@@ -140,21 +152,21 @@ QCoro::Task<bool> ApiService::updateDevice(QString deviceId, Json fields)
 QCoro::Task<bool> ApiService::assignDeviceToRoom(QString deviceId, QString roomId)
 {
     const HttpResponse response =
-        co_await _put(QStringLiteral("/api/devices/") + deviceId, singleField("room_id", roomId.toStdString()));
+        co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), singleField("room_id", roomId.toStdString()));
     _checkStatus(response, QStringLiteral("Failed to assign device to room"));
     co_return true;
 }
 
 QCoro::Task<bool> ApiService::unassignDeviceFromRoom(QString deviceId)
 {
-    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + deviceId, singleField("room_id", nullptr));
+    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), singleField("room_id", nullptr));
     _checkStatus(response, QStringLiteral("Failed to unassign device from room"));
     co_return true;
 }
 
 QCoro::Task<bool> ApiService::deleteDevice(QString deviceId)
 {
-    const HttpResponse response = co_await _delete(QStringLiteral("/api/devices/") + deviceId);
+    const HttpResponse response = co_await _delete(QStringLiteral("/api/devices/") + pathSegment(deviceId));
     _checkStatus(response, QStringLiteral("Failed to delete device"));
     co_return true;
 }
@@ -167,8 +179,8 @@ QCoro::Task<bool> ApiService::toggleDevice(QString deviceId, QString state, std:
         if (!gang)
             throw FormatFailure("FormatException: Invalid radix-10 number: " + gangIndex->toStdString());
     }
-    const QString path = gangIndex ? QStringLiteral("/api/devices/%1/gang/%2/toggle").arg(deviceId, *gangIndex)
-                                   : QStringLiteral("/api/devices/%1/toggle").arg(deviceId);
+    const QString path = gangIndex ? QStringLiteral("/api/devices/%1/gang/%2/toggle").arg(pathSegment(deviceId), pathSegment(*gangIndex))
+                                   : QStringLiteral("/api/devices/%1/toggle").arg(pathSegment(deviceId));
     const HttpResponse response = co_await _post(path, stateBody(state, gang));
     _checkStatus(response, QStringLiteral("Failed to toggle device"));
     co_return true;
@@ -176,7 +188,7 @@ QCoro::Task<bool> ApiService::toggleDevice(QString deviceId, QString state, std:
 
 QCoro::Task<bool> ApiService::setFanSpeed(QString deviceId, int fanIndex, int level)
 {
-    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/speed").arg(deviceId).arg(fanIndex),
+    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/speed").arg(pathSegment(deviceId), QString::number(fanIndex)),
                                                  singleField("level", level));
     _checkStatus(response, QStringLiteral("Failed to set fan speed"));
     co_return true;
@@ -184,7 +196,7 @@ QCoro::Task<bool> ApiService::setFanSpeed(QString deviceId, int fanIndex, int le
 
 QCoro::Task<bool> ApiService::toggleFan(QString deviceId, int fanIndex, QString state)
 {
-    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/toggle").arg(deviceId).arg(fanIndex),
+    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/toggle").arg(pathSegment(deviceId), QString::number(fanIndex)),
                                                  singleField("state", state.toStdString()));
     _checkStatus(response, QStringLiteral("Failed to toggle fan"));
     co_return true;
@@ -222,7 +234,7 @@ QCoro::Task<ApiService::Json> ApiService::controlRoomLights(QString roomId, QStr
 {
     if (action != QLatin1String("on") && action != QLatin1String("off"))
         throw MessageFailure("Action must be \"on\" or \"off\"");
-    const HttpResponse response = co_await _post(QStringLiteral("/api/rooms/%1/lights/control").arg(roomId),
+    const HttpResponse response = co_await _post(QStringLiteral("/api/rooms/%1/lights/control").arg(pathSegment(roomId)),
                                                  singleField("action", action.toStdString()));
     const Json answer = _handleResponse(response, QStringLiteral("Failed to control room lights"));
     co_return json::requireObject(answer);
@@ -231,7 +243,7 @@ QCoro::Task<ApiService::Json> ApiService::controlRoomLights(QString roomId, QStr
 QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
 {
     const HttpResponse response =
-        co_await _put(QStringLiteral("/api/rooms/") + roomId, singleField("unit_id", unitId.toStdString()));
+        co_await _put(QStringLiteral("/api/rooms/") + pathSegment(roomId), singleField("unit_id", unitId.toStdString()));
     _checkStatus(response, QStringLiteral("Failed to assign room to unit"));
     co_return true;
 }
@@ -260,9 +272,16 @@ QCoro::Task<Unit> ApiService::createUnit(QString name, QString type, std::option
     co_return createdUnitOf(parseJson(response.bodyText().toStdString()));
 }
 
+QCoro::Task<bool> ApiService::updateUnit(Unit unit)
+{
+    const HttpResponse response = co_await _put(QStringLiteral("/api/units/") + pathSegment(unit.id), changedUnitBody(unit));
+    _checkStatus(response, QStringLiteral("Failed to update unit"), unitHandlers("Only owners can update units", "Unit not found"));
+    co_return true;
+}
+
 QCoro::Task<bool> ApiService::deleteUnit(QString unitId)
 {
-    const HttpResponse response = co_await _delete(QStringLiteral("/api/units/") + unitId);
+    const HttpResponse response = co_await _delete(QStringLiteral("/api/units/") + pathSegment(unitId));
     _checkStatus(response, QStringLiteral("Failed to delete unit"), unitHandlers("Only owners can delete units", "Unit not found"));
     co_return true;
 }

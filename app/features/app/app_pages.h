@@ -9,8 +9,7 @@ inline QUrl splashScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Splash/Spl
 inline QUrl loginScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Auth/LoginScreen.qml")); }
 inline QUrl registerScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Auth/RegisterScreen.qml")); }
 inline QUrl mainScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Main/MainScreen.qml")); }
-// A page with its name only, until the admin console is built.
-inline QUrl adminMainScreen() { return QUrl(QStringLiteral("qrc:/Draviks/App/AdminMainScreen.qml")); }
+inline QUrl adminMainScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Admin/AdminMainScreen.qml")); }
 // Server setup in its first-run form.
 inline QUrl settingsPage() { return QUrl(QStringLiteral("qrc:/Draviks/Settings/SettingsPage.qml")); }
 

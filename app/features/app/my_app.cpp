@@ -3,6 +3,7 @@
 #include "core/bloc/theme_bloc.h"
 #include "core/providers/unit_provider.h"
 #include "core/services/api_service.h"
+#include "core/services/bluetooth_service/bluetooth_service.h"
 #include "features/app/app_pages.h"
 #include "features/app/routes.h"
 #include "features/main/screen_scope.h"
@@ -48,8 +49,9 @@ void MyApp::provideObjects()
 {
     // The ApiService is the process-wide instance; nothing here releases it.
     providers_.addExisting(core::ApiService::instance());
-    // BluetoothService comes second once its class exists; it is then released
-    // (BluetoothService::dispose) only if something read it.
+    // Released (its channels closed) only if something read it.
+    providers_.addExisting<core::BluetoothService>(core::BluetoothService::instance(),
+                                                   [](core::BluetoothService& service) { service.dispose(); });
     providers_.addLazy<core::UnitProvider>([](core::ProviderScope&) { return std::make_unique<core::UnitProvider>(); });
     providers_.addLazy<core::ThemeBloc>([](core::ProviderScope&) { return std::make_unique<core::ThemeBloc>(); },
                                         [](core::ThemeBloc& bloc) { bloc.close(); });

@@ -43,6 +43,33 @@ Reply createUnit(Call& call)
     return jsonReply(201, {{"unit", unitJson(call.state, unit)}, {"message", "Unit created"}});
 }
 
+// Changes the fields that are sent; an empty address or description clears it. Every field is
+// checked before anything changes.
+Reply updateUnit(Call& call)
+{
+    const auto body = call.body();
+    body.allowOnly({"name", "type", "address", "description"});
+    const User& user = owner(call, "Only owners can update units");
+    Unit& unit = ownRecord(call.state.units, user, call.pathPart(1), "Unit not found");
+    const auto name = body.has("name") ? std::optional(body.text("name", 100)) : std::nullopt;
+    const auto type = body.has("type")
+        ? std::optional(body.choice("type", {"home", "office", "airbnb", "garage", "other"})) : std::nullopt;
+    const bool addressSent = body.has("address");
+    const bool descriptionSent = body.has("description");
+    const auto address = body.nonEmptyText("address", 200);
+    const auto description = body.nonEmptyText("description", 500);
+    if (name)
+        unit.name = *name;
+    if (type)
+        unit.type = *type;
+    if (addressSent)
+        unit.address = address;
+    if (descriptionSent)
+        unit.description = description;
+    unit.updatedAt = call.now;
+    return jsonReply(200, {{"unit", unitJson(call.state, unit)}, {"message", "Unit updated"}});
+}
+
 Reply deleteUnit(Call& call)
 {
     const User& user = owner(call, "Only owners can delete units");
@@ -72,6 +99,7 @@ void addUnitRoutes(Routes& routes)
 {
     routes.add("GET", "/api/units", Access::SignedIn, Effect::Reads, listUnits);
     routes.add("POST", "/api/units", Access::SignedIn, Effect::Writes, createUnit);
+    routes.add("PUT", "/api/units/([^/]+)", Access::SignedIn, Effect::Writes, updateUnit);
     routes.add("DELETE", "/api/units/([^/]+)", Access::SignedIn, Effect::Writes, deleteUnit);
 }
 

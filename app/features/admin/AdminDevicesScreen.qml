@@ -1,0 +1,226 @@
+import QtQuick
+import Draviks.Material
+import Draviks.Widgets
+import Draviks.Admin
+
+// The console's devices of every user in three tabs by installation stage; registered
+// devices can be assigned to an electrician.
+Item {
+    id: screen
+    objectName: "adminDevices"
+
+    AdminDevicesScreenState { id: devicesState }
+
+    TopAppBar {
+        id: bar
+        z: 1
+        width: parent.width
+        title: "Admin Devices"
+        automaticallyImplyLeading: false
+
+        IconButton {
+            objectName: "adminDevices.register"
+            visible: devicesState.canRegisterDevices
+            iconName: "bluetooth_searching"
+            iconColor: Theme.onSurfaceVariant
+            toolTip: "Register Device via BLE"
+            onClicked: devicesState.registerDevice()
+        }
+    }
+
+    TabBar {
+        id: tabs
+        objectName: "adminDevices.tabs"
+        z: 1
+        anchors.top: bar.bottom
+        width: parent.width
+        tabs: [
+            { label: "Registered", icon: "app_registration" },
+            { label: "Assigned", icon: "assignment" },
+            { label: "Installed", icon: "home" }
+        ]
+        currentIndex: devicesState.currentTab
+        onActivated: (index) => { devicesState.currentTab = index }
+    }
+
+    Loader {
+        anchors.top: tabs.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: devicesState.loading ? loadingView
+                       : devicesState.hasError ? errorView
+                       : devicesState.totalDevices === 0 ? emptyView : pagesView
+    }
+
+    Component {
+        id: loadingView
+        Item {
+            ExpressiveLoadingIndicator {
+                objectName: "adminDevices.loading"
+                anchors.centerIn: parent
+                message: "Loading devices..."
+            }
+        }
+    }
+
+    Component {
+        id: errorView
+        AdminLoadError {
+            objectName: "adminDevices.error"
+            title: devicesState.errorTitle
+            message: devicesState.errorMessage
+            onRetry: devicesState.loadData()
+        }
+    }
+
+    Component {
+        id: emptyView
+        Item {
+            Column {
+                objectName: "adminDevices.empty"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 480)
+                spacing: 16
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "devices"
+                    size: 64
+                    color: Theme.onSurfaceVariant
+                }
+                StyledText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "No devices found"
+                    textStyle: Theme.titleMedium
+                    color: Theme.onSurface
+                }
+                StyledText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Use the register button to add devices via BLE"
+                    textStyle: Theme.bodyMedium
+                    color: Theme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
+    Component {
+        id: pagesView
+        ListView {
+            id: pages
+            objectName: "adminDevices.pages"
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            highlightMoveDuration: 250
+            // The pages scroll vertically themselves; a sideways drag turns the page.
+            interactive: false
+            clip: true
+            model: devicesState.stages
+            currentIndex: devicesState.currentTab
+
+            DragHandler {
+                target: null
+                yAxis.enabled: false
+                onActiveChanged: {
+                    if (active)
+                        return
+                    if (translation.x < -pages.width / 5)
+                        devicesState.currentTab = pages.currentIndex + 1
+                    else if (translation.x > pages.width / 5)
+                        devicesState.currentTab = pages.currentIndex - 1
+                }
+            }
+            delegate: Item {
+                id: page
+                required property var modelData
+                required property int index
+                width: pages.width
+                height: pages.height
+
+                Flickable {
+                    id: list
+                    objectName: "adminDevices.page." + page.index
+                    anchors.fill: parent
+                    flickableDirection: Flickable.VerticalFlick
+                    contentHeight: Math.max(content.implicitHeight, height)
+                    clip: true
+
+                    Column {
+                        id: content
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(list.width, 760)
+                        topPadding: 8
+                        bottomPadding: 8
+
+                        Row {
+                            x: 8
+                            width: parent.width - 16
+                            StageCountCard {
+                                objectName: "adminDevices.page." + page.index + ".total"
+                                width: parent.width / 2
+                                iconName: "devices"
+                                label: "Total Devices"
+                                value: devicesState.totalDevices
+                            }
+                            StageCountCard {
+                                objectName: "adminDevices.page." + page.index + ".stageCount"
+                                width: parent.width / 2
+                                iconName: page.modelData.icon
+                                label: page.modelData.label
+                                value: page.modelData.devices.length
+                                containerColor: Theme.secondaryContainer
+                                contentColor: Theme.onSecondaryContainer
+                            }
+                        }
+
+                        Repeater {
+                            model: page.modelData.devices
+                            AdminDeviceCard {
+                                required property var modelData
+                                required property int index
+                                objectName: "adminDevices.page." + page.index + ".device." + modelData.id
+                                width: parent.width
+                                device: modelData
+                                assignable: page.modelData.registered
+                                assigning: devicesState.assigningDeviceId === modelData.id
+                                canAssign: devicesState.canAssign
+                                onAssign: devicesState.showAssignSheet(modelData.id)
+                            }
+                        }
+
+                        Item {
+                            visible: page.modelData.devices.length === 0
+                            width: parent.width
+                            height: Math.max(200, list.height - 180)
+                            Column {
+                                objectName: "adminDevices.page." + page.index + ".empty"
+                                anchors.centerIn: parent
+                                spacing: 12
+                                Icon {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    name: page.modelData.icon
+                                    size: 56
+                                    color: Theme.onSurfaceVariant
+                                }
+                                StyledText {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: page.modelData.emptyText
+                                    textStyle: Theme.titleMedium
+                                    color: Theme.onSurfaceVariant
+                                }
+                            }
+                        }
+                    }
+                }
+                PullToRefresh {
+                    objectName: "adminDevices.page." + page.index + ".refresh"
+                    target: list
+                    onRefresh: devicesState.loadData()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import Draviks.Material
+import Draviks.Widgets
+import Draviks.Admin
+
+// The console's list of every user with the number of devices each owns.
+Item {
+    id: screen
+    objectName: "adminUsers"
+
+    AdminUsersScreenState { id: usersState }
+
+    TopAppBar {
+        id: bar
+        z: 1
+        width: parent.width
+        title: "All Users"
+        automaticallyImplyLeading: false
+    }
+
+    Loader {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: usersState.loading ? loadingView
+                       : usersState.hasError ? errorView
+                       : usersState.userCards.length === 0 ? emptyView : listView
+    }
+
+    Component {
+        id: loadingView
+        Item {
+            ExpressiveLoadingIndicator {
+                objectName: "adminUsers.loading"
+                anchors.centerIn: parent
+                message: "Loading users..."
+            }
+        }
+    }
+
+    Component {
+        id: errorView
+        AdminLoadError {
+            objectName: "adminUsers.error"
+            title: usersState.errorTitle
+            message: usersState.errorMessage
+            onRetry: usersState.loadData()
+        }
+    }
+
+    Component {
+        id: emptyView
+        Item {
+            Column {
+                objectName: "adminUsers.empty"
+                anchors.centerIn: parent
+                spacing: 16
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "group"
+                    size: 64
+                    color: Theme.onSurfaceVariant
+                }
+                StyledText {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "No users found"
+                    textStyle: Theme.titleMedium
+                    color: Theme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
+    Component {
+        id: listView
+        Item {
+            ListView {
+                id: list
+                objectName: "adminUsers.list"
+                anchors.fill: parent
+                flickableDirection: Flickable.VerticalFlick
+                topMargin: 8
+                bottomMargin: 8
+                clip: true
+                model: usersState.userCards
+                delegate: AdminUserCard {
+                    required property var modelData
+                    required property int index
+                    objectName: "adminUsers.user." + index
+                    x: (list.width - width) / 2
+                    width: Math.min(list.width, 760)
+                    name: modelData.name
+                    email: modelData.email
+                    devices: modelData.devices
+                }
+            }
+            PullToRefresh {
+                objectName: "adminUsers.refresh"
+                target: list
+                onRefresh: usersState.loadData()
+            }
+        }
+    }
+}

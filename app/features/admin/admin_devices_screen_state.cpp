@@ -1,0 +1,287 @@
+#include "features/admin/admin_devices_screen_state.h"
+
+#include "core/services/api_service.h"
+#include "core/services/network_error_handler.h"
+#include "features/admin/assign_device_sheet_state.h"
+#include "features/admin/device_stages.h"
+#include "features/admin/favorite_flags.h"
+#include "features/admin/load_error.h"
+#include "features/app/debug_print.h"
+#include "features/main/feature_pages.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace admin {
+
+namespace {
+
+using Json = core::ApiService::Json;
+
+const QUrl kAssignSheet(QStringLiteral("qrc:/Draviks/Admin/AssignDeviceSheet.qml"));
+const QUrl kSoftRegisterPage(QStringLiteral("qrc:/Draviks/Admin/DeviceSoftRegisterPage.qml"));
+
+struct StageTab {
+    core::DeviceCategory stage;
+    const char* label;
+    const char* icon;
+    const char* emptyText;
+};
+
+constexpr std::array<StageTab, 3> kStageTabs{{
+    {core::DeviceCategory::registered, "Registered", "app_registration", "No registered devices"},
+    {core::DeviceCategory::assigned, "Assigned", "assignment", "No assigned devices"},
+    {core::DeviceCategory::installed, "Installed", "home", "No installed devices"},
+}};
+
+// What the load stands in for a user list that failed.
+Json noUsers()
+{
+    Json answer = Json::object();
+    answer["users"] = Json::array();
+    answer["total"] = 0;
+    return answer;
+}
+
+QString memberNames(const Json& object)
+{
+    QStringList names;
+    if (object.is_object()) {
+        for (auto it = object.begin(); it != object.end(); ++it)
+            names.append(QString::fromStdString(it.key()));
+    }
+    return QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QVariantMap cardOf(const core::Device& device, const QHash<QString, QString>& userNames)
+{
+    return {
+        {QStringLiteral("id"), device.id},
+        {QStringLiteral("name"), device.name},
+        {QStringLiteral("owner"), ownerLabel(device.userId, userNames)},
+        {QStringLiteral("connected"), device.isConnected},
+        {QStringLiteral("icon"), deviceIconName(device.type)},
+    };
+}
+
+material::Page assignSheetPage(const core::Device& device, const QList<ElectricianInfo>& electricians)
+{
+    QVariantList entries;
+    for (const ElectricianInfo& electrician : electricians)
+        entries.append(QVariantMap{{QStringLiteral("value"), electrician.recordId}, {QStringLiteral("label"), electrician.name}});
+    return {kAssignSheet, {{QStringLiteral("deviceName"), device.name}, {QStringLiteral("electricians"), entries}}};
+}
+
+material::Modal::Options assignSheetOptions()
+{
+    material::Modal::Options options;
+    options.maxHeightFraction = 0.9;
+    return options;
+}
+
+material::SnackBar plainSnackBar(const QString& text)
+{
+    material::SnackBar snackBar;
+    snackBar.text = text;
+    return snackBar;
+}
+
+material::Route softRegisterRoute()
+{
+    material::Route route;
+    route.page.component = kSoftRegisterPage;
+    return route;
+}
+
+} // namespace
+
+AdminDevicesScreenState::AdminDevicesScreenState(QObject* parent) : ScreenState(parent) {}
+
+void AdminDevicesScreenState::initState()
+{
+    api_ = &providers().read<core::ApiService>();
+    _loadData();
+}
+
+QString AdminDevicesScreenState::errorTitle() const
+{
+    return errorMessage_ ? loadErrorTitle(*errorMessage_) : QString();
+}
+
+bool AdminDevicesScreenState::canRegisterDevices() const { return features::isPageAvailable(kSoftRegisterPage); }
+
+QList<core::Device> AdminDevicesScreenState::devicesIn(core::DeviceCategory stage) const
+{
+    return devicesInStage(devices_, stage, directory_.electricianUserIds);
+}
+
+QVariantMap AdminDevicesScreenState::stageCard(core::DeviceCategory stage) const
+{
+    const auto tab = std::find_if(kStageTabs.begin(), kStageTabs.end(), [&](const StageTab& t) { return t.stage == stage; });
+    QVariantList cards;
+    for (const core::Device& device : devicesIn(stage))
+        cards.append(cardOf(device, directory_.userNames));
+    return {
+        {QStringLiteral("label"), QString::fromLatin1(tab->label)},
+        {QStringLiteral("icon"), QString::fromLatin1(tab->icon)},
+        {QStringLiteral("emptyText"), QString::fromLatin1(tab->emptyText)},
+        {QStringLiteral("registered"), stage == core::DeviceCategory::registered},
+        {QStringLiteral("devices"), cards},
+    };
+}
+
+QVariantList AdminDevicesScreenState::stages() const
+{
+    QVariantList stages;
+    for (const StageTab& tab : kStageTabs)
+        stages.append(stageCard(tab.stage));
+    return stages;
+}
+
+void AdminDevicesScreenState::setCurrentTab(int index)
+{
+    if (index < 0 || index >= int(kStageTabs.size()) || index == currentTab_)
+        return;
+    currentTab_ = index;
+    emit currentTabChanged();
+}
+
+std::optional<core::Device> AdminDevicesScreenState::deviceById(const QString& id) const
+{
+    const auto found = std::find_if(devices_.cbegin(), devices_.cend(), [&](const core::Device& d) { return d.id == id; });
+    return found != devices_.cend() ? std::optional<core::Device>(*found) : std::nullopt;
+}
+
+ElectricianInfo AdminDevicesScreenState::electricianFor(const QString& recordId) const
+{
+    const QList<ElectricianInfo>& electricians = directory_.electricians;
+    const auto found = std::find_if(electricians.cbegin(), electricians.cend(),
+                                    [&](const ElectricianInfo& e) { return e.recordId == recordId; });
+    return found != electricians.cend() ? *found : electricians.first();
+}
+
+void AdminDevicesScreenState::traceStageCounts() const
+{
+    app::debugPrint(QStringLiteral("[AdminDevices] Registered devices: %1").arg(devicesIn(core::DeviceCategory::registered).size()));
+    app::debugPrint(QStringLiteral("[AdminDevices] Assigned devices: %1").arg(devicesIn(core::DeviceCategory::assigned).size()));
+    app::debugPrint(QStringLiteral("[AdminDevices] Installed devices: %1").arg(devicesIn(core::DeviceCategory::installed).size()));
+}
+
+void AdminDevicesScreenState::setAssigning(std::optional<QString> deviceId)
+{
+    assigningDeviceId_ = std::move(deviceId);
+    emit assigningChanged();
+}
+
+QCoro::Task<> AdminDevicesScreenState::_loadData()
+{
+    QPointer<AdminDevicesScreenState> self(this);
+    loading_ = true;
+    errorMessage_.reset();
+    emit changed();
+    // The three requests run at once.
+    QCoro::Task<QList<core::Device>> devicesRequest = api_->getAllDevicesAdmin();
+    QCoro::Task<Json> electriciansRequest = api_->getElectricians();
+    QCoro::Task<Json> usersRequest = api_->getAllUsers();
+    try {
+        QList<core::Device> devices = co_await std::move(devicesRequest);
+        if (!self || !mounted())
+            co_return;
+        app::debugPrint(QStringLiteral("[AdminDevices] Retrieved %1 devices").arg(devices.size()));
+        const Json electricians = co_await std::move(electriciansRequest);
+        if (!self || !mounted())
+            co_return;
+        app::debugPrint(QStringLiteral("[AdminDevices] Retrieved electricians payload: %1").arg(memberNames(electricians)));
+        Json users = noUsers();
+        try {
+            users = co_await std::move(usersRequest);
+        } catch (const std::exception& error) {
+            // Owner names then come from the electrician records and the ids.
+            app::debugPrint(QStringLiteral("Failed to load users: %1").arg(QString::fromUtf8(error.what())));
+        }
+        if (!self || !mounted())
+            co_return;
+        AdminDirectory directory = buildAdminDirectory(users, electricians);
+        QCoro::Task<QList<core::Device>> marking = withFavoriteFlags(std::move(devices));
+        QList<core::Device> marked = co_await std::move(marking);
+        if (!self || !mounted())
+            co_return;
+        sortConnectedFirst(marked);
+        devices_ = std::move(marked);
+        directory_ = std::move(directory);
+        traceStageCounts();
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        errorMessage_ = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
+    }
+    loading_ = false;
+    emit changed();
+}
+
+QCoro::Task<> AdminDevicesScreenState::_showAssignSheet(QString deviceId)
+{
+    const std::optional<core::Device> device = deviceById(deviceId);
+    if (!device || directory_.electricians.isEmpty())
+        co_return;
+    QPointer<AdminDevicesScreenState> self(this);
+    QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(assignSheetPage(*device, directory_.electricians),
+                                                                    assignSheetOptions());
+    const QVariant result = co_await std::move(sheet);
+    if (!self || !mounted() || directory_.electricians.isEmpty())
+        co_return;
+    const std::optional<AssignmentChoice> choice = AssignmentChoice::fromResult(result);
+    if (!choice)
+        co_return;
+    std::optional<QDateTime> date;
+    if (choice->expectedInstallationDate)
+        date = choice->expectedInstallationDate->startOfDay();
+    QCoro::Task<> assignment =
+        _assignDeviceToElectrician(*device, electricianFor(choice->electricianId), choice->notes, date);
+    co_await std::move(assignment);
+}
+
+QCoro::Task<> AdminDevicesScreenState::_assignDeviceToElectrician(core::Device device, ElectricianInfo electrician,
+                                                                 std::optional<QString> notes,
+                                                                 std::optional<QDateTime> date)
+{
+    QPointer<AdminDevicesScreenState> self(this);
+    setAssigning(device.id);
+    try {
+        QCoro::Task<> request =
+            api_->assignDevicesToElectrician(electrician.recordId, QStringList(1, device.id), notes, date);
+        co_await std::move(request);
+        if (!self || !mounted())
+            co_return;
+        const QString name = directory_.userNames.value(electrician.userId, electrician.name);
+        messenger().showSnackBar(plainSnackBar(QStringLiteral("Assigned %1 to %2").arg(device.name, name)));
+        QCoro::Task<> reload = _loadData();
+        co_await std::move(reload);
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        messenger().showSnackBar(plainSnackBar(QStringLiteral("Failed to assign device: ")
+                                               + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+    }
+    if (self && mounted())
+        setAssigning(std::nullopt);
+}
+
+QCoro::Task<> AdminDevicesScreenState::_openSoftRegistration()
+{
+    if (!canRegisterDevices())
+        co_return;
+    QPointer<AdminDevicesScreenState> self(this);
+    QCoro::Task<QVariant> page = navigator().push(softRegisterRoute());
+    co_await std::move(page);
+    if (!self || !mounted())
+        co_return;
+    _loadData();
+}
+
+} // namespace admin

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "features/app/screen_state.h"
+
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace admin {
+
+// The admin console: four tabs behind a navigation bar; only the selected tab's page exists,
+// so every switch loads that page afresh.
+class AdminMainScreenState : public app::ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
+    // For the navigation bar: [{label, icon}]
+    Q_PROPERTY(QVariantList destinations READ destinations CONSTANT)
+    Q_PROPERTY(QUrl currentScreen READ currentScreen NOTIFY selectedIndexChanged)
+public:
+    struct Tab {
+        QString label;
+        QString icon;
+        QUrl screen;
+    };
+
+    explicit AdminMainScreenState(QObject* parent = nullptr);
+
+    static const QList<Tab>& tabs();
+
+    int selectedIndex() const { return selectedIndex_; }
+    void setSelectedIndex(int index);
+    QVariantList destinations() const;
+    QUrl currentScreen() const { return tabs().at(selectedIndex_).screen; }
+
+signals:
+    void selectedIndexChanged();
+
+private:
+    int selectedIndex_ = 0;
+};
+
+} // namespace admin

@@ -1,0 +1,73 @@
+#include "features/admin/admin_users_screen_state.h"
+
+#include "core/services/api_service.h"
+#include "core/services/network_error_handler.h"
+#include "features/admin/load_error.h"
+#include "features/admin/user_list.h"
+#include "features/app/debug_print.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+namespace admin {
+
+AdminUsersScreenState::AdminUsersScreenState(QObject* parent) : ScreenState(parent) {}
+
+void AdminUsersScreenState::initState()
+{
+    api_ = &providers().read<core::ApiService>();
+    _loadData();
+}
+
+QString AdminUsersScreenState::errorTitle() const
+{
+    return errorMessage_ ? loadErrorTitle(*errorMessage_) : QString();
+}
+
+QVariantList AdminUsersScreenState::userCards() const
+{
+    QVariantList cards;
+    for (const Json& user : users_) {
+        cards.append(QVariantMap{
+            {QStringLiteral("name"), userDisplayName(user)},
+            {QStringLiteral("email"), memberText(user, "email").value_or(QStringLiteral("No email"))},
+            {QStringLiteral("devices"), deviceCountText(deviceCounts_.value(recordIdOf(user)))},
+        });
+    }
+    return cards;
+}
+
+QCoro::Task<> AdminUsersScreenState::_loadData()
+{
+    QPointer<AdminUsersScreenState> self(this);
+    loading_ = true;
+    errorMessage_.reset();
+    emit changed();
+    // Both requests run at once.
+    QCoro::Task<Json> usersRequest = api_->getAllUsers();
+    QCoro::Task<QList<core::Device>> devicesRequest = api_->getAllDevicesAdmin();
+    try {
+        QList<core::Device> devices;
+        try {
+            devices = co_await std::move(devicesRequest);
+        } catch (const std::exception& error) {
+            // The counts are extra: without devices every user just has none.
+            app::debugPrint(QStringLiteral("Failed to load devices for user counts: %1").arg(QString::fromUtf8(error.what())));
+        }
+        if (!self || !mounted())
+            co_return;
+        const Json answer = co_await std::move(usersRequest);
+        if (!self || !mounted())
+            co_return;
+        users_ = usersOf(answer);
+        deviceCounts_ = deviceCountsByUser(devices);
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        errorMessage_ = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
+    }
+    loading_ = false;
+    emit changed();
+}
+
+} // namespace admin

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/app/screen_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace core {
+class ApiService;
+} // namespace core
+
+namespace admin {
+
+// The console's list of every user with the number of devices each owns.
+class AdminUsersScreenState : public app::ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
+    // [{name, email, devices}] in the backend's order
+    Q_PROPERTY(QVariantList userCards READ userCards NOTIFY changed)
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit AdminUsersScreenState(QObject* parent = nullptr);
+
+    bool loading() const { return loading_; }
+    bool hasError() const { return errorMessage_.has_value(); }
+    QString errorMessage() const { return errorMessage_.value_or(QString()); }
+    QString errorTitle() const;
+    QVariantList userCards() const;
+
+    Q_INVOKABLE void loadData() { _loadData(); }
+
+signals:
+    void changed();
+
+protected:
+    void initState() override;
+
+private:
+    QCoro::Task<> _loadData();
+
+    core::ApiService* api_ = nullptr;
+    QList<Json> users_;
+    QHash<QString, int> deviceCounts_;
+    bool loading_ = true;
+    std::optional<QString> errorMessage_;
+};
+
+} // namespace admin

@@ -1,0 +1,182 @@
+import QtQuick
+import Draviks.Material
+import Draviks.Widgets
+import Draviks.Dashboard
+
+// The dashboard tab: the loading or error view in place of the whole tab, else the title bar
+// (with the unit switcher when there is more than one unit) over the rooms.
+Item {
+    id: screen
+    objectName: "dashboardScreen"
+
+    DashboardScreenState { id: dashboardState }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: dashboardState.loading ? loadingView : dashboardState.hasError ? errorView : loadedView
+    }
+
+    Component {
+        id: loadingView
+        NetworkAwareLoadingWidget {
+            objectName: "dashboard.loading"
+            message: "Loading your dashboard..."
+        }
+    }
+
+    Component {
+        id: errorView
+        Item {
+            NetworkErrorWidget {
+                objectName: "dashboard.error"
+                anchors.fill: parent
+                anchors.margins: 24
+                title: dashboardState.errorTitle
+                errorMessage: dashboardState.errorMessage
+                onRetry: () => dashboardState.loadData()
+            }
+        }
+    }
+
+    Component {
+        id: loadedView
+        Item {
+            TopAppBar {
+                id: bar
+                z: 1
+                width: parent.width
+                title: "Dashboard"
+                automaticallyImplyLeading: false
+                scrolledUnder: bodyLoader.item && bodyLoader.item.scrolled === true
+
+                Item {
+                    visible: dashboardState.showUnitSwitcher
+                    width: switcher.width + 12
+                    height: switcher.height
+                    UnitSwitcher {
+                        id: switcher
+                        objectName: "dashboard.unitSwitcher"
+                        maximumWidth: screen.width * 0.5
+                        unit: dashboardState.selectedUnit
+                        onTap: () => dashboardState.showUnitSelector()
+                    }
+                }
+            }
+            Loader {
+                id: bodyLoader
+                anchors.top: bar.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                sourceComponent: dashboardState.body === "noDevices" ? noDevicesBody
+                               : dashboardState.body === "emptyUnit" ? emptyUnitBody : roomsBody
+            }
+        }
+    }
+
+    Component {
+        id: noDevicesBody
+        Item {
+            NoDevicesEmptyState {
+                objectName: "dashboard.noDevices"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 480)
+                onAddDevice: () => dashboardState.addDevice()
+            }
+        }
+    }
+
+    Component {
+        id: emptyUnitBody
+        Item {
+            NoRoomsView {
+                objectName: "dashboard.emptyUnit"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 480)
+                title: dashboardState.noRoomsTitle
+                message: "This unit doesn't have any rooms yet. Create rooms to organize your devices."
+                onCreateRoom: dashboardState.showCreateRoomDialog()
+            }
+        }
+    }
+
+    Component {
+        id: roomsBody
+        ExpressiveRefreshIndicator {
+            readonly property bool scrolled: list.contentY > 0
+            onRefresh: () => dashboardState.loadData()
+
+            Flickable {
+                id: list
+                objectName: "dashboard.list"
+                anchors.fill: parent
+                contentHeight: column.implicitHeight + 32
+                clip: true
+
+                Column {
+                    id: column
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(list.width, 760)
+                    topPadding: 8
+                    spacing: 0
+
+                    Item {
+                        visible: dashboardState.hasRooms
+                        x: 16
+                        width: parent.width - 32
+                        height: addRoom.implicitHeight
+                        StyledText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Rooms"
+                            textStyle: Theme.titleLarge
+                            weight: 600
+                            color: Theme.onSurface
+                        }
+                        TextButton {
+                            id: addRoom
+                            objectName: "dashboard.addRoom"
+                            anchors.right: parent.right
+                            iconName: "add"
+                            text: "Add Room"
+                            onClicked: dashboardState.showCreateRoomDialog()
+                        }
+                    }
+
+                    Repeater {
+                        model: dashboardState.hasRooms ? dashboardState.roomCards : []
+                        delegate: RoomCard {
+                            required property var modelData
+                            objectName: "dashboard.room." + modelData.id
+                            width: column.width
+                            room: modelData
+                            onToggleLights: dashboardState.toggleAllLights(modelData.id)
+                            onShowAirQuality: dashboardState.showAQIDetailScreen(modelData.id)
+                        }
+                    }
+
+                    NoRoomsView {
+                        objectName: "dashboard.noRooms"
+                        visible: !dashboardState.hasRooms
+                        x: 16
+                        width: parent.width - 32
+                        title: dashboardState.noRoomsTitle
+                        message: dashboardState.noRoomsMessage
+                        onCreateRoom: dashboardState.showCreateRoomDialog()
+                    }
+
+                    DevicesWithoutRoomsSection {
+                        objectName: "dashboard.devicesWithoutRooms"
+                        visible: dashboardState.hasDevicesWithMissingRooms
+                        x: 16
+                        width: parent.width - 32
+                        devices: dashboardState.devicesWithoutRooms
+                    }
+                }
+            }
+        }
+    }
+}

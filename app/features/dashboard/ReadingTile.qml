@@ -1,0 +1,53 @@
+import QtQuick
+import Draviks.Material
+
+// One reading of a room's sensor: a symbol, the value and its label, all in the band colour.
+Rectangle {
+    id: tile
+
+    property string symbol: ""
+    property string value: ""
+    property string label: ""
+    property color tint: Theme.primary
+    property bool interactive: false
+    signal tapped()
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 16
+    color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+    border.width: 1
+    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.3)
+
+    Column {
+        id: content
+        anchors.centerIn: parent
+        spacing: 4
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: tile.symbol
+            size: 22
+            color: tile.tint
+        }
+        StyledText {
+            objectName: tile.objectName + ".value"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: tile.value
+            textStyle: Theme.titleMedium
+            weight: 700
+            color: tile.tint
+        }
+        StyledText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: tile.label
+            textStyle: Theme.labelSmall
+            color: tile.tint
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: tile.interactive
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.tapped()
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import Draviks.Material
+
+// "Select Unit": one row per unit with its type symbol, name and address, the selected one
+// checked; a tap closes the sheet with the unit's id.
+Item {
+    id: sheet
+    objectName: "unitSelectorSheet"
+
+    property var modal: null
+    // [{id, name, address, symbol, selected}]
+    property var units: []
+
+    implicitHeight: column.implicitHeight + 16
+    height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: parent.width
+
+            StyledText {
+                x: 24
+                width: parent.width - 48
+                height: 48
+                text: "Select Unit"
+                textStyle: Theme.titleLarge
+                weight: 600
+                color: Theme.onSurface
+            }
+            Repeater {
+                model: sheet.units
+                delegate: ListTile {
+                    required property var modelData
+                    objectName: "unitSelectorSheet.unit." + modelData.id
+                    width: column.width
+                    title: modelData.name
+                    subtitle: modelData.address
+                    leadingIcon: modelData.symbol
+                    leadingIconColor: Theme.primary
+                    selected: modelData.selected
+                    trailing: modelData.selected ? checkMark : null
+                    onClicked: if (sheet.modal) sheet.modal.close(modelData.id)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: checkMark
+        Icon {
+            name: "check_circle"
+            color: Theme.primary
+        }
+    }
+}

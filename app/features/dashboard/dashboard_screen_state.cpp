@@ -1,0 +1,419 @@
+#include "features/dashboard/dashboard_screen_state.h"
+
+#include "core/providers/unit_provider.h"
+#include "core/services/api_service.h"
+#include "core/services/favorites_service.h"
+#include "core/services/network_error_handler.h"
+#include "core/utils/failure.h"
+#include "features/dashboard/environment_readings.h"
+#include "features/dashboard/light_gangs.h"
+#include "features/dashboard/reading_bands.h"
+#include "features/dashboard/room_types.h"
+#include "features/dashboard/symbols.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+#include "material/theme/theme.h"
+#include "platform/haptics.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace dashboard {
+
+namespace {
+
+const QUrl kAQIDetailScreen(QStringLiteral("qrc:/Draviks/Dashboard/AQIDetailScreen.qml"));
+const QUrl kCreateRoomDialog(QStringLiteral("qrc:/Draviks/Dashboard/CreateRoomDialog.qml"));
+const QUrl kUnitSelectorSheet(QStringLiteral("qrc:/Draviks/Dashboard/UnitSelectorSheet.qml"));
+
+material::SnackBar snackBar(const QString& text, int durationMs = 4000, const QColor& background = {},
+                            const QColor& textColor = {})
+{
+    material::SnackBar bar;
+    bar.text = text;
+    bar.durationMs = durationMs;
+    bar.backgroundColor = background;
+    bar.textColor = textColor;
+    return bar;
+}
+
+material::SnackBar errorSnackBar(const QString& text, int durationMs = 4000)
+{
+    const material::Theme& theme = material::Theme::instance();
+    return snackBar(text, durationMs, theme.error(), theme.onError());
+}
+
+material::SnackBar lightsSnackBar(const LightsReport& report)
+{
+    if (!report.partial)
+        return snackBar(report.text, 2000);
+    const material::Theme& theme = material::Theme::instance();
+    return snackBar(report.text, 3000, theme.errorContainer(), theme.onErrorContainer());
+}
+
+QString friendly(const std::exception& error) { return core::NetworkErrorHandler::getUserFriendlyErrorMessage(error); }
+
+QString devicesText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 device") : QStringLiteral("%1 devices").arg(count);
+}
+
+QVariantMap unitView(const core::Unit& unit)
+{
+    return {{QStringLiteral("id"), unit.id}, {QStringLiteral("name"), unit.name}, {QStringLiteral("type"), unit.type}};
+}
+
+material::Modal::Options sheetOptions()
+{
+    material::Modal::Options options;
+    options.maxHeightFraction = 0.7;
+    return options;
+}
+
+// The unit sheet's rows in load order; it closes with the chosen unit's id.
+material::Page unitSelectorPage(const QList<core::Unit>& units, const std::optional<core::Unit>& selected)
+{
+    QVariantList rows;
+    for (const core::Unit& unit : units) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), unit.id},
+            {QStringLiteral("name"), unit.name},
+            {QStringLiteral("address"), unit.address.value_or(QString())},
+            {QStringLiteral("symbol"), unitTypeSymbol(unit.type)},
+            {QStringLiteral("selected"), selected && selected->id == unit.id},
+        });
+    }
+    return {kUnitSelectorSheet, {{QStringLiteral("units"), rows}}};
+}
+
+material::Page createRoomPage(DashboardScreenState* dashboard)
+{
+    return {kCreateRoomDialog, {{QStringLiteral("dashboard"), QVariant::fromValue(dashboard)}}};
+}
+
+QList<core::Device> markFavorites(const QList<core::Device>& devices, const QSet<QString>& favorites)
+{
+    QList<core::Device> marked;
+    marked.reserve(devices.size());
+    for (const core::Device& device : devices)
+        marked.append(device.copyWith({.isFavorite = favorites.contains(device.id)}));
+    return marked;
+}
+
+} // namespace
+
+DashboardScreenState::DashboardScreenState(QObject* parent) : ScreenState(parent) {}
+
+void DashboardScreenState::initState()
+{
+    api_ = &providers().read<core::ApiService>();
+    unitProvider_ = &providers().read<core::UnitProvider>();
+    _setUp();
+}
+
+QCoro::Task<> DashboardScreenState::_setUp()
+{
+    QPointer<DashboardScreenState> self(this);
+    QCoro::Task<> units = _loadUnits();
+    co_await std::move(units);
+    if (!self || !mounted())
+        co_return;
+    QCoro::Task<> data = _loadData();
+    co_await std::move(data);
+}
+
+QCoro::Task<> DashboardScreenState::_loadUnits()
+{
+    QPointer<DashboardScreenState> self(this);
+    loading_ = true;
+    emit changed();
+    try {
+        QCoro::Task<QList<core::Unit>> request = api_->getUnits();
+        QList<core::Unit> units = co_await std::move(request);
+        if (!self || !mounted())
+            co_return;
+        unitProvider_->setUnits(units);
+        units_ = std::move(units);
+        if (unitProvider_->selectedUnit())
+            selectedUnit_ = unitProvider_->selectedUnit();
+        emit changed();
+    } catch (const std::exception& error) {
+        // The data load that follows runs with the selection as it is.
+        if (self)
+            qWarning() << "The units could not be loaded:" << error.what();
+    }
+}
+
+QCoro::Task<> DashboardScreenState::_loadData()
+{
+    QPointer<DashboardScreenState> self(this);
+    const quint64 generation = ++loadGeneration_;
+    loading_ = true;
+    errorText_.reset();
+    emit changed();
+    const std::optional<QString> unitId = selectedUnit_ ? std::optional<QString>(selectedUnit_->id) : std::nullopt;
+    try {
+        QCoro::Task<QList<core::Room>> roomsRequest = api_->getRooms(unitId);
+        QList<core::Room> rooms = co_await std::move(roomsRequest);
+        if (!self || !mounted() || generation != loadGeneration_)
+            co_return;
+        QCoro::Task<QList<core::Device>> devicesRequest = api_->getDevices(unitId);
+        const QList<core::Device> loaded = co_await std::move(devicesRequest);
+        if (!self || !mounted() || generation != loadGeneration_)
+            co_return;
+        QCoro::Task<QSet<QString>> favoritesRead = core::FavoritesService::getFavoriteDeviceIdsSet();
+        const QSet<QString> favorites = co_await std::move(favoritesRead);
+        if (!self || !mounted() || generation != loadGeneration_)
+            co_return;
+        rooms_ = std::move(rooms);
+        devices_ = markFavorites(loaded, favorites);
+        _rebuildDeviceCaches();
+    } catch (const std::exception& error) {
+        if (!self || !mounted() || generation != loadGeneration_)
+            co_return;
+        errorText_ = friendly(error);
+    }
+    loading_ = false;
+    emit changed();
+}
+
+void DashboardScreenState::_rebuildDeviceCaches() { caches_ = DeviceCaches(rooms_, devices_); }
+
+const QList<core::Device>& DashboardScreenState::_getDevicesInRoom(const QString& roomId) const
+{
+    return caches_.devicesInRoom(roomId);
+}
+
+const QList<core::Device>& DashboardScreenState::_getOrvaneDevicesInRoom(const QString& roomId) const
+{
+    return caches_.orvaneDevicesInRoom(roomId);
+}
+
+const QList<core::Device>& DashboardScreenState::_getNimbrelDevicesInRoom(const QString& roomId) const
+{
+    return caches_.nimbrelDevicesInRoom(roomId);
+}
+
+const QList<core::Device>& DashboardScreenState::_getDevicesWithoutRooms() const { return caches_.devicesWithoutRooms(); }
+
+bool DashboardScreenState::_hasDevicesWithMissingRooms() const { return !_getDevicesWithoutRooms().isEmpty(); }
+
+QString DashboardScreenState::errorTitle() const
+{
+    if (!errorText_)
+        return {};
+    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorText_->toStdString()))
+               ? QStringLiteral("No Internet Connection")
+               : QStringLiteral("Something went wrong");
+}
+
+QVariant DashboardScreenState::selectedUnit() const
+{
+    return selectedUnit_ ? QVariant(unitView(*selectedUnit_)) : QVariant();
+}
+
+QString DashboardScreenState::body() const
+{
+    if (devices_.isEmpty() && rooms_.isEmpty())
+        return selectedUnit_ ? QStringLiteral("emptyUnit") : QStringLiteral("noDevices");
+    return QStringLiteral("rooms");
+}
+
+QString DashboardScreenState::noRoomsTitle() const
+{
+    return selectedUnit_ ? QStringLiteral("No rooms in %1").arg(selectedUnit_->name) : QStringLiteral("No rooms yet");
+}
+
+QString DashboardScreenState::noRoomsMessage() const
+{
+    return selectedUnit_ ? QStringLiteral("Create rooms in this unit to organize your devices.")
+                         : QStringLiteral("Create your first room to get started");
+}
+
+QVariantList DashboardScreenState::roomCards() const
+{
+    QVariantList cards;
+    for (const core::Room& room : rooms_)
+        cards.append(_buildRoomCard(room));
+    return cards;
+}
+
+QVariantMap DashboardScreenState::_buildRoomCard(const core::Room& room) const
+{
+    const QList<LightGang> lights = lightGangs(_getOrvaneDevicesInRoom(room.id));
+    return {
+        {QStringLiteral("id"), room.id},
+        {QStringLiteral("name"), room.name},
+        {QStringLiteral("symbol"), roomSymbol(room.name)},
+        {QStringLiteral("deviceCount"), devicesText(_getDevicesInRoom(room.id).size())},
+        {QStringLiteral("hasLights"), !lights.isEmpty()},
+        {QStringLiteral("lightsOn"), areLightsOn(lights)},
+        {QStringLiteral("lightsOffline"), areLightDevicesOffline(lights)},
+        {QStringLiteral("environment"), _buildEnvironmentSection(room.id)},
+    };
+}
+
+QVariant DashboardScreenState::_buildEnvironmentSection(const QString& roomId) const
+{
+    const std::optional<RoomEnvironment> environment = roomEnvironment(_getNimbrelDevicesInRoom(roomId));
+    if (!environment)
+        return {};
+    return QVariantMap{
+        {QStringLiteral("connected"), environment->connected},
+        {QStringLiteral("temperature"), QString::number(environment->temperature, 'f', 1) + QStringLiteral("°C")},
+        {QStringLiteral("temperatureColor"), temperatureColor(environment->temperature)},
+        {QStringLiteral("humidity"), QString::number(std::llround(environment->humidity)) + QLatin1Char('%')},
+        {QStringLiteral("humidityColor"), humidityColor(environment->humidity)},
+        {QStringLiteral("airQuality"), QString::number(std::llround(environment->airQuality))},
+        {QStringLiteral("airQualityColor"), airQualityColor(environment->airQuality)},
+    };
+}
+
+QVariantList DashboardScreenState::devicesWithoutRooms() const
+{
+    QVariantList rows;
+    for (const core::Device& device : _getDevicesWithoutRooms()) {
+        rows.append(QVariantMap{{QStringLiteral("id"), device.id},
+                                {QStringLiteral("name"), device.name},
+                                {QStringLiteral("type"), device.type}});
+    }
+    return rows;
+}
+
+void DashboardScreenState::toggleAllLights(const QString& roomId)
+{
+    const QList<LightGang> lights = lightGangs(_getOrvaneDevicesInRoom(roomId));
+    if (lights.isEmpty() || areLightDevicesOffline(lights))
+        return;
+    platform::Haptics::instance().mediumImpact();
+    _toggleAllLights(roomId, areLightsOn(lights) ? QStringLiteral("off") : QStringLiteral("on"));
+}
+
+QCoro::Task<> DashboardScreenState::_toggleAllLights(QString roomId, QString action)
+{
+    QPointer<DashboardScreenState> self(this);
+    try {
+        QCoro::Task<core::ApiService::Json> request = api_->controlRoomLights(roomId, action);
+        const core::ApiService::Json reply = co_await std::move(request);
+        if (!self || !mounted())
+            co_return;
+        QCoro::Task<> reload = _loadData();
+        co_await std::move(reload);
+        if (!self || !mounted())
+            co_return;
+        messenger().showSnackBar(lightsSnackBar(lightsReport(reply, action)));
+    } catch (const std::exception& error) {
+        if (self && mounted())
+            messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to toggle lights: ") + friendly(error), 2000));
+    }
+}
+
+void DashboardScreenState::_showAQIDetailScreen(const QString& roomId)
+{
+    const QList<core::Device>& sensors = _getNimbrelDevicesInRoom(roomId);
+    const std::optional<RoomEnvironment> environment = roomEnvironment(sensors);
+    if (!environment)
+        return;
+    const Particulates particulates = roomParticulates(sensors);
+    QCoro::Task<QVariant> shown = navigator().push(material::Page{
+        kAQIDetailScreen,
+        {{QStringLiteral("aqi"), environment->airQuality},
+         {QStringLiteral("pm25"), particulates.pm25},
+         {QStringLiteral("pm10"), particulates.pm10},
+         {QStringLiteral("pm1"), particulates.pm1}}});
+}
+
+QCoro::Task<> DashboardScreenState::_showCreateRoomDialog()
+{
+    QCoro::Task<QVariant> dialog = messenger().showDialog(createRoomPage(this));
+    co_await std::move(dialog);
+}
+
+void DashboardScreenState::createRoom(const QString& name, const QString& roomType, material::Modal* dialog)
+{
+    if (!creatingRoom_)
+        _createRoom(name, roomType, dialog);
+}
+
+QCoro::Task<> DashboardScreenState::_createRoom(QString name, QString roomType, QPointer<material::Modal> dialog)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        messenger().showSnackBar(snackBar(QStringLiteral("Please enter a room name")));
+        co_return;
+    }
+    const std::optional<core::Unit> unit = unitProvider_->selectedUnit();
+    if (!unit) {
+        messenger().showSnackBar(snackBar(QStringLiteral("Please select a unit first before creating a room"), 4000,
+                                          bands::kOrange, Qt::white));
+        co_return;
+    }
+    QPointer<DashboardScreenState> self(this);
+    setCreatingRoom(true);
+    try {
+        QCoro::Task<core::Room> request = api_->createRoom(trimmed, roomType, unit->id);
+        co_await std::move(request);
+        if (!self)
+            co_return;
+        setCreatingRoom(false);
+        if (!mounted())
+            co_return;
+        if (dialog)
+            dialog->close();
+        _loadData();
+        messenger().showSnackBar(snackBar(QStringLiteral("Room created successfully!")));
+    } catch (const std::exception& error) {
+        if (!self)
+            co_return;
+        setCreatingRoom(false);
+        if (mounted())
+            messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to create room: ") + friendly(error)));
+    }
+}
+
+QVariantList DashboardScreenState::roomTypeChoices() const { return dashboard::roomTypeChoices(); }
+
+QString DashboardScreenState::defaultRoomType() const { return roomTypes().first(); }
+
+void DashboardScreenState::setCreatingRoom(bool creating)
+{
+    if (creatingRoom_ == creating)
+        return;
+    creatingRoom_ = creating;
+    emit creatingRoomChanged();
+}
+
+QCoro::Task<> DashboardScreenState::_showUnitSelector()
+{
+    if (units_.isEmpty())
+        co_return;
+    QPointer<DashboardScreenState> self(this);
+    QCoro::Task<QVariant> sheet =
+        messenger().showModalBottomSheet(unitSelectorPage(units_, selectedUnit_), sheetOptions());
+    const QVariant chosen = co_await std::move(sheet);
+    if (!self || !mounted() || !chosen.isValid())
+        co_return;
+    const auto unit = std::find_if(units_.cbegin(), units_.cend(),
+                                   [id = chosen.toString()](const core::Unit& candidate) { return candidate.id == id; });
+    if (unit == units_.cend())
+        co_return;
+    const bool changedUnit = !selectedUnit_ || selectedUnit_->id != unit->id;
+    selectedUnit_ = *unit;
+    unitProvider_->setSelectedUnit(*unit);
+    emit changed();
+    if (changedUnit)
+        _loadData();
+}
+
+QCoro::Task<> DashboardScreenState::_addDevice()
+{
+    try {
+        QCoro::Task<QVariant> route = navigator().pushNamed(QStringLiteral("/add-device"));
+        co_await std::move(route);
+    } catch (const std::exception& error) {
+        qWarning() << "Adding a device cannot be opened:" << error.what();
+    }
+}
+
+} // namespace dashboard

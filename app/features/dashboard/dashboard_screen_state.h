@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/models/device.h"
+#include "core/models/room.h"
+#include "core/models/unit.h"
+#include "features/app/screen_state.h"
+#include "features/dashboard/device_caches.h"
+#include "material/navigation/modal.h"
+
+#include <QCoro/QCoroQmlTask>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace core {
+class ApiService;
+class UnitProvider;
+} // namespace core
+
+namespace dashboard {
+
+// The dashboard tab: loads the user's units into the shared unit provider, then the selected
+// unit's rooms and devices, and shows one card per room with its lights and its air and
+// climate readings, the devices without a room, room creation and the unit sheet.
+class DashboardScreenState : public app::ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
+    Q_PROPERTY(bool showUnitSwitcher READ showUnitSwitcher NOTIFY changed)
+    // {name, type}, or null without a selected unit.
+    Q_PROPERTY(QVariant selectedUnit READ selectedUnit NOTIFY changed)
+    // "noDevices", "emptyUnit" or "rooms".
+    Q_PROPERTY(QString body READ body NOTIFY changed)
+    Q_PROPERTY(bool hasRooms READ hasRooms NOTIFY changed)
+    Q_PROPERTY(QString noRoomsTitle READ noRoomsTitle NOTIFY changed)
+    Q_PROPERTY(QString noRoomsMessage READ noRoomsMessage NOTIFY changed)
+    // [{id, name, symbol, deviceCount, hasLights, lightsOn, lightsOffline, environment}]
+    Q_PROPERTY(QVariantList roomCards READ roomCards NOTIFY changed)
+    Q_PROPERTY(bool hasDevicesWithMissingRooms READ hasDevicesWithMissingRooms NOTIFY changed)
+    // [{id, name, type}]
+    Q_PROPERTY(QVariantList devicesWithoutRooms READ devicesWithoutRooms NOTIFY changed)
+    Q_PROPERTY(bool creatingRoom READ creatingRoom NOTIFY creatingRoomChanged)
+    // The room-creation dialog's types, [{value, label}], and the one chosen at first.
+    Q_PROPERTY(QVariantList roomTypeChoices READ roomTypeChoices CONSTANT)
+    Q_PROPERTY(QString defaultRoomType READ defaultRoomType CONSTANT)
+public:
+    explicit DashboardScreenState(QObject* parent = nullptr);
+
+    bool loading() const { return loading_; }
+    bool hasError() const { return errorText_.has_value(); }
+    QString errorMessage() const { return errorText_.value_or(QString()); }
+    QString errorTitle() const;
+    bool showUnitSwitcher() const { return units_.size() > 1; }
+    QVariant selectedUnit() const;
+    QString body() const;
+    bool hasRooms() const { return !rooms_.isEmpty(); }
+    QString noRoomsTitle() const;
+    QString noRoomsMessage() const;
+    QVariantList roomCards() const;
+    bool hasDevicesWithMissingRooms() const { return _hasDevicesWithMissingRooms(); }
+    QVariantList devicesWithoutRooms() const;
+    bool creatingRoom() const { return creatingRoom_; }
+    QVariantList roomTypeChoices() const;
+    QString defaultRoomType() const;
+
+    const QList<core::Room>& rooms() const { return rooms_; }
+    const QList<core::Device>& devices() const { return devices_; }
+
+    // Pull-to-refresh and the error view's retry; the task ends with the load.
+    Q_INVOKABLE QCoro::QmlTask loadData() { return _loadData(); }
+    // A tap on a room's lights tile; ignored while its lights are offline.
+    Q_INVOKABLE void toggleAllLights(const QString& roomId);
+    Q_INVOKABLE void showAQIDetailScreen(const QString& roomId) { _showAQIDetailScreen(roomId); }
+    Q_INVOKABLE void showCreateRoomDialog() { _showCreateRoomDialog(); }
+    Q_INVOKABLE void showUnitSelector() { _showUnitSelector(); }
+    Q_INVOKABLE void addDevice() { _addDevice(); }
+    // The room-creation dialog's "Create"; closes the dialog only on success.
+    Q_INVOKABLE void createRoom(const QString& name, const QString& roomType, material::Modal* dialog);
+
+signals:
+    void changed();
+    void creatingRoomChanged();
+
+private:
+    void initState() override;
+
+    QCoro::Task<> _setUp();
+    QCoro::Task<> _loadUnits();
+    QCoro::Task<> _loadData();
+    void _rebuildDeviceCaches();
+
+    const QList<core::Device>& _getDevicesInRoom(const QString& roomId) const;
+    const QList<core::Device>& _getOrvaneDevicesInRoom(const QString& roomId) const;
+    const QList<core::Device>& _getNimbrelDevicesInRoom(const QString& roomId) const;
+    const QList<core::Device>& _getDevicesWithoutRooms() const;
+    bool _hasDevicesWithMissingRooms() const;
+
+    QVariantMap _buildRoomCard(const core::Room& room) const;
+    QVariant _buildEnvironmentSection(const QString& roomId) const;
+    QCoro::Task<> _toggleAllLights(QString roomId, QString action);
+    void _showAQIDetailScreen(const QString& roomId);
+    QCoro::Task<> _showCreateRoomDialog();
+    QCoro::Task<> _createRoom(QString name, QString roomType, QPointer<material::Modal> dialog);
+    QCoro::Task<> _showUnitSelector();
+    QCoro::Task<> _addDevice();
+    void setCreatingRoom(bool creating);
+
+    core::ApiService* api_ = nullptr;
+    core::UnitProvider* unitProvider_ = nullptr;
+    QList<core::Unit> units_;
+    std::optional<core::Unit> selectedUnit_;
+    QList<core::Room> rooms_;
+    QList<core::Device> devices_;
+    bool loading_ = true;
+    std::optional<QString> errorText_;
+    DeviceCaches caches_;
+    // Only the latest data load applies its result, so that the rooms shown in the end are
+    // those of the unit selected last.
+    quint64 loadGeneration_ = 0;
+    bool creatingRoom_ = false;
+};
+
+} // namespace dashboard

@@ -1,0 +1,67 @@
+#include "features/dashboard/environment_readings.h"
+
+#include "core/utils/json_reader.h"
+
+#include <QString>
+
+namespace dashboard {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The first sensor's "sensor_data" when it is an object; none otherwise.
+std::optional<Json> sensorDataOf(const QList<core::Device>& nimbrelDevices)
+{
+    if (nimbrelDevices.isEmpty())
+        return std::nullopt;
+    const Json& status = nimbrelDevices.first().status;
+    if (!status.is_object())
+        return std::nullopt;
+    const auto found = status.find("sensor_data");
+    if (found == status.end() || !found->is_object())
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace
+
+double readingOf(const Json& sensorData, std::string_view key)
+{
+    const auto found = sensorData.find(key);
+    if (found == sensorData.end())
+        return 0;
+    if (found->is_number())
+        return found->get<double>();
+    if (found->is_string()) {
+        bool parsed = false;
+        const double value = QString::fromStdString(found->get<std::string>()).trimmed().toDouble(&parsed);
+        return parsed ? value : 0;
+    }
+    return 0;
+}
+
+std::optional<RoomEnvironment> roomEnvironment(const QList<core::Device>& nimbrelDevices)
+{
+    const std::optional<Json> sensorData = sensorDataOf(nimbrelDevices);
+    if (!sensorData || sensorData->empty())
+        return std::nullopt;
+    try {
+        RoomEnvironment environment;
+        environment.temperature = readingOf(*sensorData, "temperature");
+        environment.humidity = readingOf(*sensorData, "humidity");
+        environment.airQuality = readingOf(*sensorData, "air_quality");
+        environment.connected = core::json::boolOr(nimbrelDevices.first().status, "is_connected", false);
+        return environment;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Particulates roomParticulates(const QList<core::Device>& nimbrelDevices)
+{
+    const Json sensorData = sensorDataOf(nimbrelDevices).value_or(Json::object());
+    return {readingOf(sensorData, "pm2_5"), readingOf(sensorData, "pm10"), readingOf(sensorData, "pm1")};
+}
+
+} // namespace dashboard

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/models/device.h"
+
+#include <QList>
+
+#include <optional>
+#include <string_view>
+
+namespace dashboard {
+
+// What a room's environment sensor last reported.
+struct RoomEnvironment {
+    double temperature = 0;
+    double humidity = 0;
+    double airQuality = 0;
+    bool connected = false;
+};
+
+// The particulate readings behind the air-quality index.
+struct Particulates {
+    double pm25 = 0;
+    double pm10 = 0;
+    double pm1 = 0;
+};
+
+// A reading as a number: a number as it is, a text that reads as one, anything else 0.
+double readingOf(const nlohmann::ordered_json& sensorData, std::string_view key);
+
+// From the first of the room's Nimbrel devices; none without one, without a non-empty
+// "sensor_data" object, or when its status cannot be read.
+std::optional<RoomEnvironment> roomEnvironment(const QList<core::Device>& nimbrelDevices);
+// From the same device's "sensor_data" (an empty object when absent).
+Particulates roomParticulates(const QList<core::Device>& nimbrelDevices);
+
+} // namespace dashboard

@@ -1,0 +1,17 @@
+#include "features/device/onboarding_end.h"
+
+#include "features/main/feature_pages.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+
+namespace onboarding {
+
+void openDevicesScreenAlone(material::Navigator& navigator)
+{
+    material::Route route;
+    route.page.component = QUrl(QString::fromLatin1(features::pages::kDevicesScreen));
+    // The main screen goes too: the devices screen is the only page left.
+    QCoro::Task<QVariant> shown = navigator.pushAndRemoveUntil(std::move(route), [](const material::Route&) { return false; });
+}
+
+} // namespace onboarding

@@ -1,0 +1,166 @@
+import QtQuick
+import Draviks.Material
+import Draviks.Widgets
+import Draviks.Devices
+
+// The devices of the selected unit, with room filter chips and each device's controls. It
+// brings its own app bar, so it looks the same as a tab and as a page of its own.
+Item {
+    id: screen
+    objectName: "devicesScreen"
+
+    property string tabTitle: "Devices"
+
+    DevicesScreenState { id: tabState }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    TopAppBar {
+        id: bar
+        objectName: "devices.bar"
+        z: 1
+        width: parent.width
+        title: screen.tabTitle
+        scrolledUnder: bodyLoader.item && bodyLoader.item.contentY !== undefined && bodyLoader.item.contentY > 0
+
+        IconButton {
+            objectName: "devices.add"
+            iconName: "add"
+            iconColor: Theme.onSurface
+            onClicked: tabState.addDevice()
+        }
+    }
+
+    RoomFilterStrip {
+        id: strip
+        anchors.top: bar.bottom
+        width: parent.width
+        visible: tabState.filterStripShown
+        height: visible ? implicitHeight : 0
+        allSelected: tabState.allChipSelected
+        rooms: tabState.roomChips
+        onAllChosen: tabState.chooseAllRooms()
+        onRoomChosen: (roomId) => tabState.chooseRoom(roomId)
+    }
+
+    Loader {
+        id: bodyLoader
+        anchors.top: strip.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: {
+            switch (tabState.body) {
+            case "loading": return loadingView
+            case "error": return errorView
+            case "noDevices": return noDevicesView
+            case "emptyRoom": return emptyRoomView
+            default: return listView
+            }
+        }
+    }
+
+    Component {
+        id: loadingView
+        NetworkAwareLoadingWidget {
+            objectName: "devices.loading"
+            message: "Loading devices..."
+        }
+    }
+
+    Component {
+        id: errorView
+        Item {
+            NetworkErrorWidget {
+                objectName: "devices.error"
+                anchors.fill: parent
+                anchors.margins: 24
+                title: tabState.errorTitle
+                errorMessage: tabState.errorMessage
+                onRetry: () => tabState.loadData()
+            }
+        }
+    }
+
+    Component {
+        id: noDevicesView
+        NoDevicesEmptyState {
+            objectName: "devices.noDevices"
+            onAddDevice: () => tabState.addDevice()
+        }
+    }
+
+    Component {
+        id: emptyRoomView
+        Item {
+            objectName: "devices.emptyRoom"
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 8
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "devices"
+                    size: 64
+                    color: Theme.onSurfaceVariant
+                    opacity: 0.5
+                }
+                StyledText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "No devices in this room"
+                    textStyle: Theme.titleMedium
+                    color: Theme.onSurface
+                }
+                StyledText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Try selecting a different room or \"All\""
+                    textStyle: Theme.bodyMedium
+                    color: Theme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
+    Component {
+        id: listView
+        ExpressiveRefreshIndicator {
+            onRefresh: () => tabState.loadData()
+            Flickable {
+                id: list
+                objectName: "devices.list"
+                anchors.fill: parent
+                contentHeight: cards.implicitHeight + 32
+                clip: true
+
+                Column {
+                    id: cards
+                    x: 16
+                    y: 8
+                    width: list.width - 32
+                    spacing: 12
+
+                    RoomSetupBanner {
+                        objectName: "devices.roomSetupBanner"
+                        width: parent.width
+                        visible: tabState.roomSetupBannerShown
+                    }
+
+                    Repeater {
+                        model: tabState.cards
+                        DeviceCard {
+                            required property var modelData
+                            width: cards.width
+                            card: modelData
+                            devicesState: tabState
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import Draviks.Material
+
+// One cell of a switch's gang grid: a gang, or the fan with its speed. Dimmed and deaf
+// while its device is offline.
+Rectangle {
+    id: gangCell
+
+    property var cell: ({})
+    signal tapped()
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 16
+    opacity: enabled ? 1 : 0.5
+    color: cell.on ? Theme.primaryContainer : Theme.surfaceContainerHighest
+    border.width: cell.on ? 1.5 : 1
+    border.color: cell.on ? Theme.primary : Theme.outlineVariant
+
+    Column {
+        id: content
+        x: 12
+        y: 12
+        width: parent.width - 24
+        spacing: 6
+
+        Item {
+            width: parent.width
+            height: 28
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                codePoint: gangCell.cell.glyph
+                color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
+            }
+            Rectangle {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: badge.implicitWidth + 16
+                height: 22
+                radius: 11
+                color: gangCell.cell.on ? Theme.primary : Theme.surfaceContainerLow
+                StyledText {
+                    id: badge
+                    objectName: gangCell.objectName + ".badge"
+                    anchors.centerIn: parent
+                    text: gangCell.cell.on ? "On" : "Off"
+                    textStyle: Theme.labelSmall
+                    color: gangCell.cell.on ? Theme.onPrimary : Theme.onSurfaceVariant
+                }
+            }
+        }
+        StyledText {
+            objectName: gangCell.objectName + ".title"
+            width: parent.width
+            text: gangCell.cell.title
+            textStyle: Theme.titleSmall
+            color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurface
+            elide: Text.ElideRight
+        }
+        StyledText {
+            objectName: gangCell.objectName + ".label"
+            width: parent.width
+            text: gangCell.cell.label
+            textStyle: Theme.bodySmall
+            color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
+            elide: Text.ElideRight
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: gangCell.enabled
+        onClicked: gangCell.tapped()
+    }
+}

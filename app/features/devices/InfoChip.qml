@@ -1,0 +1,49 @@
+import QtQuick
+import Draviks.Material
+
+// A small tinted chip with a leading icon and an optional trailing icon.
+Rectangle {
+    id: chip
+
+    property string iconName: ""
+    property int iconCodePoint: 0
+    property bool iconFilled: true
+    property string text: ""
+    property string trailingIconName: ""
+    property color tint: Theme.primary
+
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: 28
+    radius: 14
+    color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+    border.width: 1
+    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.3)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 4
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: chip.iconName
+            codePoint: chip.iconCodePoint
+            filled: chip.iconFilled
+            size: 16
+            color: chip.tint
+        }
+        StyledText {
+            objectName: chip.objectName !== "" ? chip.objectName + ".text" : ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.text
+            textStyle: Theme.labelMedium
+            color: chip.tint
+        }
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: chip.trailingIconName !== ""
+            name: chip.trailingIconName
+            size: 14
+            color: chip.tint
+        }
+    }
+}

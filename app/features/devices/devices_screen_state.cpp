@@ -1,0 +1,492 @@
+#include "features/devices/devices_screen_state.h"
+
+#include "core/providers/unit_provider.h"
+#include "core/services/api_service.h"
+#include "core/services/favorites_service.h"
+#include "core/services/network_error_handler.h"
+#include "core/utils/failure.h"
+#include "core/utils/json_reader.h"
+#include "features/devices/device_pages.h"
+#include "features/devices/gang_rules.h"
+#include "features/profile/snack_bars.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+#include "platform/haptics.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace devices {
+
+namespace {
+
+const QUrl kFanControlSheet(QStringLiteral("qrc:/Draviks/Devices/FanControlSheet.qml"));
+
+std::optional<QString> selectedUnitId(const core::UnitProvider& provider)
+{
+    if (!provider.selectedUnit())
+        return std::nullopt;
+    return provider.selectedUnit()->id;
+}
+
+QVariantMap fanSheetProperties(QObject* devicesState, const core::Device& device, bool on, int level)
+{
+    return {
+        {QStringLiteral("devicesState"), QVariant::fromValue(devicesState)},
+        {QStringLiteral("deviceId"), device.id},
+        {QStringLiteral("deviceName"), device.name},
+        {QStringLiteral("connected"), device.isConnected},
+        {QStringLiteral("fanOn"), on},
+        {QStringLiteral("fanLevel"), level},
+    };
+}
+
+QVariantMap gangCell(int index, const QString& kind, const QString& title, const QString& label, int glyph, bool on)
+{
+    return {
+        {QStringLiteral("index"), index},
+        {QStringLiteral("kind"), kind},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("label"), label},
+        {QStringLiteral("glyph"), glyph},
+        {QStringLiteral("on"), on},
+    };
+}
+
+core::Device withFavorite(const core::Device& device, bool favorite)
+{
+    core::Device::Changes changes;
+    changes.isFavorite = favorite;
+    return device.copyWith(changes);
+}
+
+} // namespace
+
+DevicesScreenState::DevicesScreenState(QObject* parent) : ScreenState(parent) {}
+
+void DevicesScreenState::initState()
+{
+    api_ = &providers().read<core::ApiService>();
+    unitProvider_ = &providers().read<core::UnitProvider>();
+    // The unit selected now is what the first load asks for, so the first check finds no
+    // change and no second load follows.
+    lastUnitId_ = selectedUnitId(*unitProvider_);
+    connect(unitProvider_, &core::UnitProvider::changed, this, &DevicesScreenState::followSelectedUnit);
+    _loadData();
+}
+
+void DevicesScreenState::followSelectedUnit()
+{
+    const std::optional<QString> unitId = selectedUnitId(*unitProvider_);
+    if (unitId == lastUnitId_)
+        return;
+    lastUnitId_ = unitId;
+    roomFilter_.reset();
+    QTimer::singleShot(0, this, [this] {
+        if (mounted())
+            _loadData();
+    });
+}
+
+QString DevicesScreenState::errorTitle() const
+{
+    if (!errorMessage_)
+        return {};
+    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorMessage_->toStdString()))
+               ? QStringLiteral("No Internet Connection")
+               : QStringLiteral("Something went wrong");
+}
+
+QString DevicesScreenState::body() const
+{
+    if (loading_)
+        return QStringLiteral("loading");
+    if (errorMessage_)
+        return QStringLiteral("error");
+    if (devices_.isEmpty())
+        return QStringLiteral("noDevices");
+    if (roomFilter_ && _filteredDevices().isEmpty())
+        return QStringLiteral("emptyRoom");
+    return QStringLiteral("list");
+}
+
+QVariantList DevicesScreenState::roomChips() const
+{
+    QVariantList chips;
+    for (const core::Room& room : rooms_) {
+        chips.append(QVariantMap{
+            {QStringLiteral("id"), room.id},
+            {QStringLiteral("name"), room.name},
+            {QStringLiteral("selected"), roomFilter_ == room.id},
+        });
+    }
+    return chips;
+}
+
+bool DevicesScreenState::roomSetupBannerShown() const { return _hasDevicesWithMissingRooms(); }
+
+QVariantList DevicesScreenState::cards() const
+{
+    QVariantList cards;
+    for (const core::Device& device : _filteredDevices())
+        cards.append(cardOf(device));
+    return cards;
+}
+
+void DevicesScreenState::chooseAllRooms()
+{
+    roomFilter_.reset();
+    emit changed();
+}
+
+void DevicesScreenState::chooseRoom(const QString& roomId)
+{
+    if (roomFilter_ == roomId)
+        roomFilter_.reset();
+    else
+        roomFilter_ = roomId;
+    emit changed();
+}
+
+std::optional<int> DevicesScreenState::_getFanGangIndex(const core::Device& device) const { return fanGangIndex(device); }
+
+std::optional<QString> DevicesScreenState::_getRoomNameForDevice(const std::optional<QString>& roomId) const
+{
+    return roomNameFor(rooms_, roomId);
+}
+
+bool DevicesScreenState::_hasDevicesWithMissingRooms() const { return hasDevicesWithMissingRooms(devices_, rooms_); }
+
+QList<core::Device> DevicesScreenState::_filteredDevices() const
+{
+    if (!roomFilter_)
+        return devices_;
+    QList<core::Device> inRoom;
+    std::copy_if(devices_.cbegin(), devices_.cend(), std::back_inserter(inRoom),
+                 [&](const core::Device& device) { return device.roomId == roomFilter_; });
+    return inRoom;
+}
+
+const core::Device* DevicesScreenState::deviceWithId(const QString& deviceId) const
+{
+    const auto found = std::find_if(devices_.cbegin(), devices_.cend(),
+                                    [&](const core::Device& device) { return device.id == deviceId; });
+    return found == devices_.cend() ? nullptr : &*found;
+}
+
+bool DevicesScreenState::gangIsOn(const core::Device& device, int gangIndex) const
+{
+    const auto states = gangStates_.constFind(device.id);
+    if (states != gangStates_.cend() && states->contains(gangIndex))
+        return states->value(gangIndex);
+    return device.gangs && gangIndex < device.gangs->size() && gangStateEqualsOn(device.gangs->at(gangIndex));
+}
+
+bool DevicesScreenState::fanIsOn(const core::Device& device) const
+{
+    const std::optional<int> fanIndex = _getFanGangIndex(device);
+    if (!fanIndex)
+        return false;
+    const auto states = gangStates_.constFind(device.id);
+    if (states != gangStates_.cend() && states->contains(*fanIndex))
+        return states->value(*fanIndex);
+    return gangStateIsOn(device.gangs->at(*fanIndex));
+}
+
+QVariantList DevicesScreenState::gangCellsOf(const core::Device& device) const
+{
+    QVariantList cells;
+    const std::optional<int> fanIndex = _getFanGangIndex(device);
+    for (int i = 0; i < int(device.gangs->size()); ++i) {
+        const Json& gang = device.gangs->at(i);
+        if (i == fanIndex) {
+            cells.append(gangCell(i, QStringLiteral("fan"), QStringLiteral("Fan"),
+                                  QStringLiteral("Speed %1").arg(fanLevel(device.id)), 0xF168, fanIsOn(device)));
+            continue;
+        }
+        const bool on = gangIsOn(device, i);
+        const auto connectedTo = gang.find("connected_to");
+        const DeviceTypeInfo info = connectedTo == gang.end() ? DeviceTypeInfo{0xF02A, QStringLiteral("Device")}
+                                                              : deviceTypeInfo(core::json::textForm(*connectedTo));
+        const QString title = gangName(gang).value_or(QStringLiteral("Gang %1").arg(i + 1));
+        cells.append(gangCell(i, QStringLiteral("gang"), title, info.label, info.glyph, on));
+    }
+    return cells;
+}
+
+QVariantMap DevicesScreenState::cardOf(const core::Device& device) const
+{
+    const DeviceIcon icon = deviceIconFor(device.type);
+    const std::optional<QString> roomName = _getRoomNameForDevice(device.roomId);
+    const bool isSwitch = device.type == QLatin1String("orvane");
+    QVariantMap card{
+        {QStringLiteral("id"), device.id},
+        {QStringLiteral("name"), device.name},
+        {QStringLiteral("online"), isShownOnline(device)},
+        {QStringLiteral("connected"), device.isConnected},
+        {QStringLiteral("iconCodePoint"), icon.codePoint},
+        {QStringLiteral("iconName"), icon.name},
+        {QStringLiteral("favorite"), device.isFavorite},
+        {QStringLiteral("usageShown"), device.type.toLower() == QLatin1String("orvane")},
+        {QStringLiteral("roomName"), roomName.value_or(QString())},
+        {QStringLiteral("hasRoom"), roomName.has_value()},
+        {QStringLiteral("batteryShown"), device.type == QLatin1String("quilvo")},
+        {QStringLiteral("batteryLevel"), device.batteryLevel},
+        {QStringLiteral("batteryGlyph"), batteryGlyph(device.batteryLevel)},
+        {QStringLiteral("batteryLow"), device.batteryLevel <= 14},
+        {QStringLiteral("noRoomsNotice"), rooms_.isEmpty()},
+        {QStringLiteral("missingRoomNotice"), device.roomId.has_value() && !roomName},
+        {QStringLiteral("gangGridShown"), isSwitch && device.gangs && !device.gangs->isEmpty()},
+        {QStringLiteral("switchShown"), !isSwitch && device.type != QLatin1String("nimbrel")},
+        {QStringLiteral("switchOn"), switchStates_.value(device.id, device.isConnected)},
+    };
+    if (card.value(QStringLiteral("gangGridShown")).toBool())
+        card.insert(QStringLiteral("gangs"), gangCellsOf(device));
+    return card;
+}
+
+void DevicesScreenState::showFailure(const QString& prefix, const std::exception& error)
+{
+    messenger().showSnackBar(profile::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+}
+
+QCoro::Task<> DevicesScreenState::_loadData()
+{
+    QPointer<DevicesScreenState> self(this);
+    loading_ = true;
+    errorMessage_.reset();
+    emit changed();
+    try {
+        const std::optional<QString> unitId = unitProvider_ ? selectedUnitId(*unitProvider_) : std::nullopt;
+        QCoro::Task<QList<core::Device>> devicesRequest = api_->getDevices(unitId);
+        QList<core::Device> loaded = co_await std::move(devicesRequest);
+        if (!self || !mounted())
+            co_return;
+        QCoro::Task<QList<core::Room>> roomsRequest = api_->getRooms(unitId);
+        QList<core::Room> rooms = co_await std::move(roomsRequest);
+        if (!self || !mounted())
+            co_return;
+        QCoro::Task<QSet<QString>> favoritesRead = core::FavoritesService::getFavoriteDeviceIdsSet();
+        const QSet<QString> favorites = co_await std::move(favoritesRead);
+        if (!self || !mounted())
+            co_return;
+
+        QHash<QString, bool> switchStates;
+        QHash<QString, QHash<int, bool>> gangStates;
+        for (core::Device& device : loaded) {
+            device = withFavorite(device, favorites.contains(device.id));
+            switchStates.insert(device.id, device.isConnected);
+            if (device.type == QLatin1String("orvane") && device.gangs) {
+                QHash<int, bool>& states = gangStates[device.id];
+                for (int i = 0; i < int(device.gangs->size()); ++i)
+                    states.insert(i, gangStateIsOn(device.gangs->at(i)));
+            }
+            if (const std::optional<int> fanIndex = _getFanGangIndex(device))
+                fanLevels_.insert(device.id, fanLevelOf(device.gangs->at(*fanIndex)));
+        }
+        std::stable_partition(loaded.begin(), loaded.end(), [](const core::Device& device) { return device.isConnected; });
+
+        devices_ = std::move(loaded);
+        rooms_ = std::move(rooms);
+        switchStates_ = std::move(switchStates);
+        gangStates_ = std::move(gangStates);
+        loading_ = false;
+        errorMessage_.reset();
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        errorMessage_ = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
+        loading_ = false;
+    }
+    emit changed();
+}
+
+QCoro::Task<> DevicesScreenState::_addDevice()
+{
+    QPointer<DevicesScreenState> self(this);
+    try {
+        QCoro::Task<QVariant> route = navigator().pushNamed(QStringLiteral("/add-device"));
+        co_await std::move(route);
+    } catch (const std::exception& error) {
+        qWarning() << "Cannot add a device:" << error.what();
+    }
+    if (!self || !mounted())
+        co_return;
+    _loadData();
+}
+
+QCoro::Task<> DevicesScreenState::_toggleFavorite(QString deviceId)
+{
+    QPointer<DevicesScreenState> self(this);
+    bool favorite = false;
+    try {
+        QCoro::Task<bool> toggling = core::FavoritesService::toggleFavorite(deviceId);
+        favorite = co_await std::move(toggling);
+    } catch (const std::exception& error) {
+        // Nothing is shown for a favourite that could not be stored.
+        qWarning() << "Cannot store the favourite:" << error.what();
+        co_return;
+    }
+    if (!self || !mounted())
+        co_return;
+    for (core::Device& device : devices_) {
+        if (device.id == deviceId)
+            device = withFavorite(device, favorite);
+    }
+    emit changed();
+}
+
+void DevicesScreenState::openUsage(const QString& deviceId)
+{
+    if (const core::Device* device = deviceWithId(deviceId))
+        navigator().push(consumptionPageFor(*device));
+}
+
+void DevicesScreenState::openEdit(const QString& deviceId)
+{
+    if (const core::Device* device = deviceWithId(deviceId))
+        _openEdit(*device);
+}
+
+QCoro::Task<> DevicesScreenState::_openEdit(core::Device device)
+{
+    QPointer<DevicesScreenState> self(this);
+    QCoro::Task<QVariant> route = navigator().push(editPageFor(device));
+    const QVariant result = co_await std::move(route);
+    if (!self || !mounted())
+        co_return;
+    if (result.typeId() == QMetaType::Bool && result.toBool())
+        _loadData();
+}
+
+void DevicesScreenState::switchDevice(const QString& deviceId, bool on)
+{
+    switchStates_.insert(deviceId, on);
+    emit changed();
+    _toggleDevice(deviceId, on);
+}
+
+QCoro::Task<> DevicesScreenState::_toggleDevice(QString deviceId, bool on)
+{
+    QPointer<DevicesScreenState> self(this);
+    try {
+        QCoro::Task<bool> request = api_->toggleDevice(deviceId, on ? QStringLiteral("on") : QStringLiteral("off"));
+        co_await std::move(request);
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        switchStates_.insert(deviceId, !on);
+        emit changed();
+        showFailure(QStringLiteral("Error toggling device: "), error);
+    }
+}
+
+void DevicesScreenState::tapGang(const QString& deviceId, int gangIndex)
+{
+    const core::Device* device = deviceWithId(deviceId);
+    if (!device || !device->isConnected || !device->gangs || gangIndex < 0 || gangIndex >= device->gangs->size())
+        return;
+    platform::Haptics::instance().lightImpact();
+    const bool on = !gangIsOn(*device, gangIndex);
+    gangStates_[deviceId].insert(gangIndex, on);
+    const QString label = gangName(device->gangs->at(gangIndex)).value_or(QStringLiteral("gang %1").arg(gangIndex + 1));
+    emit changed();
+    _toggleGang(deviceId, gangIndex, label, on);
+}
+
+QCoro::Task<> DevicesScreenState::_toggleGang(QString deviceId, int gangIndex, QString label, bool on)
+{
+    QPointer<DevicesScreenState> self(this);
+    try {
+        QCoro::Task<bool> request =
+            api_->toggleDevice(deviceId, on ? QStringLiteral("on") : QStringLiteral("off"), QString::number(gangIndex));
+        co_await std::move(request);
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        gangStates_[deviceId].insert(gangIndex, !on);
+        emit changed();
+        showFailure(QStringLiteral("Error toggling ") + label + QStringLiteral(": "), error);
+    }
+}
+
+void DevicesScreenState::openFanControl(const QString& deviceId)
+{
+    const core::Device* device = deviceWithId(deviceId);
+    if (device && device->isConnected)
+        _showFanControlSheet(*device);
+}
+
+QCoro::Task<> DevicesScreenState::_showFanControlSheet(core::Device device)
+{
+    material::Page sheet{kFanControlSheet, fanSheetProperties(this, device, fanIsOn(device), fanLevel(device.id))};
+    QCoro::Task<QVariant> shown = messenger().showModalBottomSheet(std::move(sheet));
+    fanSheet_ = messenger().topModal();
+    co_await std::move(shown);
+}
+
+void DevicesScreenState::toggleFanFrom(const QString& deviceId, bool sheetOn)
+{
+    const core::Device* device = deviceWithId(deviceId);
+    if (!device)
+        return;
+    if (const std::optional<int> fanIndex = _getFanGangIndex(*device))
+        _toggleFan(*device, *fanIndex, sheetOn);
+}
+
+QCoro::Task<> DevicesScreenState::_toggleFan(core::Device device, int fanIndex, bool sheetOn)
+{
+    QPointer<DevicesScreenState> self(this);
+    try {
+        QCoro::Task<bool> request =
+            api_->toggleFan(device.id, fanIndex, sheetOn ? QStringLiteral("off") : QStringLiteral("on"));
+        co_await std::move(request);
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        showFailure(QStringLiteral("Error toggling fan: "), error);
+        co_return;
+    }
+    if (!self || !mounted())
+        co_return;
+    gangStates_[device.id].insert(fanIndex, !sheetOn);
+    fanLevels_.insert(device.id, sheetOn ? 0 : 1);
+    emit changed();
+    platform::Haptics::instance().mediumImpact();
+    if (fanSheet_)
+        fanSheet_->close();
+    const core::Device* current = deviceWithId(device.id);
+    _showFanControlSheet(current ? *current : device);
+}
+
+void DevicesScreenState::setFanSpeed(const QString& deviceId, int level)
+{
+    const core::Device* device = deviceWithId(deviceId);
+    if (!device)
+        return;
+    if (const std::optional<int> fanIndex = _getFanGangIndex(*device))
+        _setFanSpeed(deviceId, *fanIndex, level);
+}
+
+QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, int level)
+{
+    QPointer<DevicesScreenState> self(this);
+    const int kept = fanLevel(deviceId);
+    fanLevels_.insert(deviceId, std::clamp(level, 0, 3));
+    emit changed();
+    try {
+        QCoro::Task<bool> request = api_->setFanSpeed(deviceId, fanIndex, level);
+        co_await std::move(request);
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        fanLevels_.insert(deviceId, kept);
+        emit changed();
+        showFailure(QStringLiteral("Error setting fan speed: "), error);
+    }
+}
+
+} // namespace devices

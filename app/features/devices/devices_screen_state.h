@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/models/device.h"
+#include "core/models/room.h"
+#include "features/app/screen_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace core {
+class ApiService;
+class UnitProvider;
+} // namespace core
+
+namespace material {
+class Modal;
+}
+
+namespace devices {
+
+// The devices tab: the devices of the selected unit with room filter chips, their switch,
+// gang and fan state, and every switching action with its immediate display and rollback.
+class DevicesScreenState : public app::ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
+    // "loading", "error", "noDevices", "emptyRoom" or "list"
+    Q_PROPERTY(QString body READ body NOTIFY changed)
+    Q_PROPERTY(bool filterStripShown READ filterStripShown NOTIFY changed)
+    Q_PROPERTY(bool allChipSelected READ allChipSelected NOTIFY changed)
+    // [{id, name, selected}]
+    Q_PROPERTY(QVariantList roomChips READ roomChips NOTIFY changed)
+    Q_PROPERTY(bool roomSetupBannerShown READ roomSetupBannerShown NOTIFY changed)
+    // One map per filtered device: what its card shows.
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+public:
+    explicit DevicesScreenState(QObject* parent = nullptr);
+
+    bool loading() const { return loading_; }
+    QString errorMessage() const { return errorMessage_.value_or(QString()); }
+    QString errorTitle() const;
+    QString body() const;
+    bool filterStripShown() const { return !loading_ && !(rooms_.isEmpty() && devices_.isEmpty()); }
+    bool allChipSelected() const { return !roomFilter_.has_value(); }
+    QVariantList roomChips() const;
+    bool roomSetupBannerShown() const;
+    QVariantList cards() const;
+
+    Q_INVOKABLE void loadData() { _loadData(); }
+    Q_INVOKABLE void chooseAllRooms();
+    Q_INVOKABLE void chooseRoom(const QString& roomId);
+    Q_INVOKABLE void addDevice() { _addDevice(); }
+    Q_INVOKABLE void toggleFavorite(const QString& deviceId) { _toggleFavorite(deviceId); }
+    Q_INVOKABLE void openUsage(const QString& deviceId);
+    Q_INVOKABLE void openEdit(const QString& deviceId);
+    Q_INVOKABLE void switchDevice(const QString& deviceId, bool on);
+    Q_INVOKABLE void tapGang(const QString& deviceId, int gangIndex);
+    Q_INVOKABLE void openFanControl(const QString& deviceId);
+
+    // For the fan control sheet.
+    void setFanSpeed(const QString& deviceId, int level);
+    void toggleFanFrom(const QString& deviceId, bool sheetOn);
+
+    std::optional<int> _getFanGangIndex(const core::Device& device) const;
+    std::optional<QString> _getRoomNameForDevice(const std::optional<QString>& roomId) const;
+    bool _hasDevicesWithMissingRooms() const;
+    QList<core::Device> _filteredDevices() const;
+
+signals:
+    void changed();
+
+private:
+    void initState() override;
+    void followSelectedUnit();
+
+    QCoro::Task<> _loadData();
+    QCoro::Task<> _addDevice();
+    QCoro::Task<> _toggleFavorite(QString deviceId);
+    QCoro::Task<> _openEdit(core::Device device);
+    QCoro::Task<> _toggleDevice(QString deviceId, bool on);
+    QCoro::Task<> _toggleGang(QString deviceId, int gangIndex, QString label, bool on);
+    QCoro::Task<> _showFanControlSheet(core::Device device);
+    QCoro::Task<> _toggleFan(core::Device device, int fanIndex, bool sheetOn);
+    QCoro::Task<> _setFanSpeed(QString deviceId, int fanIndex, int level);
+
+    const core::Device* deviceWithId(const QString& deviceId) const;
+    bool gangIsOn(const core::Device& device, int gangIndex) const;
+    bool fanIsOn(const core::Device& device) const;
+    int fanLevel(const QString& deviceId) const { return fanLevels_.value(deviceId, 0); }
+    QVariantMap cardOf(const core::Device& device) const;
+    QVariantList gangCellsOf(const core::Device& device) const;
+    void showFailure(const QString& prefix, const std::exception& error);
+
+    core::ApiService* api_ = nullptr;
+    QPointer<core::UnitProvider> unitProvider_;
+
+    QList<core::Device> devices_;
+    QList<core::Room> rooms_;
+    bool loading_ = false;
+    std::optional<QString> errorMessage_;
+    std::optional<QString> roomFilter_;
+    QHash<QString, bool> switchStates_;
+    QHash<QString, QHash<int, bool>> gangStates_;
+    QHash<QString, int> fanLevels_;
+    std::optional<QString> lastUnitId_;
+    QPointer<material::Modal> fanSheet_;
+};
+
+} // namespace devices

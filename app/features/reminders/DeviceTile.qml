@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Layouts
+import Draviks.Material
+
+// One device of the add-action page's list: highlighted while selected, with the chosen
+// gangs' chip and a green dot.
+Rectangle {
+    id: tile
+    property var device: ({})
+    signal tapped()
+
+    implicitHeight: 56
+    radius: 12
+    color: device.selected ? Theme.primaryContainer : Theme.surfaceContainerLow
+    border.width: device.selected ? 1.5 : 0
+    border.color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.6)
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.tapped()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 12
+        Icon {
+            name: tile.device.icon
+            color: tile.device.selected ? Theme.onPrimaryContainer : Theme.primary
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: tile.device.name
+            textStyle: Theme.bodyLarge
+            weight: tile.device.selected ? 600 : 400
+            color: tile.device.selected ? Theme.onPrimaryContainer : Theme.onSurface
+        }
+        Rectangle {
+            objectName: tile.objectName + ".gangs"
+            visible: tile.device.gangText !== ""
+            implicitWidth: gangLabel.implicitWidth + 16
+            implicitHeight: 24
+            radius: 12
+            color: Theme.primary
+            StyledText {
+                id: gangLabel
+                objectName: tile.objectName + ".gangsText"
+                anchors.centerIn: parent
+                text: tile.device.gangText
+                textStyle: Theme.labelSmall
+                weight: 600
+                color: Theme.onPrimary
+            }
+        }
+        Rectangle {
+            width: 8
+            height: 8
+            radius: 4
+            color: "#4CAF50"
+        }
+    }
+}

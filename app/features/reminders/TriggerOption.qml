@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Layouts
+import Draviks.Material
+
+// One trigger choice of the automation page; the chosen one is outlined and tinted in the
+// primary colour and carries a check.
+Rectangle {
+    id: option
+    property string label: ""
+    property string iconName: ""
+    property bool chosen: false
+    signal tapped()
+
+    implicitHeight: 56
+    radius: 12
+    color: chosen ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08) : "transparent"
+    border.width: chosen ? 2 : 1
+    border.color: chosen ? Theme.primary : Theme.outlineVariant
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: option.tapped()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 12
+        Icon {
+            name: option.iconName
+            color: option.chosen ? Theme.primary : Theme.onSurfaceVariant
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: option.label
+            textStyle: Theme.bodyLarge
+            weight: option.chosen ? 700 : 400
+            color: option.chosen ? Theme.primary : Theme.onSurface
+        }
+        Icon {
+            objectName: option.objectName + ".check"
+            visible: option.chosen
+            name: "check_circle"
+            color: Theme.primary
+        }
+    }
+}

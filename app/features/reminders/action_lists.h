@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/models/automation.h"
+#include "core/models/device.h"
+#include "core/models/reminder.h"
+#include "core/models/room.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace reminders {
+
+struct ReminderFilters {
+    std::optional<QString> status;
+    std::optional<QString> action;
+    std::optional<QString> deviceId;
+
+    bool any() const { return status || action || deviceId; }
+};
+
+struct AutomationFilters {
+    std::optional<QString> status;
+    std::optional<QString> triggerType;
+    std::optional<QString> actionType;
+    std::optional<QString> roomId;
+
+    bool any() const { return status || triggerType || actionType || roomId; }
+};
+
+struct SortChoice {
+    QString key;
+    bool ascending = true;
+};
+
+// New filtered and sorted copies; the given lists keep their order. Texts compare by
+// character code, so every capital comes before every small letter.
+QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& reminders,
+                                                 const ReminderFilters& filters, const SortChoice& sort);
+QList<core::Automation> filteredAndSortedAutomations(const QList<core::Automation>& automations,
+                                                     const AutomationFilters& filters, const SortChoice& sort);
+
+// How a card shows its item's status: the label, a symbol name and a tone ("green", "grey",
+// "red", "orange" or "primary") that colours the icon tile and the chip.
+struct StatusLook {
+    QString label;
+    QString icon;
+    QString tone;
+};
+
+StatusLook reminderStatusLook(const core::Reminder& reminder, const QDateTime& now);
+StatusLook automationStatusLook(const core::Automation& automation);
+
+// "19:15" in local time.
+QString formatTime(const QDateTime& instant);
+// "Today at 19:15", "Tomorrow at ...", "Yesterday at ..." or "03/28 at 09:30", by local dates.
+QString formatDateTime(const QDateTime& instant, const QDateTime& now);
+
+// "Gang 3" for one index, "2 gangs" for several, empty for none.
+QString reminderGangText(const std::optional<QList<qint64>>& gangIndex);
+// The name of the reminder's device among these, or "Unknown Device".
+QString reminderDeviceName(const core::Reminder& reminder, const QList<core::Device>& devices);
+
+QString automationTriggerText(const core::Automation& automation);
+QString automationTriggerIcon(const QString& triggerType);
+// "<room name or Unknown> • <action type>".
+QString automationDescription(const core::Automation& automation, const QList<core::Room>& rooms);
+// The status that pausing or resuming sets: "paused" for an active rule, else "active".
+QString toggledAutomationStatus(const core::Automation& automation);
+
+} // namespace reminders

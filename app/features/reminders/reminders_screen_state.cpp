@@ -1,0 +1,439 @@
+#include "features/reminders/reminders_screen_state.h"
+
+#include "core/providers/unit_provider.h"
+#include "core/services/api_service.h"
+#include "core/services/network_error_handler.h"
+#include "core/utils/failure.h"
+#include "features/reminders/action_failures.h"
+#include "features/reminders/action_form_context.h"
+#include "features/reminders/action_snack_bars.h"
+#include "features/reminders/filter_sort_sheet.h"
+#include "features/reminders/sheet_layouts.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/motion.h"
+#include "material/navigation/navigator.h"
+
+#include <QTimer>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace reminders {
+
+namespace {
+
+const QUrl kFilterSortSheet(QStringLiteral("qrc:/Draviks/Reminders/FilterSortBottomSheet.qml"));
+const QUrl kDeleteDialog(QStringLiteral("qrc:/Draviks/Reminders/DeleteConfirmationDialog.qml"));
+const QUrl kAddReminderPage(QStringLiteral("qrc:/Draviks/Reminders/AddReminderPage.qml"));
+const QUrl kAddAutomationPage(QStringLiteral("qrc:/Draviks/Reminders/AddAutomationPage.qml"));
+
+material::Page deleteDialogPage(const QString& title, const QString& name, bool destructive)
+{
+    return {kDeleteDialog,
+            {{QStringLiteral("title"), title},
+             {QStringLiteral("message"), QStringLiteral("Are you sure you want to delete \"%1\"?").arg(name)},
+             {QStringLiteral("destructive"), destructive}}};
+}
+
+material::Page sheetPage(FilterSortSheet* sheet)
+{
+    return {kFilterSortSheet, {{QStringLiteral("sheet"), QVariant::fromValue<QObject*>(sheet)}}};
+}
+
+material::Modal::Options sheetOptions()
+{
+    material::Modal::Options options;
+    options.maxHeightFraction = 0.95;
+    options.showDragHandle = false; // the sheet draws its own and sizes itself
+    return options;
+}
+
+core::Automation withStatus(const core::Automation& automation, const QString& status)
+{
+    return automation.copyWith({.status = status});
+}
+
+template <typename T>
+std::optional<T> findById(const QList<T>& list, const QString& id)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const T& item) { return item.id == id; });
+    return found != list.cend() ? std::optional<T>(*found) : std::nullopt;
+}
+
+} // namespace
+
+RemindersScreenState::RemindersScreenState(QObject* parent) : ScreenState(parent) {}
+
+void RemindersScreenState::initState()
+{
+    api_ = &providers().read<core::ApiService>();
+    unitProvider_ = &providers().read<core::UnitProvider>();
+    connect(unitProvider_, &core::UnitProvider::changed, this, &RemindersScreenState::_watchSelectedUnit);
+    _loadData();
+    _watchSelectedUnit();
+}
+
+void RemindersScreenState::_watchSelectedUnit()
+{
+    const std::optional<core::Unit>& unit = unitProvider_->selectedUnit();
+    const std::optional<QString> id = unit ? std::optional<QString>(unit->id) : std::nullopt;
+    if (id == lastUnitId_)
+        return;
+    lastUnitId_ = id;
+    // After the current frame, and only while the tab is still shown.
+    QTimer::singleShot(0, this, [self = QPointer<RemindersScreenState>(this)] {
+        if (self && self->mounted())
+            self->_loadData();
+    });
+}
+
+QString RemindersScreenState::errorTitle() const
+{
+    if (!errorMessage_)
+        return {};
+    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorMessage_->toStdString()))
+               ? QStringLiteral("No Internet Connection")
+               : QStringLiteral("Something went wrong");
+}
+
+void RemindersScreenState::setCurrentTab(int index)
+{
+    if (index == currentTab_ || (index != kRemindersTab && index != kAutomationsTab))
+        return;
+    currentTab_ = index;
+    emit changed();
+}
+
+bool RemindersScreenState::filterDotVisible() const
+{
+    return currentTab_ == kRemindersTab ? reminderFilters_.any() : automationFilters_.any();
+}
+
+QString RemindersScreenState::addToolTip() const
+{
+    return currentTab_ == kRemindersTab ? QStringLiteral("Add Reminder") : QStringLiteral("Add Automation");
+}
+
+QString RemindersScreenState::reminderView() const
+{
+    if (reminders_.isEmpty())
+        return QStringLiteral("empty");
+    if (reminderFilters_.any() && _getFilteredAndSortedReminders().isEmpty())
+        return QStringLiteral("noMatch");
+    return QStringLiteral("list");
+}
+
+QString RemindersScreenState::automationView() const
+{
+    if (automations_.isEmpty())
+        return QStringLiteral("empty");
+    if (automationFilters_.any() && _getFilteredAndSortedAutomations().isEmpty())
+        return QStringLiteral("noMatch");
+    return QStringLiteral("list");
+}
+
+QList<core::Reminder> RemindersScreenState::_getFilteredAndSortedReminders() const
+{
+    return filteredAndSortedReminders(reminders_, reminderFilters_, reminderSort_);
+}
+
+QList<core::Automation> RemindersScreenState::_getFilteredAndSortedAutomations() const
+{
+    return filteredAndSortedAutomations(automations_, automationFilters_, automationSort_);
+}
+
+QVariantList RemindersScreenState::reminderCards() const
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QVariantList cards;
+    for (const core::Reminder& reminder : _getFilteredAndSortedReminders()) {
+        const StatusLook look = reminderStatusLook(reminder, now);
+        cards.append(QVariantMap{
+            {QStringLiteral("id"), reminder.id},
+            {QStringLiteral("name"), reminder.name},
+            {QStringLiteral("deviceName"), reminderDeviceName(reminder, devices_)},
+            {QStringLiteral("statusLabel"), look.label},
+            {QStringLiteral("statusIcon"), look.icon},
+            {QStringLiteral("statusTone"), look.tone},
+            {QStringLiteral("timeText"), formatDateTime(reminder.scheduledTime, now)},
+            {QStringLiteral("gangText"), reminderGangText(reminder.gangIndex)},
+        });
+    }
+    return cards;
+}
+
+QVariantList RemindersScreenState::automationCards() const
+{
+    QVariantList cards;
+    for (const core::Automation& automation : _getFilteredAndSortedAutomations()) {
+        const StatusLook look = automationStatusLook(automation);
+        const bool active = automation.status.toLower() == QLatin1String("active");
+        cards.append(QVariantMap{
+            {QStringLiteral("id"), automation.id},
+            {QStringLiteral("name"), automation.name},
+            {QStringLiteral("description"), automationDescription(automation, rooms_)},
+            {QStringLiteral("statusLabel"), look.label},
+            {QStringLiteral("statusIcon"), look.icon},
+            {QStringLiteral("statusTone"), look.tone},
+            {QStringLiteral("toggleIcon"), active ? QStringLiteral("pause") : QStringLiteral("play_arrow")},
+            {QStringLiteral("triggerIcon"), automationTriggerIcon(automation.triggerType.toLower())},
+            {QStringLiteral("triggerText"), automationTriggerText(automation)},
+        });
+    }
+    return cards;
+}
+
+QCoro::Task<> RemindersScreenState::_loadData()
+{
+    QPointer<RemindersScreenState> self(this);
+    loading_ = true;
+    errorMessage_.reset();
+    emit changed();
+    const std::optional<core::Unit>& unit = unitProvider_->selectedUnit();
+    const std::optional<QString> unitId = unit ? std::optional<QString>(unit->id) : std::nullopt;
+    try {
+        QCoro::Task<QList<core::Device>> deviceRequest = api_->getDevices(unitId);
+        QList<core::Device> devices = co_await std::move(deviceRequest);
+        if (!self || !mounted())
+            co_return;
+        QCoro::Task<QList<core::Room>> roomRequest = api_->getRooms(unitId);
+        QList<core::Room> rooms = co_await std::move(roomRequest);
+        if (!self || !mounted())
+            co_return;
+        QList<core::Reminder> reminders;
+        try {
+            QCoro::Task<QList<core::Reminder>> reminderRequest = api_->getReminders();
+            reminders = co_await std::move(reminderRequest);
+        } catch (const std::exception& error) {
+            if (!isMissingList(error))
+                throw;
+        }
+        if (!self || !mounted())
+            co_return;
+        QList<core::Automation> automations;
+        try {
+            QCoro::Task<QList<core::Automation>> automationRequest = api_->getAutomations();
+            automations = co_await std::move(automationRequest);
+        } catch (const std::exception& error) {
+            if (!isMissingList(error))
+                throw;
+        }
+        if (!self || !mounted())
+            co_return;
+        devices_ = std::move(devices);
+        rooms_ = std::move(rooms);
+        reminders_ = std::move(reminders);
+        automations_ = std::move(automations);
+        errorMessage_.reset();
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        errorMessage_ = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
+    }
+    loading_ = false;
+    emit changed();
+}
+
+void RemindersScreenState::toggleAutomation(const QString& id)
+{
+    if (const std::optional<core::Automation> automation = findById(automations_, id))
+        _toggleAutomation(*automation);
+}
+
+void RemindersScreenState::deleteAutomation(const QString& id)
+{
+    if (const std::optional<core::Automation> automation = findById(automations_, id))
+        _deleteAutomation(*automation);
+}
+
+void RemindersScreenState::deleteReminder(const QString& id)
+{
+    if (const std::optional<core::Reminder> reminder = findById(reminders_, id))
+        _deleteReminder(*reminder);
+}
+
+QCoro::Task<> RemindersScreenState::_toggleAutomation(core::Automation automation)
+{
+    QPointer<RemindersScreenState> self(this);
+    const QString newStatus = toggledAutomationStatus(automation);
+    try {
+        QCoro::Task<core::Automation> update = api_->updateAutomation(withStatus(automation, newStatus));
+        co_await std::move(update);
+        if (!self || !mounted())
+            co_return;
+        _loadData();
+        messenger().showSnackBar(plainSnackBar(
+            QStringLiteral("Automation ")
+            + (newStatus == QLatin1String("active") ? QStringLiteral("activated") : QStringLiteral("paused"))));
+    } catch (const std::exception& error) {
+        if (self && mounted())
+            messenger().showSnackBar(
+                plainSnackBar(QStringLiteral("Failed to update automation: ") + QString::fromUtf8(error.what())));
+    }
+}
+
+QCoro::Task<> RemindersScreenState::_deleteReminder(core::Reminder reminder)
+{
+    QPointer<RemindersScreenState> self(this);
+    QCoro::Task<QVariant> dialog =
+        messenger().showDialog(deleteDialogPage(QStringLiteral("Delete Action"), reminder.name, false));
+    const QVariant confirmed = co_await std::move(dialog);
+    if (!self || !mounted() || !confirmed.toBool())
+        co_return;
+    try {
+        QCoro::Task<bool> removal = api_->deleteReminder(reminder.id);
+        co_await std::move(removal);
+        if (!self || !mounted())
+            co_return;
+        _loadData();
+        messenger().showSnackBar(plainSnackBar(QStringLiteral("Action deleted successfully")));
+    } catch (const std::exception& error) {
+        if (self && mounted())
+            messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to delete action: ")
+                                                   + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+    }
+}
+
+QCoro::Task<> RemindersScreenState::_deleteAutomation(core::Automation automation)
+{
+    QPointer<RemindersScreenState> self(this);
+    QCoro::Task<QVariant> dialog =
+        messenger().showDialog(deleteDialogPage(QStringLiteral("Delete Automation"), automation.name, true));
+    const QVariant confirmed = co_await std::move(dialog);
+    if (!self || !mounted() || !confirmed.toBool())
+        co_return;
+    try {
+        QCoro::Task<bool> removal = api_->deleteAutomation(automation.id);
+        co_await std::move(removal);
+        if (!self || !mounted())
+            co_return;
+        _loadData();
+        messenger().showSnackBar(plainSnackBar(QStringLiteral("Automation deleted successfully")));
+    } catch (const std::exception& error) {
+        if (self && mounted())
+            messenger().showSnackBar(
+                plainSnackBar(QStringLiteral("Failed to delete automation: ") + withoutExceptionPrefix(error)));
+    }
+}
+
+void RemindersScreenState::_clearReminderFilters()
+{
+    reminderFilters_ = {};
+    emit changed();
+}
+
+void RemindersScreenState::_clearFilters()
+{
+    automationFilters_ = {};
+    emit changed();
+}
+
+void RemindersScreenState::showFilterSortForCurrentTab()
+{
+    if (currentTab_ == kRemindersTab)
+        _showReminderFilterSortDialog();
+    else
+        _showFilterSortDialog();
+}
+
+void RemindersScreenState::addForCurrentTab()
+{
+    if (currentTab_ == kRemindersTab)
+        _showAddReminderDialog();
+    else
+        _showAddAutomationDialog();
+}
+
+void RemindersScreenState::_showReminderFilterSortDialog()
+{
+    const QPointer<RemindersScreenState> self(this);
+    const FilterValues filters{{QString::fromLatin1(sheetkeys::kStatus), reminderFilters_.status},
+                               {QString::fromLatin1(sheetkeys::kAction), reminderFilters_.action},
+                               {QString::fromLatin1(sheetkeys::kDevice), reminderFilters_.deviceId}};
+    FilterSortSheet::Callbacks callbacks;
+    callbacks.onFiltersChanged = [self](const FilterValues& values) {
+        if (!self)
+            return;
+        self->reminderFilters_ = {values.value(QString::fromLatin1(sheetkeys::kStatus)),
+                                  values.value(QString::fromLatin1(sheetkeys::kAction)),
+                                  values.value(QString::fromLatin1(sheetkeys::kDevice))};
+        emit self->changed();
+    };
+    callbacks.onSortChanged = [self](const QString& key, bool ascending) {
+        if (!self)
+            return;
+        self->reminderSort_ = {key, ascending};
+        emit self->changed();
+    };
+    callbacks.onClearFilters = [self] {
+        if (self)
+            self->_clearReminderFilters();
+    };
+    _showSheet(new FilterSortSheet(reminderSheetLayout(devices_), filters, reminderSort_.key, reminderSort_.ascending,
+                                   std::move(callbacks), this));
+}
+
+void RemindersScreenState::_showFilterSortDialog()
+{
+    const QPointer<RemindersScreenState> self(this);
+    const FilterValues filters{{QString::fromLatin1(sheetkeys::kStatus), automationFilters_.status},
+                               {QString::fromLatin1(sheetkeys::kTriggerType), automationFilters_.triggerType},
+                               {QString::fromLatin1(sheetkeys::kActionType), automationFilters_.actionType},
+                               {QString::fromLatin1(sheetkeys::kRoom), automationFilters_.roomId}};
+    FilterSortSheet::Callbacks callbacks;
+    callbacks.onFiltersChanged = [self](const FilterValues& values) {
+        if (!self)
+            return;
+        self->automationFilters_ = {values.value(QString::fromLatin1(sheetkeys::kStatus)),
+                                    values.value(QString::fromLatin1(sheetkeys::kTriggerType)),
+                                    values.value(QString::fromLatin1(sheetkeys::kActionType)),
+                                    values.value(QString::fromLatin1(sheetkeys::kRoom))};
+        emit self->changed();
+    };
+    callbacks.onSortChanged = [self](const QString& key, bool ascending) {
+        if (!self)
+            return;
+        self->automationSort_ = {key, ascending};
+        emit self->changed();
+    };
+    callbacks.onClearFilters = [self] {
+        if (self)
+            self->_clearFilters();
+    };
+    _showSheet(new FilterSortSheet(automationSheetLayout(rooms_), filters, automationSort_.key,
+                                   automationSort_.ascending, std::move(callbacks), this));
+}
+
+// The sheet object lives while its view is open.
+QCoro::Task<> RemindersScreenState::_showSheet(FilterSortSheet* sheet)
+{
+    const QPointer<FilterSortSheet> guard(sheet);
+    QCoro::Task<QVariant> shown = messenger().showModalBottomSheet(sheetPage(sheet), sheetOptions());
+    co_await std::move(shown);
+    if (guard)
+        guard->deleteLater();
+}
+
+void RemindersScreenState::_showAddReminderDialog() { _pushCreatingPage(kAddReminderPage); }
+
+void RemindersScreenState::_showAddAutomationDialog() { _pushCreatingPage(kAddAutomationPage); }
+
+void RemindersScreenState::_pushCreatingPage(const QUrl& page)
+{
+    const QPointer<RemindersScreenState> self(this);
+    // Once: a second creation on the same page would otherwise close the tab's page too.
+    auto closed = std::make_shared<bool>(false);
+    auto* context = new ActionFormContext(devices_, rooms_, [self, closed] {
+        if (!self)
+            return;
+        self->_loadData();
+        if (*closed)
+            return;
+        *closed = true;
+        self->navigator().pop();
+    });
+    QCoro::Task<QVariant> shown = navigator().push(material::M3MotionTheme::createRoute(
+        {page, {{QStringLiteral("context"), QVariant::fromValue<QObject*>(context)}}}));
+}
+
+} // namespace reminders

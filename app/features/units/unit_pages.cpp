@@ -1,0 +1,34 @@
+#include "features/units/unit_pages.h"
+
+#include "features/units/unit_values.h"
+
+#include <QUrl>
+
+namespace units {
+
+material::Page unitCreatePage(const std::optional<core::Unit>& unit)
+{
+    material::Page page;
+    page.component = QUrl(QStringLiteral("qrc:/Draviks/Units/UnitCreatePage.qml"));
+    if (unit)
+        page.properties.insert(QStringLiteral("unit"), unitToVariant(*unit));
+    return page;
+}
+
+material::Modal::Options unitSheetOptions()
+{
+    material::Modal::Options options;
+    options.maxHeightFraction = 1.0;
+    options.showDragHandle = false; // the sheet draws its own
+    return options;
+}
+
+material::Page unitRoomAssignmentPage(const core::Unit& unit)
+{
+    material::Page page;
+    page.component = QUrl(QStringLiteral("qrc:/Draviks/Units/UnitRoomAssignmentPage.qml"));
+    page.properties.insert(QStringLiteral("unit"), unitToVariant(unit));
+    return page;
+}
+
+} // namespace units

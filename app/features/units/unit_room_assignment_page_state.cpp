@@ -1,0 +1,138 @@
+#include "features/units/unit_room_assignment_page_state.h"
+
+#include "core/services/api_service.h"
+#include "core/services/network_error_handler.h"
+#include "core/utils/failure.h"
+#include "features/units/unit_snack_bars.h"
+#include "features/units/unit_values.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+namespace units {
+
+UnitRoomAssignmentPageState::UnitRoomAssignmentPageState(QObject* parent) : ScreenState(parent) {}
+
+void UnitRoomAssignmentPageState::initState()
+{
+    api_ = &providers().read<core::ApiService>();
+    _loadRooms();
+}
+
+QVariant UnitRoomAssignmentPageState::unit() const
+{
+    return unit_ ? unitToVariant(*unit_) : QVariant();
+}
+
+void UnitRoomAssignmentPageState::setUnit(const QVariant& unit)
+{
+    unit_ = unitFromVariant(unit);
+    emit unitChanged();
+}
+
+QString UnitRoomAssignmentPageState::unitName() const
+{
+    return unit_ ? unit_->name : QString();
+}
+
+QVariantList UnitRoomAssignmentPageState::rooms() const
+{
+    QVariantList items;
+    items.reserve(rooms_.size());
+    for (const core::Room& room : rooms_) {
+        items.append(QVariantMap{
+            {QStringLiteral("id"), room.id},
+            {QStringLiteral("name"), room.name},
+            {QStringLiteral("description"), room.description.value_or(QString())},
+            {QStringLiteral("chosen"), chosenRoomIds_.contains(room.id)},
+        });
+    }
+    return items;
+}
+
+QString UnitRoomAssignmentPageState::primaryLabel() const
+{
+    return chosenRoomIds_.isEmpty() ? QStringLiteral("Skip for Now")
+                                    : QStringLiteral("Assign %1 Room(s)").arg(chosenRoomIds_.size());
+}
+
+void UnitRoomAssignmentPageState::setRoomChosen(const QString& roomId, bool chosen)
+{
+    if (chosen == chosenRoomIds_.contains(roomId))
+        return;
+    if (chosen)
+        chosenRoomIds_.append(roomId);
+    else
+        chosenRoomIds_.removeAll(roomId);
+    ++choiceRevision_;
+    emit changed();
+}
+
+QCoro::Task<> UnitRoomAssignmentPageState::_loadRooms()
+{
+    QPointer<UnitRoomAssignmentPageState> self(this);
+    loading_ = true;
+    errorText_.reset();
+    emit changed();
+    try {
+        QCoro::Task<QList<core::Room>> request = api_->getRooms();
+        QList<core::Room> loaded = co_await std::move(request);
+        if (!self || !mounted())
+            co_return;
+        rooms_ = std::move(loaded);
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        errorText_ = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
+    }
+    loading_ = false;
+    emit changed();
+}
+
+void UnitRoomAssignmentPageState::_handleSkip()
+{
+    navigator().pop();
+}
+
+QCoro::Task<> UnitRoomAssignmentPageState::_handleSave()
+{
+    if (saving_ || !unit_)
+        co_return;
+    if (chosenRoomIds_.isEmpty()) {
+        _handleSkip();
+        co_return;
+    }
+    QPointer<UnitRoomAssignmentPageState> self(this);
+    saving_ = true;
+    emit changed();
+    const QStringList roomIds = chosenRoomIds_;
+    const quint64 revision = choiceRevision_;
+    const QString unitId = unit_->id;
+    try {
+        for (const QString& roomId : roomIds) {
+            QCoro::Task<bool> request = api_->assignRoomToUnit(roomId, unitId);
+            co_await std::move(request);
+            if (!self || !mounted())
+                co_return;
+            // A tick changed under the run: it ends here, as a failure.
+            if (choiceRevision_ != revision)
+                throw core::Failure("The chosen rooms changed while they were being assigned");
+        }
+        messenger().showSnackBar(successSnackBar(
+            QStringLiteral("%1 room(s) assigned to %2").arg(chosenRoomIds_.size()).arg(unit_->name)));
+        navigator().pop();
+    } catch (const std::exception& error) {
+        if (!self || !mounted())
+            co_return;
+        messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to assign rooms: ") +
+                                               core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+    }
+    if (self && mounted()) {
+        saving_ = false;
+        emit changed();
+    }
+}
+
+} // namespace units

@@ -1,0 +1,6 @@
+import QtQuick
+
+// Stands in for the add-device route.
+Item {
+    objectName: "standIn.addDevice"
+}

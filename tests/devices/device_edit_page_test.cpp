@@ -1,0 +1,211 @@
+#include "devices_fixture.h"
+
+#include "features/devices/device_edit_page_state.h"
+#include "features/devices/device_variant.h"
+#include "features/devices/devices_screen_state.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using testsupport::ScriptedResponse;
+using Json = nlohmann::ordered_json;
+
+const std::string kSwitchJson = R"({"id":"sw","name":"Living Switch","type":"orvane","is_connected":true,
+  "room_id":"r1","room_name":"Living Room",
+  "status":{"gangs":[
+    {"name":" Light ","state":"on","connected_to":"light","supported_types":[" Light "],"datapoint_id":7},
+    {"name":"Fan","state":"off","endpoints":["FAN"],"supported_types":["fan"],"datapoint_id":null},
+    {"name":"Spare","state":"off"}]}})";
+
+core::Device deviceFrom(const std::string& json) { return core::Device::fromJson(Json::parse(json)); }
+
+class DeviceEditPageTest : public testsupport::DevicesTest {
+protected:
+    void SetUp() override
+    {
+        DevicesTest::SetUp();
+        serveRooms(R"([{"id":"r1","name":"Living Room"},{"id":"r2","name":"Kitchen"}])");
+        server.respond("PUT", "/api/devices/sw", ScriptedResponse::json(200, R"({"success":true})"));
+    }
+
+    devices::DeviceEditPageState* openEdit(const core::Device& device)
+    {
+        QQuickItem* page = showPage(QStringLiteral("qrc:/Draviks/Devices/DeviceEditPage.qml"),
+                                    {{QStringLiteral("device"), QVariant::fromValue(device)}});
+        if (!page)
+            return nullptr;
+        auto* state = page->findChild<devices::DeviceEditPageState*>();
+        if (!state || !waitUntil([&] { return state->roomOptions().size() > 1; }))
+            return nullptr;
+        return state;
+    }
+
+    std::vector<Json> putBodies()
+    {
+        std::vector<Json> bodies;
+        for (const auto& request : server.requestsTo("/api/devices/sw"))
+            if (request.method == "PUT")
+                bodies.push_back(Json::parse(request.body));
+        return bodies;
+    }
+};
+
+TEST_F(DeviceEditPageTest, SavingASwitchSendsTrimmedNamesLoadsAndDatapoints)
+{
+    auto* state = openEdit(deviceFrom(kSwitchJson));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->title(), QStringLiteral("Edit Living Switch"));
+    EXPECT_EQ(state->infoLine(), QStringLiteral("Living Room • Online"));
+    EXPECT_EQ(state->shownRoom(), QStringLiteral("r1"));
+    const QVariantMap fan = state->gangs().at(1).toMap();
+    EXPECT_TRUE(fan.value("fanEndpoint").toBool());
+    EXPECT_EQ(fan.value("kindLabel"), QStringLiteral("Fan"));
+    ASSERT_TRUE(waitFor("deviceEdit.gang.1.pick"));
+    EXPECT_FALSE(find("deviceEdit.gang.1.pick")->isEnabled());
+    EXPECT_EQ(state->gangs().at(2).toMap().value("kindChosen").toBool(), false);
+    grab(QStringLiteral("devices-edit.png"));
+
+    state->setProperty("name", QStringLiteral("  Lounge Switch "));
+    state->setGangName(2, QStringLiteral(" Heater "));
+    state->saveChanges();
+    ASSERT_TRUE(waitUntil([&] { return putBodies().size() == 1; }));
+    const Json body = putBodies().at(0);
+    EXPECT_EQ(body.begin().key(), "name");
+    EXPECT_EQ(body["name"], "Lounge Switch");
+    ASSERT_EQ(body["gangs"].size(), 3u);
+    EXPECT_EQ(body["gangs"][0]["name"], "Light");
+    EXPECT_EQ(body["gangs"][0]["connected_to"], "light");
+    EXPECT_EQ(body["gangs"][0]["datapoint_id"], 7);
+    EXPECT_EQ(body["gangs"][1]["connected_to"], "fan");
+    EXPECT_FALSE(body["gangs"][1].contains("datapoint_id"));
+    EXPECT_EQ(body["gangs"][2]["name"], "Heater");
+    EXPECT_FALSE(body["gangs"][2].contains("connected_to"));
+    EXPECT_EQ(body["gangs"][0]["state"], "on");
+}
+
+TEST_F(DeviceEditPageTest, TheLoadKindPickerOffersThreeLightsForLight)
+{
+    auto* state = openEdit(deviceFrom(kSwitchJson));
+    ASSERT_TRUE(state);
+    state->showDeviceSelectionMenu(0);
+    ASSERT_TRUE(waitFor("loadKindSheet.option.lamp"));
+    EXPECT_TRUE(find("loadKindSheet.option.light"));
+    haptics.clear();
+    click("loadKindSheet.option.lightbulb");
+    ASSERT_TRUE(waitUntil([&] { return state->gangs().at(0).toMap().value("kindLabel") == QStringLiteral("Lightbulb"); }));
+    EXPECT_EQ(haptics, QList{platform::Haptics::Kind::selectionClick});
+    state->saveChanges();
+    ASSERT_TRUE(waitUntil([&] { return putBodies().size() == 1; }));
+    EXPECT_EQ(putBodies().at(0)["gangs"][0]["connected_to"], "lightbulb");
+}
+
+TEST_F(DeviceEditPageTest, AGangWithoutSupportedTypesSaysSo)
+{
+    auto* state = openEdit(deviceFrom(kSwitchJson));
+    ASSERT_TRUE(state);
+    state->showDeviceSelectionMenu(2);
+    EXPECT_EQ(snackBarText(), QStringLiteral("No supported device types available for Gang 3"));
+    EXPECT_EQ(messenger->modalCount(), 0);
+}
+
+TEST_F(DeviceEditPageTest, ARoomThatIsGoneShowsNoRoomAndSavingRemovesIt)
+{
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light","room_id":"gone","battery_level":0})"));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->shownRoom(), QString());
+    EXPECT_TRUE(state->batteryLine().isEmpty());
+    EXPECT_FALSE(find("deviceEdit.battery"));
+    state->saveChanges();
+    ASSERT_TRUE(waitUntil([&] { return putBodies().size() == 2; }));
+    EXPECT_EQ(putBodies().at(0), Json::parse(R"({"name":"Lamp"})"));
+    EXPECT_TRUE(putBodies().at(1)["room_id"].is_null());
+}
+
+TEST_F(DeviceEditPageTest, ChoosingARoomAssignsIt)
+{
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light","battery_level":80})"));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->batteryLine(), QStringLiteral("Battery: 80%"));
+    state->chooseRoom(QStringLiteral("r2"));
+    state->saveChanges();
+    ASSERT_TRUE(waitUntil([&] { return putBodies().size() == 2; }));
+    EXPECT_EQ(putBodies().at(1)["room_id"], "r2");
+}
+
+TEST_F(DeviceEditPageTest, AFailedRoomChangeShowsTheErrorAndStays)
+{
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light"})"));
+    ASSERT_TRUE(state);
+    server.respond("PUT", "/api/devices/sw", [](const testsupport::RecordedRequest& request) {
+        return request.body.find("room_id") != std::string::npos ? ScriptedResponse::json(500, "{}")
+                                                                  : ScriptedResponse::json(200, "{}");
+    });
+    const int depth = navigator->depth();
+    state->chooseRoom(QStringLiteral("r2"));
+    state->saveChanges();
+    ASSERT_TRUE(waitUntil([&] { return !state->errorText().isEmpty(); }));
+    EXPECT_EQ(state->errorText(), QStringLiteral("Exception: Failed to assign device to room"));
+    EXPECT_FALSE(state->busy());
+    EXPECT_EQ(navigator->depth(), depth);
+    ASSERT_TRUE(waitFor("deviceEdit.error"));
+    EXPECT_EQ(textOf("deviceEdit.error"), QStringLiteral("Error: Exception: Failed to assign device to room"));
+}
+
+TEST_F(DeviceEditPageTest, DeletingAsksFirstAndConfirmsInGreen)
+{
+    server.respond("DELETE", "/api/devices/sw", ScriptedResponse::json(200, "{}"));
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light"})"));
+    ASSERT_TRUE(state);
+    state->confirmDelete();
+    ASSERT_TRUE(waitFor("deleteDeviceDialog.cancel"));
+    EXPECT_EQ(textOf("deleteDeviceDialog.question"), QStringLiteral("Are you sure you want to delete \"Lamp\"?"));
+    click("deleteDeviceDialog.cancel");
+    ASSERT_TRUE(waitUntil([&] { return messenger->modalCount() == 0; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requestsTo("/api/devices/sw").empty());
+
+    state->confirmDelete();
+    ASSERT_TRUE(waitFor("deleteDeviceDialog.delete"));
+    click("deleteDeviceDialog.delete");
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Device deleted successfully"));
+    EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, QColor(0x4C, 0xAF, 0x50));
+}
+
+TEST_F(DeviceEditPageTest, AFailedDeletionShowsItTwice)
+{
+    server.respond("DELETE", "/api/devices/sw", ScriptedResponse::json(500, "{}"));
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light"})"));
+    ASSERT_TRUE(state);
+    state->confirmDelete();
+    ASSERT_TRUE(waitFor("deleteDeviceDialog.delete"));
+    click("deleteDeviceDialog.delete");
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Failed to delete device: Exception: Failed to delete device"));
+    EXPECT_EQ(state->errorText(), snackBarText());
+}
+
+TEST_F(DeviceEditPageTest, TheDevicesTabReloadsOnlyAfterASave)
+{
+    serveDevices("[" + kSwitchJson + "]");
+    ASSERT_TRUE(openDevices());
+    ASSERT_TRUE(waitFor("deviceCard.sw.edit"));
+    const std::size_t loads = server.requestsTo("/api/devices").size();
+    click("deviceCard.sw.edit");
+    ASSERT_TRUE(waitFor("deviceEdit.save"));
+    navigator->pop();
+    QTest::qWait(400);
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), loads);
+
+    click("deviceCard.sw.edit");
+    ASSERT_TRUE(waitFor("deviceEdit.save"));
+    click("deviceEdit.save");
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices").size() == loads + 1; }));
+}
+
+} // namespace

@@ -1,0 +1,410 @@
+#include "devices_fixture.h"
+
+#include "core/models/unit.h"
+#include "core/providers/unit_provider.h"
+#include "core/services/favorites_service.h"
+#include "features/devices/devices_screen_state.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+#include "material/theme/theme.h"
+
+#include <QCborArray>
+#include <QTest>
+
+namespace {
+
+using testsupport::ScriptedResponse;
+
+const std::string kRooms = R"([{"id":"r1","name":"Living Room"},{"id":"r2","name":"Kitchen"},{"id":"r3","name":"Attic"}])";
+
+// An online three-gang switch in the living room (third gang unnamed, fan at level 2), an
+// offline purifier in the kitchen, an online lamp in a room that is gone.
+const std::string kDevices = R"([
+  {"id":"purifier","name":"Air Purifier","type":"quilvo","is_connected":false,"room_id":"r2","battery_level":14},
+  {"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
+   "status":{"gangs":[{"name":"Light","state":"ON","connected_to":"light"},
+                      {"name":"Ceiling Fan","state":"off","level":"2"},
+                      {"state":"On"}]}},
+  {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"gone"}
+])";
+
+QStringList cardIds(const devices::DevicesScreenState& state)
+{
+    QStringList ids;
+    for (const QVariant& card : state.cards())
+        ids.append(card.toMap().value(QStringLiteral("id")).toString());
+    return ids;
+}
+
+QVariantMap cardOf(const devices::DevicesScreenState& state, const QString& id)
+{
+    for (const QVariant& card : state.cards()) {
+        if (card.toMap().value(QStringLiteral("id")) == id)
+            return card.toMap();
+    }
+    return {};
+}
+
+QVariantMap gangOf(const devices::DevicesScreenState& state, const QString& id, int index)
+{
+    return cardOf(state, id).value(QStringLiteral("gangs")).toList().value(index).toMap();
+}
+
+class DevicesScreenTest : public testsupport::DevicesTest {
+protected:
+    devices::DevicesScreenState* openWithDemoDevices()
+    {
+        serveRooms(kRooms);
+        serveDevices(kDevices);
+        return openDevices();
+    }
+};
+
+TEST_F(DevicesScreenTest, ListsOnlineDevicesFirstWithTheirFavouritesMarked)
+{
+    platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("lamp")});
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(cardIds(*state), (QStringList{"switch", "lamp", "purifier"}));
+    EXPECT_TRUE(cardOf(*state, "lamp").value("favorite").toBool());
+    EXPECT_FALSE(cardOf(*state, "switch").value("favorite").toBool());
+    // Without a selected unit nothing names a unit.
+    EXPECT_FALSE(server.requestsTo("/api/rooms").at(0).hasQuery);
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), 1u);
+    ASSERT_TRUE(waitFor("deviceCard.switch"));
+    EXPECT_EQ(textOf("deviceCard.switch.name"), QStringLiteral("Living Switch"));
+    EXPECT_TRUE(find("devices.roomSetupBanner"));
+    grab(QStringLiteral("devices-tab.png"));
+    material::Theme::instance().setDark(false);
+    QTest::qWait(300);
+    grab(QStringLiteral("devices-tab-light.png"));
+}
+
+TEST_F(DevicesScreenTest, CardsShowRoomsBatteryOfflineMarkAndControls)
+{
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    const QVariantMap purifier = cardOf(*state, "purifier");
+    EXPECT_EQ(purifier.value("roomName"), QStringLiteral("Kitchen"));
+    EXPECT_TRUE(purifier.value("batteryShown").toBool());
+    EXPECT_EQ(purifier.value("batteryGlyph").toInt(), 0xE19C);
+    EXPECT_TRUE(purifier.value("batteryLow").toBool());
+    EXPECT_TRUE(purifier.value("switchShown").toBool());
+    EXPECT_FALSE(purifier.value("switchOn").toBool());
+    ASSERT_TRUE(waitFor("deviceCard.purifier.offlineDot"));
+    EXPECT_FALSE(find("deviceCard.purifier.switch")->isEnabled());
+    EXPECT_FALSE(find("deviceCard.switch.offlineDot"));
+
+    const QVariantMap lamp = cardOf(*state, "lamp");
+    EXPECT_FALSE(lamp.value("hasRoom").toBool());
+    EXPECT_TRUE(lamp.value("missingRoomNotice").toBool());
+    EXPECT_EQ(textOf("deviceCard.lamp.room.text"), QStringLiteral("No Room"));
+    EXPECT_TRUE(find("deviceCard.lamp.missingRoom"));
+    EXPECT_TRUE(find("deviceCard.switch.usage"));
+    EXPECT_FALSE(find("deviceCard.lamp.usage"));
+
+    // Two gangs a row, the fan as its own card, a missing name numbered.
+    const QVariantMap switchCard = cardOf(*state, "switch");
+    EXPECT_TRUE(switchCard.value("gangGridShown").toBool());
+    EXPECT_FALSE(switchCard.value("switchShown").toBool());
+    EXPECT_EQ(gangOf(*state, "switch", 0).value("on").toBool(), true);
+    EXPECT_EQ(gangOf(*state, "switch", 0).value("label"), QStringLiteral("Light"));
+    EXPECT_EQ(gangOf(*state, "switch", 1).value("kind"), QStringLiteral("fan"));
+    EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 2"));
+    EXPECT_EQ(gangOf(*state, "switch", 2).value("title"), QStringLiteral("Gang 3"));
+    EXPECT_EQ(gangOf(*state, "switch", 2).value("label"), QStringLiteral("Device"));
+    QQuickItem* first = find("gang.switch.0");
+    QQuickItem* third = find("gang.switch.2");
+    ASSERT_TRUE(first && third);
+    EXPECT_EQ(third->x(), first->x());
+    EXPECT_GT(third->y(), first->y());
+}
+
+TEST_F(DevicesScreenTest, CapitalisedSwitchTypeGetsAPlainSwitchAndTheUsageButton)
+{
+    serveDevices(R"([{"id":"odd","name":"Odd","type":"Orvane","is_connected":true,
+                      "status":{"gangs":[{"name":"Light","state":"on"}]}}])");
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    const QVariantMap card = cardOf(*state, "odd");
+    EXPECT_EQ(card.value("iconName"), QStringLiteral("device_unknown"));
+    EXPECT_TRUE(card.value("usageShown").toBool());
+    EXPECT_TRUE(card.value("switchShown").toBool());
+    EXPECT_FALSE(card.value("gangGridShown").toBool());
+    EXPECT_TRUE(card.value("noRoomsNotice").toBool());
+}
+
+TEST_F(DevicesScreenTest, RoomChipsFilterWithoutLoading)
+{
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    const std::size_t loads = server.requestsTo("/api/devices").size();
+    click("devices.chip.r2");
+    EXPECT_EQ(cardIds(*state), QStringList{"purifier"});
+    // The gone room's device still shows the banner while another room is chosen.
+    EXPECT_TRUE(state->roomSetupBannerShown());
+    click("devices.chip.r3");
+    EXPECT_EQ(state->body(), QStringLiteral("emptyRoom"));
+    ASSERT_TRUE(waitFor("devices.emptyRoom"));
+    EXPECT_TRUE(find("devices.chip.r1"));
+    // Tapping the chosen chip again clears the filter.
+    click("devices.chip.r3");
+    EXPECT_TRUE(state->allChipSelected());
+    EXPECT_EQ(cardIds(*state).size(), 3);
+    click("devices.chip.r1");
+    click("devices.chip.all");
+    EXPECT_TRUE(state->allChipSelected());
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), loads);
+}
+
+TEST_F(DevicesScreenTest, AReloadKeepsTheFilterOfARoomThatIsGone)
+{
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    click("devices.chip.r2");
+    serveRooms(R"([{"id":"r1","name":"Living Room"}])");
+    state->loadData();
+    ASSERT_TRUE(waitUntil([&] { return !state->loading(); }));
+    EXPECT_FALSE(state->allChipSelected());
+    for (const QVariant& chip : state->roomChips())
+        EXPECT_FALSE(chip.toMap().value("selected").toBool());
+    EXPECT_EQ(cardIds(*state), QStringList{"purifier"});
+}
+
+TEST_F(DevicesScreenTest, WithNeitherRoomsNorDevicesTheEmptyStateShowsAlone)
+{
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->body(), QStringLiteral("noDevices"));
+    EXPECT_FALSE(state->filterStripShown());
+    ASSERT_TRUE(waitFor("devices.noDevices"));
+    EXPECT_FALSE(find("devices.chip.all"));
+
+    serveDevices(R"([{"id":"lamp","name":"Lamp","type":"light","is_connected":true}])");
+    state->loadData();
+    ASSERT_TRUE(waitUntil([&] { return state->body() == QStringLiteral("list"); }));
+    EXPECT_TRUE(waitFor("devices.chip.all"));
+    EXPECT_TRUE(state->roomChips().isEmpty());
+}
+
+TEST_F(DevicesScreenTest, TheAddButtonOpensAddingADeviceAndReloadsAfter)
+{
+    ASSERT_TRUE(openDevices());
+    click("devices.add");
+    ASSERT_TRUE(waitUntil([&] { return navigator->depth() == 2; }));
+    const std::size_t loads = server.requestsTo("/api/devices").size();
+    navigator->pop();
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices").size() == loads + 1; }));
+}
+
+TEST_F(DevicesScreenTest, AFailedLoadShowsTheErrorAndRetries)
+{
+    server.respond("GET", "/api/devices", ScriptedResponse::json(500, R"({"error":"boom"})"));
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->body(), QStringLiteral("error"));
+    EXPECT_EQ(state->errorTitle(), QStringLiteral("Something went wrong"));
+    EXPECT_EQ(state->errorMessage(), QStringLiteral("An unexpected error occurred. Please try again."));
+    ASSERT_TRUE(waitFor("devices.error"));
+
+    serveDevices(R"([{"id":"lamp","name":"Lamp","type":"light","is_connected":true}])");
+    state->loadData();
+    ASSERT_TRUE(waitUntil([&] { return state->body() == QStringLiteral("list"); }));
+
+    // A failing favourites read fails the load too, and keeps what was shown.
+    platform.preferences.failWith(testsupport::FakeFailure{QStringLiteral("io"), QStringLiteral("disk gone")});
+    core::FavoritesService::clearCacheForTesting();
+    state->loadData();
+    ASSERT_TRUE(waitUntil([&] { return state->body() == QStringLiteral("error"); }));
+    EXPECT_EQ(cardIds(*state), QStringList{"lamp"});
+}
+
+TEST_F(DevicesScreenTest, ANewlySelectedUnitClearsTheFilterAndReloadsForThatUnit)
+{
+    serveUnits(R"([{"id":"u1","name":"Home"},{"id":"u2","name":"Office"}])");
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    click("devices.chip.r2");
+    const std::size_t loads = server.requestsTo("/api/devices").size();
+
+    core::Unit office;
+    office.id = QStringLiteral("u2");
+    office.name = QStringLiteral("Office");
+    providers->read<core::UnitProvider>().setSelectedUnit(office);
+    EXPECT_TRUE(state->allChipSelected());
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices").size() == loads + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !state->loading(); }));
+    const auto roomRequests = server.requestsTo("/api/rooms");
+    EXPECT_EQ(roomRequests.back().queryItems().at("unit_id"), "u2");
+
+    // A notification without a change of unit does nothing.
+    providers->read<core::UnitProvider>().setUnits({office});
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), loads + 1);
+}
+
+TEST_F(DevicesScreenTest, AFailedSwitchPutsTheSwitchBackAndSaysWhy)
+{
+    answerPost("/api/devices/lamp/toggle", 500);
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("deviceCard.lamp.switch"));
+    click("deviceCard.lamp.switch");
+    EXPECT_FALSE(cardOf(*state, "lamp").value("switchOn").toBool());
+    ASSERT_TRUE(waitUntil([&] { return cardOf(*state, "lamp").value("switchOn").toBool(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Error toggling device: An unexpected error occurred. Please try again."));
+    const auto request = server.requestsTo("/api/devices/lamp/toggle").at(0);
+    EXPECT_NE(request.body.find("\"off\""), std::string::npos);
+}
+
+TEST_F(DevicesScreenTest, GangTapsSwitchAtOnceAndRollBackAlone)
+{
+    answerPost("/api/devices/switch/gang/0/toggle", 200);
+    answerPost("/api/devices/switch/gang/2/toggle", 503);
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("gang.switch.0"));
+    click("gang.switch.0");
+    EXPECT_FALSE(gangOf(*state, "switch", 0).value("on").toBool());
+    EXPECT_EQ(haptics, QList{platform::Haptics::Kind::lightImpact});
+    click("gang.switch.2");
+    EXPECT_FALSE(gangOf(*state, "switch", 2).value("on").toBool());
+    ASSERT_TRUE(waitUntil([&] { return gangOf(*state, "switch", 2).value("on").toBool(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Error toggling gang 3: An unexpected error occurred. Please try again."));
+    EXPECT_FALSE(gangOf(*state, "switch", 0).value("on").toBool());
+    EXPECT_EQ(textOf("gang.switch.0.badge"), QStringLiteral("Off"));
+    const auto request = server.requestsTo("/api/devices/switch/gang/0/toggle").at(0);
+    EXPECT_NE(request.body.find("\"off\""), std::string::npos);
+}
+
+TEST_F(DevicesScreenTest, AnOfflineSwitchIgnoresTaps)
+{
+    serveDevices(R"([{"id":"switch","name":"Switch","type":"orvane","is_connected":false,
+                      "status":{"gangs":[{"name":"Light","state":"off"},{"name":"Fan","state":"off"}]}}])");
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("gang.switch.0"));
+    EXPECT_FALSE(find("gang.switch.0")->isEnabled());
+    click("gang.switch.0");
+    click("gang.switch.1");
+    QTest::qWait(50);
+    EXPECT_FALSE(gangOf(*state, "switch", 0).value("on").toBool());
+    EXPECT_EQ(messenger->modalCount(), 0);
+    EXPECT_TRUE(server.requestsTo("/api/devices/switch/gang/0/toggle").empty());
+}
+
+TEST_F(DevicesScreenTest, TheFanSheetSwitchesTheFanAndReopens)
+{
+    answerPost("/api/devices/switch/fan/1/toggle", 200);
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("gang.switch.1"));
+    click("gang.switch.1");
+    ASSERT_TRUE(waitFor("fanSheet.power"));
+    EXPECT_EQ(textOf("fanSheet.powerText"), QStringLiteral("Off"));
+    EXPECT_FALSE(find("fanSheet.slider")->isEnabled());
+    QTest::qWait(300); // the sheet's entrance
+    grab(QStringLiteral("devices-fan-sheet.png"));
+    click("fanSheet.power");
+    ASSERT_TRUE(waitUntil([&] { return gangOf(*state, "switch", 1).value("on").toBool(); }));
+    EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 1"));
+    EXPECT_TRUE(haptics.contains(platform::Haptics::Kind::mediumImpact));
+    ASSERT_TRUE(waitUntil([&] { return messenger->modalCount() == 1 && find("fanSheet.powerText") &&
+                                       textOf("fanSheet.powerText") == QStringLiteral("On"); }));
+    EXPECT_TRUE(find("fanSheet.slider")->isEnabled());
+    const auto request = server.requestsTo("/api/devices/switch/fan/1/toggle").at(0);
+    EXPECT_NE(request.body.find("\"on\""), std::string::npos);
+
+    click("fanSheet.power");
+    ASSERT_TRUE(waitUntil([&] { return !gangOf(*state, "switch", 1).value("on").toBool(); }));
+    EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 0"));
+}
+
+TEST_F(DevicesScreenTest, AFailedFanSwitchKeepsTheSheetOpenAndChangesNothing)
+{
+    answerPost("/api/devices/switch/fan/1/toggle", 500);
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("gang.switch.1"));
+    click("gang.switch.1");
+    ASSERT_TRUE(waitFor("fanSheet.power"));
+    click("fanSheet.power");
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Error toggling fan: An unexpected error occurred. Please try again."));
+    EXPECT_EQ(messenger->modalCount(), 1);
+    EXPECT_FALSE(gangOf(*state, "switch", 1).value("on").toBool());
+    EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 2"));
+}
+
+class FanSpeedTest : public DevicesScreenTest {
+protected:
+    // A switch whose fan is on at level 0, its sheet open.
+    devices::DevicesScreenState* openFanSheet(int speedStatus)
+    {
+        answerPost("/api/devices/switch/fan/0/speed", speedStatus);
+        serveDevices(R"([{"id":"switch","name":"Switch","type":"orvane","is_connected":true,
+                          "status":{"gangs":[{"name":"Fan","state":"on","level":0}]}}])");
+        auto* state = openDevices();
+        if (!state || !waitFor("gang.switch.0"))
+            return nullptr;
+        click("gang.switch.0");
+        if (!waitFor("fanSheet.slider"))
+            return nullptr;
+        QTest::qWait(300); // the sheet's entrance
+        haptics.clear();
+        return state;
+    }
+
+    void dragSliderToTheEnd()
+    {
+        QQuickItem* slider = find("fanSheet.slider");
+        const qreal handleX = 12; // the left padding, where level 0 sits
+        const QPointF start = slider->mapToScene(QPointF(handleX, slider->height() / 2));
+        const QPointF end = slider->mapToScene(QPointF(slider->width() - 4, slider->height() / 2));
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+        for (int step = 1; step <= 30; ++step) {
+            const QPointF at = start + (end - start) * (step / 30.0);
+            QTest::mouseMove(window.get(), at.toPoint(), 5);
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end.toPoint());
+    }
+};
+
+TEST_F(FanSpeedTest, DraggingToTheTopClicksOncePerLevelAndAsksOnce)
+{
+    auto* state = openFanSheet(200);
+    ASSERT_TRUE(state);
+    dragSliderToTheEnd();
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices/switch/fan/0/speed").size() == 1; }));
+    EXPECT_EQ(haptics, QList<platform::Haptics::Kind>(3, platform::Haptics::Kind::selectionClick));
+    EXPECT_NE(server.requestsTo("/api/devices/switch/fan/0/speed").at(0).body.find("3"), std::string::npos);
+    EXPECT_EQ(gangOf(*state, "switch", 0).value("label"), QStringLiteral("Speed 3"));
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestsTo("/api/devices/switch/fan/0/speed").size(), 1u);
+}
+
+TEST_F(FanSpeedTest, AFailedSpeedChangePutsTheLevelBack)
+{
+    auto* state = openFanSheet(500);
+    ASSERT_TRUE(state);
+    dragSliderToTheEnd();
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Error setting fan speed: An unexpected error occurred. Please try again."));
+    EXPECT_EQ(gangOf(*state, "switch", 0).value("label"), QStringLiteral("Speed 0"));
+}
+
+TEST_F(DevicesScreenTest, TheHeartMarksAndClearsAFavourite)
+{
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("deviceCard.lamp.favorite"));
+    click("deviceCard.lamp.favorite");
+    ASSERT_TRUE(waitUntil([&] { return cardOf(*state, "lamp").value("favorite").toBool(); }));
+    EXPECT_EQ(platform.preferences.value(QStringLiteral("favorite_devices")), QCborValue(QCborArray{QStringLiteral("lamp")}));
+    EXPECT_EQ(cardIds(*state), (QStringList{"switch", "lamp", "purifier"}));
+    click("deviceCard.lamp.favorite");
+    ASSERT_TRUE(waitUntil([&] { return !cardOf(*state, "lamp").value("favorite").toBool(); }));
+    EXPECT_TRUE(haptics.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "onboarding_screen_test.h"
+
+#include "features/device/wifi_network_view.h"
+#include "features/device/wifi_password_entry_page_state.h"
+#include "material/navigation/navigator.h"
+
+namespace onboardingtest {
+namespace {
+
+const QString kPasswordPage = QStringLiteral("qrc:/Draviks/Device/WifiPasswordEntryPage.qml");
+const QString kNetworkList = QStringLiteral("qrc:/Draviks/Device/WifiNetworkSelectionPage.qml");
+
+struct SignalCase {
+    int rssi;
+    const char* description;
+    QColor color;
+};
+
+class SignalLabelTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalLabelTest, DescribesAndColoursTheSignal)
+{
+    const QVariantMap view = device::networkView({QStringLiteral("Net"), GetParam().rssi, 1, 3});
+    EXPECT_EQ(view.value(QStringLiteral("signalDescription")).toString(), QString::fromLatin1(GetParam().description));
+    EXPECT_EQ(view.value(QStringLiteral("signalColor")).value<QColor>(), GetParam().color);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, SignalLabelTest,
+                         ::testing::Values(SignalCase{-30, "Excellent", QColor(0x4c, 0xaf, 0x50)},
+                                           SignalCase{-20, "Excellent", QColor(0x4c, 0xaf, 0x50)},
+                                           SignalCase{-86, "Weak", QColor(0xff, 0x57, 0x22)},
+                                           SignalCase{-87, "Very Weak", QColor(0xf4, 0x43, 0x36)}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return "Rssi" + std::to_string(-info.param.rssi);
+                         });
+
+TEST(SecurityLabelTest, NamesEveryAuthModeWithTheFewLabelsThePagesUse)
+{
+    const QStringList labels{QStringLiteral("Open"), QStringLiteral("WEP"),     QStringLiteral("WPA"),
+                             QStringLiteral("WPA2"), QStringLiteral("Unknown"), QStringLiteral("Unknown"),
+                             QStringLiteral("WPA3"), QStringLiteral("WPA3"),    QStringLiteral("Unknown")};
+    for (int auth = 0; auth < labels.size(); ++auth) {
+        EXPECT_EQ(device::securityLabel(auth), labels[auth]) << auth;
+        EXPECT_EQ(device::isSecured(auth), auth != 0) << auth;
+    }
+    EXPECT_EQ(device::displayName(QString()), QStringLiteral("Hidden Network"));
+}
+
+struct PasswordCase {
+    int auth;
+    const char* password;
+    const char* error;
+};
+
+class PasswordCheckTest : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(PasswordCheckTest, ChecksThePassword)
+{
+    EXPECT_EQ(device::validateWifiPassword(GetParam().auth, QString::fromLatin1(GetParam().password)),
+              QString::fromLatin1(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasswordCheckTest,
+                         ::testing::Values(PasswordCase{0, "", ""},
+                                           PasswordCase{3, "", "Password is required for secured networks"},
+                                           PasswordCase{3, "1234567", "Password must be at least 8 characters"},
+                                           PasswordCase{0, "1234567", "Password must be at least 8 characters"},
+                                           PasswordCase{3, "12345678", ""}),
+                         [](const ::testing::TestParamInfo<PasswordCase>& info) {
+                             return "Auth" + std::to_string(info.param.auth) + "Length" +
+                                    std::to_string(std::string(info.param.password).size());
+                         });
+
+class WifiPagesTest : public OnboardingScreenTest {
+protected:
+    void SetUp() override
+    {
+        OnboardingScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A connected device, as the pairing page leaves it at the network list.
+        const platform::BleDevice handle{testsupport::SimulatedDevice::kRemoteId, device.platformName};
+        ASSERT_TRUE(testsupport::awaitTask(service().connectToDevice(handle, QStringLiteral("user-1"))));
+        showPage(QStringLiteral("qrc:/stand_ins/UnitsList.qml"));
+    }
+
+    QVariantMap network(const QString& ssid, int auth, int rssi = -50)
+    {
+        return device::networkView({ssid, rssi, 6, auth});
+    }
+
+    QQuickItem* showPasswordPage(const QVariantMap& shown) { return showPage(kPasswordPage, {{QStringLiteral("network"), shown}}); }
+
+    void submit() { click(QStringLiteral("wifiPassword.connect")); }
+};
+
+TEST_F(WifiPagesTest, TheListShowsTheDevicesNetworksStrongestFirstAndOpensThePasswordPage)
+{
+    device.networks = {{QByteArrayLiteral("Far"), 1, -80}, {QByteArrayLiteral("Near"), 6, -35}};
+    showPage(kNetworkList);
+    QQuickItem* first = waitFor(QStringLiteral("wifiList.network0"), 8000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->property("title").toString(), QStringLiteral("Near"));
+    EXPECT_EQ(waitFor(QStringLiteral("wifiList.network1"))->property("title").toString(), QStringLiteral("Far"));
+    click(QStringLiteral("wifiList.network0"));
+    EXPECT_EQ(textOf(QStringLiteral("wifiPassword.ssid")), QStringLiteral("Near"));
+}
+
+TEST_F(WifiPagesTest, ADeviceThatSeesNoNetworksOffersAnotherScan)
+{
+    showPage(kNetworkList);
+    waitFor(QStringLiteral("wifiList.empty"), 8000);
+    grab(QStringLiteral("onboarding_wifi_list_empty_dark.png"));
+    device.networks = {{QByteArrayLiteral("Late"), 1, -60}};
+    click(QStringLiteral("wifiList.scanAgain"));
+    EXPECT_TRUE(waitFor(QStringLiteral("wifiList.network0"), 8000));
+}
+
+TEST_F(WifiPagesTest, AnInvalidPasswordKeepsThePageWithTheChecksMessage)
+{
+    showPasswordPage(network(QStringLiteral("Home"), 3));
+    submit();
+    EXPECT_TRUE(waitUntil([this] {
+        return find(QStringLiteral("wifiPassword.password"))->property("errorText").toString() ==
+               QStringLiteral("Password is required for secured networks");
+    }));
+    enterText(QStringLiteral("wifiPassword.password"), QStringLiteral("1234567"));
+    submit();
+    EXPECT_TRUE(waitUntil([this] {
+        return find(QStringLiteral("wifiPassword.password"))->property("errorText").toString() ==
+               QStringLiteral("Password must be at least 8 characters");
+    }));
+    grab(QStringLiteral("onboarding_wifi_password_error_dark.png"));
+    EXPECT_TRUE(find(QStringLiteral("wifiPasswordEntryPage")));
+    EXPECT_TRUE(device.receivedSsid.isEmpty());
+}
+
+TEST_F(WifiPagesTest, ALongPasteKeepsTheFirst64Characters)
+{
+    QQuickItem* page = showPasswordPage(network(QStringLiteral("Home"), 3));
+    auto* state = stateOf<device::WifiPasswordEntryPageState>(page);
+    ASSERT_TRUE(state);
+    const QString pasted = QString(70, QLatin1Char('k'));
+    state->setPassword(pasted);
+    EXPECT_EQ(state->password(), pasted.left(64));
+    QQuickItem* input = waitFor(QStringLiteral("wifiPassword.password.input"));
+    ASSERT_TRUE(input);
+    input->setProperty("text", pasted);
+    EXPECT_EQ(input->property("text").toString().size(), 64);
+}
+
+TEST_F(WifiPagesTest, ConnectingSavesTheTrimmedSsidSendsItAsListedAndEndsOnTheDevicesScreenAlone)
+{
+    showPasswordPage(network(QStringLiteral("Home "), 3));
+    enterText(QStringLiteral("wifiPassword.password"), QStringLiteral("secret123"));
+    grab(QStringLiteral("onboarding_wifi_password_dark.png"));
+    material::Theme::instance().setDark(false);
+    grab(QStringLiteral("onboarding_wifi_password_light.png"));
+    material::Theme::instance().setDark(true);
+    device.connectingReplies = 3;
+    device.replyDelay.insert(testsupport::uuids::kConfig, std::chrono::milliseconds(150));
+    submit();
+    waitFor(QStringLiteral("deviceConnectingPage"));
+    EXPECT_EQ(textOf(QStringLiteral("connecting.deviceName")), QStringLiteral("Nimbrel Kitchen"));
+    EXPECT_EQ(textOf(QStringLiteral("connecting.ssid")), QStringLiteral("Home "));
+    grab(QStringLiteral("onboarding_connecting_dark.png"));
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(device.receivedSsid, QByteArrayLiteral("Home "));
+    EXPECT_EQ(device.receivedPassphrase, QByteArrayLiteral("secret123"));
+    const std::optional<core::WiFiCredentials> stored = storedCredentials();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->ssid, QStringLiteral("Home"));
+    EXPECT_EQ(stored->nickname, QStringLiteral("Home"));
+    EXPECT_EQ(stored->password, QStringLiteral("secret123"));
+    EXPECT_TRUE(stored->is24GHz);
+}
+
+TEST_F(WifiPagesTest, NothingIsStoredWithTheSaveFlagClearedOrForAnOpenNetwork)
+{
+    showPasswordPage(network(QStringLiteral("Home"), 3));
+    enterText(QStringLiteral("wifiPassword.password"), QStringLiteral("secret123"));
+    click(QStringLiteral("wifiPassword.save"));
+    grab(QStringLiteral("onboarding_wifi_password_unsaved_dark.png"));
+    submit();
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(storedCredentials(), std::nullopt);
+
+    resetStack();
+    showPasswordPage(network(QStringLiteral("Cafe"), 0));
+    submit();
+    ASSERT_TRUE(waitUntil([this] { return device.receivedSsid == QByteArrayLiteral("Cafe"); }));
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(storedCredentials(), std::nullopt);
+}
+
+TEST_F(WifiPagesTest, AFailedJoinAlsoEndsOnTheDevicesScreen)
+{
+    device.outcome = testsupport::JoinOutcome::wrongPassword;
+    showPasswordPage(network(QString(), 3));
+    EXPECT_EQ(textOf(QStringLiteral("wifiPassword.ssid")), QStringLiteral("Hidden Network"));
+    enterText(QStringLiteral("wifiPassword.password"), QStringLiteral("wrong-pass"));
+    submit();
+    waitFor(QStringLiteral("deviceConnectingPage"));
+    EXPECT_EQ(textOf(QStringLiteral("connecting.ssid")), QStringLiteral("Hidden Network"));
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+}
+
+TEST_F(WifiPagesTest, WithoutAConnectedDeviceTheConnectingPageNamesItDevice)
+{
+    testsupport::awaitTask(service().disconnect());
+    showPasswordPage(network(QStringLiteral("Home"), 0));
+    submit();
+    EXPECT_EQ(textOf(QStringLiteral("connecting.deviceName")), QStringLiteral("Device"));
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+}
+
+} // namespace
+} // namespace onboardingtest

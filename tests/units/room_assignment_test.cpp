@@ -1,0 +1,180 @@
+#include "units_fixture.h"
+
+#include "features/units/unit_room_assignment_page_state.h"
+#include "features/units/unit_values.h"
+#include "material/navigation/messenger.h"
+#include "material/navigation/navigator.h"
+#include "material/theme/theme.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using testsupport::ScriptedResponse;
+
+const char* kRooms = R"({"rooms":[
+    {"id":"r1","name":"Kitchen","user_id":"owner-1","unit_id":"u1"},
+    {"id":"r2","name":"Loft","user_id":"owner-1","description":"Upstairs"},
+    {"id":"r3","name":"Porch","user_id":"owner-1","unit_id":"u2"}]})";
+
+class RoomAssignmentTest : public unitstest::UnitsScreenTest {
+protected:
+    units::UnitRoomAssignmentPageState* openAssignment(const char* rooms = kRooms)
+    {
+        server.respond("GET", "/api/rooms", ScriptedResponse::json(200, rooms));
+        const core::Unit unit = unitstest::unitOf({"u7", "Beach House", "airbnb"});
+        QQuickItem* page = showPage(QStringLiteral("qrc:/Draviks/Units/UnitRoomAssignmentPage.qml"),
+                                    {{QStringLiteral("unit"), units::unitToVariant(unit)}});
+        auto* state = page ? page->findChild<units::UnitRoomAssignmentPageState*>() : nullptr;
+        if (!state || !waitUntil([&] { return !state->loading(); }))
+            return nullptr;
+        return state;
+    }
+
+    void tick(int room) { click(QStringLiteral("roomAssignment.room.%1.check").arg(room)); }
+    QString primaryLabel() { return find(QStringLiteral("roomAssignment.save"))->property("text").toString(); }
+
+    std::vector<testsupport::RecordedRequest> assignments() const
+    {
+        std::vector<testsupport::RecordedRequest> puts;
+        for (const auto& request : server.requests()) {
+            if (request.method == "PUT")
+                puts.push_back(request);
+        }
+        return puts;
+    }
+
+    void answerAssignments(int status)
+    {
+        for (const char* room : {"r1", "r2", "r3"})
+            server.respond("PUT", std::string("/api/rooms/") + room, ScriptedResponse::json(status, "{}"));
+    }
+};
+
+TEST_F(RoomAssignmentTest, OffersEveryRoomUntickedAndCountsTheTicks)
+{
+    units::UnitRoomAssignmentPageState* state = openAssignment();
+    ASSERT_TRUE(state);
+    const auto loads = server.requestsTo("/api/rooms");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_FALSE(loads.at(0).hasQuery);
+    EXPECT_EQ(textOf(QStringLiteral("roomAssignment.unitName")), QStringLiteral("Beach House"));
+    ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.room.2")));
+    for (int room = 0; room < 3; ++room)
+        EXPECT_FALSE(find(QStringLiteral("roomAssignment.room.%1.check").arg(room))->property("checked").toBool());
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Skip for Now"));
+
+    tick(0);
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Assign 1 Room(s)"));
+    tick(2);
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Assign 2 Room(s)"));
+    tick(0);
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Assign 1 Room(s)"));
+    tick(2);
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Skip for Now"));
+}
+
+TEST_F(RoomAssignmentTest, SkippingMakesNoRequest)
+{
+    for (const char* button : {"roomAssignment.save", "roomAssignment.skip"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(openAssignment());
+        click(QString::fromLatin1(button));
+        EXPECT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
+        QTest::qWait(350);
+    }
+    EXPECT_TRUE(assignments().empty());
+}
+
+TEST_F(RoomAssignmentTest, TickedRoomsAreAssignedOneByOneInTheOrderTheyWereTicked)
+{
+    ASSERT_TRUE(openAssignment());
+    answerAssignments(200);
+    tick(2);
+    tick(0);
+    click(QStringLiteral("roomAssignment.save"));
+    EXPECT_TRUE(waitForSnackBar(QStringLiteral("2 room(s) assigned to Beach House")));
+    EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().primaryContainer());
+    EXPECT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
+    const auto puts = assignments();
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts.at(0).path, "/api/rooms/r3");
+    EXPECT_EQ(puts.at(1).path, "/api/rooms/r1");
+    for (const auto& put : puts)
+        EXPECT_EQ(nlohmann::json::parse(put.body), nlohmann::json::parse(R"({"unit_id":"u7"})"));
+}
+
+TEST_F(RoomAssignmentTest, TheFirstFailureEndsTheRunAndTheNextSaveStartsOver)
+{
+    units::UnitRoomAssignmentPageState* state = openAssignment();
+    ASSERT_TRUE(state);
+    answerAssignments(200);
+    server.respond("PUT", "/api/rooms/r2", ScriptedResponse::json(404, R"({"message":"Room not found"})"));
+    tick(0);
+    tick(1);
+    tick(2);
+    click(QStringLiteral("roomAssignment.save"));
+    EXPECT_TRUE(waitForSnackBar(QStringLiteral("Failed to assign rooms: An unexpected error occurred. Please try again.")));
+    EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().error());
+    EXPECT_TRUE(waitUntil([&] { return !state->saving(); }));
+    auto puts = assignments();
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts.at(0).path, "/api/rooms/r1");
+    EXPECT_EQ(puts.at(1).path, "/api/rooms/r2");
+    EXPECT_EQ(navigator->depth(), 2);
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Assign 3 Room(s)"));
+
+    answerAssignments(200);
+    click(QStringLiteral("roomAssignment.save"));
+    EXPECT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
+    puts = assignments();
+    ASSERT_EQ(puts.size(), 5u);
+    EXPECT_EQ(puts.at(2).path, "/api/rooms/r1");
+    EXPECT_EQ(puts.at(4).path, "/api/rooms/r3");
+}
+
+TEST_F(RoomAssignmentTest, ATickWhileSavingEndsTheRunAsAFailure)
+{
+    units::UnitRoomAssignmentPageState* state = openAssignment();
+    ASSERT_TRUE(state);
+    server.respond("PUT", "/api/rooms/r1", [](const testsupport::RecordedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return ScriptedResponse::json(200, "{}");
+    });
+    tick(0);
+    click(QStringLiteral("roomAssignment.save"));
+    ASSERT_TRUE(waitUntil([&] { return state->saving(); }));
+    EXPECT_FALSE(find(QStringLiteral("roomAssignment.save"))->isEnabled());
+    EXPECT_FALSE(find(QStringLiteral("roomAssignment.skip"))->isEnabled());
+    EXPECT_TRUE(find(QStringLiteral("roomAssignment.saving")));
+    // The one request under way was the last, yet the run counts as failed.
+    state->setRoomChosen(QStringLiteral("r2"), true);
+    EXPECT_TRUE(waitForSnackBar(QStringLiteral("Failed to assign rooms: An unexpected error occurred. Please try again.")));
+    EXPECT_EQ(assignments().size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return !state->saving(); }));
+    EXPECT_EQ(navigator->depth(), 2);
+}
+
+TEST_F(RoomAssignmentTest, AFailedLoadOffersRetry)
+{
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(500, "{}"));
+    const core::Unit unit = unitstest::unitOf({"u7", "Beach House", "airbnb"});
+    QQuickItem* page = showPage(QStringLiteral("qrc:/Draviks/Units/UnitRoomAssignmentPage.qml"),
+                                {{QStringLiteral("unit"), units::unitToVariant(unit)}});
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.error")));
+    EXPECT_EQ(textOf(QStringLiteral("roomAssignment.errorText")), QStringLiteral("An unexpected error occurred. Please try again."));
+
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":null})"));
+    click(QStringLiteral("roomAssignment.retry"));
+    EXPECT_TRUE(waitFor(QStringLiteral("roomAssignment.empty")));
+    EXPECT_FALSE(find(QStringLiteral("roomAssignment.error")));
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Skip for Now"));
+}
+
+} // namespace
