@@ -3,9 +3,9 @@
 
 #include "features/profile/edit_profile_form.h"
 #include "features/profile/edit_profile_screen_state.h"
-#include "features/profile/snack_bars.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -211,7 +211,7 @@ TEST_F(EditProfileTest, ChangingOnlyTheMobileNumberSendsThatOneKeyTrimmedAndClos
     EXPECT_EQ(closed->value->metaType(), QMetaType::fromType<bool>());
     EXPECT_TRUE(closed->value->toBool());
     EXPECT_EQ(snackBarText(), QStringLiteral("Profile updated successfully"));
-    EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, profile::kSuccessGreen);
+    EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::kSuccessGreen);
 }
 
 TEST_F(EditProfileTest, SpacesAroundTheNameAreNoChange)
@@ -299,7 +299,7 @@ TEST_F(EditProfileTest, ARefusedUpdateKeepsTheInputAndSaysWhyInRed)
     click(QStringLiteral("editProfile.saveChanges"));
     EXPECT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
     EXPECT_EQ(snackBarText(), QStringLiteral("Failed to update profile: An unexpected error occurred. Please try again."));
-    EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, profile::kFailureRed);
+    EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::kFailureRed);
     EXPECT_EQ(editor->property("name").toString(), QStringLiteral("Augusta Ada King"));
     EXPECT_FALSE(editor->loading());
     EXPECT_EQ(navigator->depth(), 2);

@@ -101,4 +101,12 @@ QString NetworkErrorHandler::getUserFriendlyErrorMessage(const std::exception_pt
     return withFailure(error, userFriendlyMessage);
 }
 
+QString loadFailureTitle(const std::optional<QString>& message, const QString& otherwise)
+{
+    if (!message)
+        return {};
+    return NetworkErrorHandler::isNetworkError(Failure(message->toStdString())) ? QStringLiteral("No Internet Connection")
+                                                                                 : otherwise;
+}
+
 } // namespace core

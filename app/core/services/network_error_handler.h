@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace core {
 
@@ -22,5 +23,9 @@ public:
     static QString getUserFriendlyErrorMessage(const std::exception& error);
     static QString getUserFriendlyErrorMessage(const std::exception_ptr& error);
 };
+
+// The title of a screen's full-page load failure for the message it keeps: "No Internet
+// Connection" for a network error, the screen's own title otherwise; empty for no message.
+QString loadFailureTitle(const std::optional<QString>& message, const QString& otherwise);
 
 } // namespace core

@@ -6,6 +6,7 @@
 #include "features/admin/favorite_flags.h"
 #include "features/app/debug_print.h"
 #include "material/navigation/messenger.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QPointer>
 
@@ -17,11 +18,9 @@ constexpr int kRoleSnackBarMs = 3000;
 
 material::SnackBar roleSnackBar(const std::optional<qint64>& role)
 {
-    material::SnackBar snackBar;
-    snackBar.text = QStringLiteral("Current User Role: %1 (1=electrician, 2=owner, 3=admin)")
-                        .arg(role ? QString::number(*role) : QStringLiteral("null"));
-    snackBar.durationMs = kRoleSnackBarMs;
-    return snackBar;
+    return material::plainSnackBar(QStringLiteral("Current User Role: %1 (1=electrician, 2=owner, 3=admin)")
+                                       .arg(role ? QString::number(*role) : QStringLiteral("null")),
+                                   kRoleSnackBarMs);
 }
 
 } // namespace

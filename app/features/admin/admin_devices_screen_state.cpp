@@ -5,11 +5,11 @@
 #include "features/admin/assign_device_sheet_state.h"
 #include "features/admin/device_stages.h"
 #include "features/admin/favorite_flags.h"
-#include "features/admin/load_error.h"
 #include "features/app/debug_print.h"
 #include "features/main/feature_pages.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -84,13 +84,6 @@ material::Modal::Options assignSheetOptions()
     return options;
 }
 
-material::SnackBar plainSnackBar(const QString& text)
-{
-    material::SnackBar snackBar;
-    snackBar.text = text;
-    return snackBar;
-}
-
 material::Route softRegisterRoute()
 {
     material::Route route;
@@ -110,7 +103,7 @@ void AdminDevicesScreenState::initState()
 
 QString AdminDevicesScreenState::errorTitle() const
 {
-    return errorMessage_ ? loadErrorTitle(*errorMessage_) : QString();
+    return core::loadFailureTitle(errorMessage_, QStringLiteral("Something went wrong"));
 }
 
 bool AdminDevicesScreenState::canRegisterDevices() const { return features::isPageAvailable(kSoftRegisterPage); }
@@ -259,13 +252,13 @@ QCoro::Task<> AdminDevicesScreenState::_assignDeviceToElectrician(core::Device d
         if (!self || !mounted())
             co_return;
         const QString name = directory_.userNames.value(electrician.userId, electrician.name);
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("Assigned %1 to %2").arg(device.name, name)));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Assigned %1 to %2").arg(device.name, name)));
         QCoro::Task<> reload = _loadData();
         co_await std::move(reload);
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("Failed to assign device: ")
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Failed to assign device: ")
                                                + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
     }
     if (self && mounted())

@@ -2,7 +2,6 @@
 
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
-#include "features/admin/load_error.h"
 #include "features/admin/user_list.h"
 #include "features/app/debug_print.h"
 
@@ -21,7 +20,7 @@ void AdminUsersScreenState::initState()
 
 QString AdminUsersScreenState::errorTitle() const
 {
-    return errorMessage_ ? loadErrorTitle(*errorMessage_) : QString();
+    return core::loadFailureTitle(errorMessage_, QStringLiteral("Something went wrong"));
 }
 
 QVariantList AdminUsersScreenState::userCards() const

@@ -5,6 +5,7 @@
 #include "features/app/app_pages.h"
 #include "features/auth/form_rules.h"
 #include "material/navigation/messenger.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QPointer>
 
@@ -12,7 +13,6 @@ namespace auth {
 
 namespace {
 
-constexpr QRgb kSuccessGreen = 0xFF4CAF50;
 
 } // namespace
 
@@ -62,7 +62,7 @@ void RegisterScreenState::_showRegistered()
     material::SnackBar snackBar;
     snackBar.text = QStringLiteral("Registration successful! Please login.");
     snackBar.durationMs = 4000;
-    snackBar.backgroundColor = QColor::fromRgba(kSuccessGreen);
+    snackBar.backgroundColor = material::kSuccessGreen;
     messenger().showSnackBar(std::move(snackBar));
     replaceWith(app::pages::loginScreen());
 }

@@ -12,6 +12,7 @@
 #include "features/dashboard/symbols.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 #include "material/theme/theme.h"
 #include "platform/haptics.h"
 
@@ -27,29 +28,11 @@ const QUrl kAQIDetailScreen(QStringLiteral("qrc:/Draviks/Dashboard/AQIDetailScre
 const QUrl kCreateRoomDialog(QStringLiteral("qrc:/Draviks/Dashboard/CreateRoomDialog.qml"));
 const QUrl kUnitSelectorSheet(QStringLiteral("qrc:/Draviks/Dashboard/UnitSelectorSheet.qml"));
 
-material::SnackBar snackBar(const QString& text, int durationMs = 4000, const QColor& background = {},
-                            const QColor& textColor = {})
-{
-    material::SnackBar bar;
-    bar.text = text;
-    bar.durationMs = durationMs;
-    bar.backgroundColor = background;
-    bar.textColor = textColor;
-    return bar;
-}
-
-material::SnackBar errorSnackBar(const QString& text, int durationMs = 4000)
-{
-    const material::Theme& theme = material::Theme::instance();
-    return snackBar(text, durationMs, theme.error(), theme.onError());
-}
-
 material::SnackBar lightsSnackBar(const LightsReport& report)
 {
     if (!report.partial)
-        return snackBar(report.text, 2000);
-    const material::Theme& theme = material::Theme::instance();
-    return snackBar(report.text, 3000, theme.errorContainer(), theme.onErrorContainer());
+        return material::plainSnackBar(report.text, 2000);
+    return material::errorContainerSnackBar(report.text, 3000);
 }
 
 QString friendly(const std::exception& error) { return core::NetworkErrorHandler::getUserFriendlyErrorMessage(error); }
@@ -201,11 +184,7 @@ bool DashboardScreenState::_hasDevicesWithMissingRooms() const { return !_getDev
 
 QString DashboardScreenState::errorTitle() const
 {
-    if (!errorText_)
-        return {};
-    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorText_->toStdString()))
-               ? QStringLiteral("No Internet Connection")
-               : QStringLiteral("Something went wrong");
+    return core::loadFailureTitle(errorText_, QStringLiteral("Something went wrong"));
 }
 
 QVariant DashboardScreenState::selectedUnit() const
@@ -305,7 +284,7 @@ QCoro::Task<> DashboardScreenState::_toggleAllLights(QString roomId, QString act
         messenger().showSnackBar(lightsSnackBar(lightsReport(reply, action)));
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to toggle lights: ") + friendly(error), 2000));
+            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to toggle lights: ") + friendly(error), 2000));
     }
 }
 
@@ -340,13 +319,13 @@ QCoro::Task<> DashboardScreenState::_createRoom(QString name, QString roomType, 
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        messenger().showSnackBar(snackBar(QStringLiteral("Please enter a room name")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Please enter a room name")));
         co_return;
     }
     const std::optional<core::Unit> unit = unitProvider_->selectedUnit();
     if (!unit) {
-        messenger().showSnackBar(snackBar(QStringLiteral("Please select a unit first before creating a room"), 4000,
-                                          bands::kOrange, Qt::white));
+        messenger().showSnackBar(
+            material::coloredSnackBar(QStringLiteral("Please select a unit first before creating a room"), bands::kOrange));
         co_return;
     }
     QPointer<DashboardScreenState> self(this);
@@ -362,13 +341,13 @@ QCoro::Task<> DashboardScreenState::_createRoom(QString name, QString roomType, 
         if (dialog)
             dialog->close();
         _loadData();
-        messenger().showSnackBar(snackBar(QStringLiteral("Room created successfully!")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Room created successfully!")));
     } catch (const std::exception& error) {
         if (!self)
             co_return;
         setCreatingRoom(false);
         if (mounted())
-            messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to create room: ") + friendly(error)));
+            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to create room: ") + friendly(error)));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "features/device/wifi_network_view.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
-#include "material/theme/theme.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QTimer>
 
@@ -73,11 +73,7 @@ void WifiNetworkSelectionPageState::onListState()
     const std::optional<QString>& error = _bloc->state().error;
     if (!error || !mounted())
         return;
-    material::SnackBar snackBar;
-    snackBar.text = *error;
-    snackBar.backgroundColor = material::Theme::instance().error();
-    snackBar.textColor = material::Theme::instance().onError();
-    messenger().showSnackBar(std::move(snackBar));
+    messenger().showSnackBar(material::errorSnackBar(*error));
 }
 
 } // namespace device

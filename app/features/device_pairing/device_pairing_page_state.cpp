@@ -7,6 +7,7 @@
 #include "features/device_pairing/bluetooth_permissions.h"
 #include "features/device_pairing/stage_texts.h"
 #include "material/navigation/messenger.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -18,10 +19,7 @@ namespace {
 
 material::SnackBar briefSnackBar(const QString& text)
 {
-    material::SnackBar snackBar;
-    snackBar.text = text;
-    snackBar.durationMs = DevicePairingPageState::kErrorSnackBarMs;
-    return snackBar;
+    return material::plainSnackBar(text, DevicePairingPageState::kErrorSnackBarMs);
 }
 
 } // namespace

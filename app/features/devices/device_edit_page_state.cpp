@@ -6,9 +6,9 @@
 #include "features/devices/device_variant.h"
 #include "features/devices/gang_rules.h"
 #include "features/devices/load_kinds.h"
-#include "features/profile/snack_bars.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 #include "platform/haptics.h"
 
 #include <QVariantMap>
@@ -47,7 +47,7 @@ material::Page deleteDialog(const QString& deviceName)
 
 material::SnackBar noTypesSnackBar(int gangIndex)
 {
-    return profile::errorSnackBar(QStringLiteral("No supported device types available for Gang %1").arg(gangIndex + 1));
+    return material::errorSnackBar(QStringLiteral("No supported device types available for Gang %1").arg(gangIndex + 1));
 }
 
 } // namespace
@@ -297,7 +297,7 @@ QCoro::Task<> DeviceEditPageState::_deleteDevice()
             co_return;
         busy_ = false;
         emit changed();
-        messenger().showSnackBar(profile::coloredSnackBar(QStringLiteral("Device deleted successfully"), profile::kSuccessGreen));
+        messenger().showSnackBar(material::coloredSnackBar(QStringLiteral("Device deleted successfully"), material::kSuccessGreen));
         navigator().pop(true);
     } catch (const std::exception& error) {
         if (!self)
@@ -306,7 +306,7 @@ QCoro::Task<> DeviceEditPageState::_deleteDevice()
         busy_ = false;
         emit changed();
         if (mounted())
-            messenger().showSnackBar(profile::errorSnackBar(*errorText_));
+            messenger().showSnackBar(material::errorSnackBar(*errorText_));
     }
 }
 

@@ -8,9 +8,9 @@
 #include "core/utils/json_reader.h"
 #include "features/devices/device_pages.h"
 #include "features/devices/gang_rules.h"
-#include "features/profile/snack_bars.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 #include "platform/haptics.h"
 
 #include <QDebug>
@@ -93,11 +93,7 @@ void DevicesScreenState::followSelectedUnit()
 
 QString DevicesScreenState::errorTitle() const
 {
-    if (!errorMessage_)
-        return {};
-    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorMessage_->toStdString()))
-               ? QStringLiteral("No Internet Connection")
-               : QStringLiteral("Something went wrong");
+    return core::loadFailureTitle(errorMessage_, QStringLiteral("Something went wrong"));
 }
 
 QString DevicesScreenState::body() const
@@ -250,7 +246,7 @@ QVariantMap DevicesScreenState::cardOf(const core::Device& device) const
 
 void DevicesScreenState::showFailure(const QString& prefix, const std::exception& error)
 {
-    messenger().showSnackBar(profile::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+    messenger().showSnackBar(material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
 }
 
 QCoro::Task<> DevicesScreenState::_loadData()

@@ -5,8 +5,8 @@
 #include "features/devices/consumption_text.h"
 #include "features/devices/device_pages.h"
 #include "features/devices/device_variant.h"
-#include "features/profile/snack_bars.h"
 #include "material/navigation/messenger.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -25,13 +25,6 @@ QList<OrvaneConsumptionPageState::Json> recordsOf(const OrvaneConsumptionPageSta
     for (const auto& record : *list)
         records.append(record);
     return records;
-}
-
-material::SnackBar plainSnackBar(const QString& text)
-{
-    material::SnackBar snackBar;
-    snackBar.text = text;
-    return snackBar;
 }
 
 } // namespace
@@ -202,11 +195,11 @@ QCoro::Task<> OrvaneConsumptionPageState::_exportCsv()
         if (!self || !mounted())
             co_return;
         QGuiApplication::clipboard()->setText(csv);
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("CSV copied to clipboard. Paste it into any editor or sheet app.")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("CSV copied to clipboard. Paste it into any editor or sheet app.")));
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(profile::errorSnackBar(QStringLiteral("Export failed: ") +
+        messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Export failed: ") +
                                                         core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
     }
     exporting_ = false;
@@ -218,7 +211,7 @@ void OrvaneConsumptionPageState::copyRange()
     const QString text = QStringLiteral("Range ") + summaryText("start_date").value_or(QString()) + QStringLiteral(" → ") +
                          summaryText("end_date").value_or(QString()) + QStringLiteral(" • ") + device_.name;
     QGuiApplication::clipboard()->setText(text);
-    messenger().showSnackBar(plainSnackBar(QStringLiteral("Date range copied")));
+    messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Date range copied")));
 }
 
 } // namespace devices

@@ -3,9 +3,9 @@
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
 #include "features/profile/profile_values.h"
-#include "features/profile/snack_bars.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QPointer>
 
@@ -15,9 +15,7 @@ namespace {
 
 material::SnackBar noChangesSnackBar()
 {
-    material::SnackBar snackBar;
-    snackBar.text = QStringLiteral("No changes to save");
-    return snackBar;
+    return material::plainSnackBar(QStringLiteral("No changes to save"));
 }
 
 } // namespace
@@ -121,15 +119,15 @@ QCoro::Task<> EditProfileScreenState::_saveProfile()
             if (!self || !mounted())
                 co_return;
             messenger().showSnackBar(
-                coloredSnackBar(QStringLiteral("Profile updated successfully"), kSuccessGreen));
+                material::coloredSnackBar(QStringLiteral("Profile updated successfully"), material::kSuccessGreen));
             navigator().pop(true);
         } catch (const std::exception& error) {
             if (!self || !mounted())
                 co_return;
             messenger().showSnackBar(
-                coloredSnackBar(QStringLiteral("Failed to update profile: ") +
+                material::coloredSnackBar(QStringLiteral("Failed to update profile: ") +
                                     core::NetworkErrorHandler::getUserFriendlyErrorMessage(error),
-                                kFailureRed));
+                                material::kFailureRed));
         }
     }
     if (self && mounted())

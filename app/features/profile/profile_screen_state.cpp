@@ -9,10 +9,10 @@
 #include "features/profile/integrations.h"
 #include "features/profile/legal_content.h"
 #include "features/profile/profile_values.h"
-#include "features/profile/snack_bars.h"
 #include "features/tutorial/owner_tutorial_launcher.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 #include "platform/url_launcher.h"
 
 #include <QDebug>
@@ -47,9 +47,7 @@ material::Modal::Options integrationSheetOptions()
 
 material::SnackBar ownersOnlySnackBar()
 {
-    material::SnackBar snackBar;
-    snackBar.text = QStringLiteral("The immersive tutorial is limited to owner accounts.");
-    return snackBar;
+    return material::plainSnackBar(QStringLiteral("The immersive tutorial is limited to owner accounts."));
 }
 
 // The snack bar's "Install": the store page when the system can open it.
@@ -82,11 +80,7 @@ void ProfileScreenState::initState()
 
 QString ProfileScreenState::errorTitle() const
 {
-    if (!errorMessage_)
-        return {};
-    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorMessage_->toStdString()))
-               ? QStringLiteral("No Internet Connection")
-               : QStringLiteral("Failed to load profile");
+    return core::loadFailureTitle(errorMessage_, QStringLiteral("Failed to load profile"));
 }
 
 QString ProfileScreenState::name() const
@@ -134,7 +128,7 @@ void ProfileScreenState::toggleDarkMode()
 void ProfileScreenState::showFailure(const QString& prefix, const std::exception& error)
 {
     messenger().showSnackBar(
-        errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+        material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
 }
 
 QCoro::Task<> ProfileScreenState::_loadUserProfile()
@@ -219,7 +213,7 @@ QCoro::Task<> ProfileScreenState::_launchIntegrationApp(QString key)
         if (!self || !mounted())
             co_return;
         material::SnackBar snackBar =
-            errorSnackBar(QStringLiteral("Unable to open %1 app. Please make sure it is installed.").arg(name));
+            material::errorSnackBar(QStringLiteral("Unable to open %1 app. Please make sure it is installed.").arg(name));
         snackBar.actionLabel = QStringLiteral("Install");
         snackBar.onAction = [storeLink] { openIfPossible(storeLink); };
         messenger().showSnackBar(std::move(snackBar));

@@ -1,7 +1,7 @@
 #include "features/reminders/action_failures.h"
 
 #include "core/services/network_error_handler.h"
-#include "features/reminders/action_snack_bars.h"
+#include "material/navigation/snack_bars.h"
 
 namespace reminders {
 
@@ -27,16 +27,16 @@ material::SnackBar reminderCreationFailure(const std::exception& error)
 {
     const QString sentence = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
     if (namesMissingResource(sentence))
-        return plainSnackBar(QStringLiteral("Scheduled actions feature is not available yet. Please try again later."));
-    return errorSnackBar(QStringLiteral("Failed to create action: ") + sentence);
+        return material::plainSnackBar(QStringLiteral("Scheduled actions feature is not available yet. Please try again later."));
+    return material::errorSnackBar(QStringLiteral("Failed to create action: ") + sentence);
 }
 
 material::SnackBar automationCreationFailure(const std::exception& error)
 {
     const QString text = withoutExceptionPrefix(error);
     if (namesMissingResource(text))
-        return plainSnackBar(QStringLiteral("Automation feature is not available yet. Please try again later."));
-    return plainSnackBar(QStringLiteral("Failed to create automation: ") + text);
+        return material::plainSnackBar(QStringLiteral("Automation feature is not available yet. Please try again later."));
+    return material::plainSnackBar(QStringLiteral("Failed to create automation: ") + text);
 }
 
 } // namespace reminders

@@ -3,8 +3,8 @@
 #include "core/services/api_service.h"
 #include "features/reminders/action_failures.h"
 #include "features/reminders/action_form_context.h"
-#include "features/reminders/action_snack_bars.h"
 #include "material/navigation/messenger.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QVariantMap>
 
@@ -157,7 +157,7 @@ QCoro::Task<> AddAutomationPageState::_createAutomation()
         material::Messenger& messages = messenger();
         if (context_ && context_->onCreated)
             context_->onCreated();
-        messages.showSnackBar(plainSnackBar(QStringLiteral("Automation created successfully!")));
+        messages.showSnackBar(material::plainSnackBar(QStringLiteral("Automation created successfully!")));
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;

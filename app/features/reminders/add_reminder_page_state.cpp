@@ -3,10 +3,10 @@
 #include "core/services/api_service.h"
 #include "features/reminders/action_failures.h"
 #include "features/reminders/action_form_context.h"
-#include "features/reminders/action_snack_bars.h"
 #include "features/reminders/gang_selection.h"
 #include "features/reminders/reminder_form.h"
 #include "material/navigation/messenger.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -207,11 +207,11 @@ QCoro::Task<> AddReminderPageState::_save()
     QPointer<AddReminderPageState> self(this);
     const core::Device* device = selectedDevice();
     if (!device) {
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("Please select a device")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Please select a device")));
         co_return;
     }
     if (actionName_.trimmed().isEmpty()) {
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("Please enter an action name")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Please enter an action name")));
         co_return;
     }
     ReminderChoices choices;
@@ -231,7 +231,7 @@ QCoro::Task<> AddReminderPageState::_save()
         material::Messenger& messages = messenger();
         if (context_ && context_->onCreated)
             context_->onCreated();
-        messages.showSnackBar(plainSnackBar(QStringLiteral("Action created successfully!")));
+        messages.showSnackBar(material::plainSnackBar(QStringLiteral("Action created successfully!")));
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;

@@ -6,12 +6,12 @@
 #include "core/utils/failure.h"
 #include "features/reminders/action_failures.h"
 #include "features/reminders/action_form_context.h"
-#include "features/reminders/action_snack_bars.h"
 #include "features/reminders/filter_sort_sheet.h"
 #include "features/reminders/sheet_layouts.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/motion.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QTimer>
 #include <QVariantMap>
@@ -89,11 +89,7 @@ void RemindersScreenState::_watchSelectedUnit()
 
 QString RemindersScreenState::errorTitle() const
 {
-    if (!errorMessage_)
-        return {};
-    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorMessage_->toStdString()))
-               ? QStringLiteral("No Internet Connection")
-               : QStringLiteral("Something went wrong");
+    return core::loadFailureTitle(errorMessage_, QStringLiteral("Something went wrong"));
 }
 
 void RemindersScreenState::setCurrentTab(int index)
@@ -262,13 +258,13 @@ QCoro::Task<> RemindersScreenState::_toggleAutomation(core::Automation automatio
         if (!self || !mounted())
             co_return;
         _loadData();
-        messenger().showSnackBar(plainSnackBar(
+        messenger().showSnackBar(material::plainSnackBar(
             QStringLiteral("Automation ")
             + (newStatus == QLatin1String("active") ? QStringLiteral("activated") : QStringLiteral("paused"))));
     } catch (const std::exception& error) {
         if (self && mounted())
             messenger().showSnackBar(
-                plainSnackBar(QStringLiteral("Failed to update automation: ") + QString::fromUtf8(error.what())));
+                material::plainSnackBar(QStringLiteral("Failed to update automation: ") + QString::fromUtf8(error.what())));
     }
 }
 
@@ -286,10 +282,10 @@ QCoro::Task<> RemindersScreenState::_deleteReminder(core::Reminder reminder)
         if (!self || !mounted())
             co_return;
         _loadData();
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("Action deleted successfully")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Action deleted successfully")));
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to delete action: ")
+            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to delete action: ")
                                                    + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
     }
 }
@@ -308,11 +304,11 @@ QCoro::Task<> RemindersScreenState::_deleteAutomation(core::Automation automatio
         if (!self || !mounted())
             co_return;
         _loadData();
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("Automation deleted successfully")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Automation deleted successfully")));
     } catch (const std::exception& error) {
         if (self && mounted())
             messenger().showSnackBar(
-                plainSnackBar(QStringLiteral("Failed to delete automation: ") + withoutExceptionPrefix(error)));
+                material::plainSnackBar(QStringLiteral("Failed to delete automation: ") + withoutExceptionPrefix(error)));
     }
 }
 

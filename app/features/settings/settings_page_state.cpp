@@ -7,22 +7,12 @@
 #include "features/settings/server_url_check.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QDebug>
 #include <QPointer>
 
 namespace settings {
-
-namespace {
-
-material::SnackBar plainSnackBar(const QString& text)
-{
-    material::SnackBar snackBar;
-    snackBar.text = text;
-    return snackBar;
-}
-
-} // namespace
 
 SettingsPageState::SettingsPageState(QObject* parent) : ScreenState(parent) {}
 
@@ -57,12 +47,12 @@ QCoro::Task<> SettingsPageState::_saveServerUrl()
         co_await std::move(storing);
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(plainSnackBar(QStringLiteral("Server URL updated successfully")));
+        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Server URL updated successfully")));
         leave();
     } catch (const std::exception& error) {
         if (self && mounted())
             messenger().showSnackBar(
-                plainSnackBar(QStringLiteral("Error updating server URL: ") + QString::fromUtf8(error.what())));
+                material::plainSnackBar(QStringLiteral("Error updating server URL: ") + QString::fromUtf8(error.what())));
     }
 }
 

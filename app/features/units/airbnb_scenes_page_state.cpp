@@ -3,6 +3,7 @@
 #include "features/units/showcase_samples.h"
 #include "features/units/unit_values.h"
 #include "material/navigation/messenger.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QUrl>
 
@@ -28,9 +29,7 @@ QString AirbnbScenesPageState::title() const
 
 void AirbnbScenesPageState::_executeScene(const QString& sceneId)
 {
-    material::SnackBar snackBar;
-    snackBar.text = QStringLiteral("Executing scene: ") + sceneId;
-    messenger().showSnackBar(std::move(snackBar));
+    messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Executing scene: ") + sceneId));
 }
 
 void AirbnbScenesPageState::_showCreateSceneDialog()

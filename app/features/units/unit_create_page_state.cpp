@@ -4,10 +4,10 @@
 #include "core/services/network_error_handler.h"
 #include "features/main/screen_scope.h"
 #include "features/units/unit_form.h"
-#include "features/units/unit_snack_bars.h"
 #include "features/units/unit_values.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/modal.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -124,7 +124,7 @@ QCoro::Task<> UnitCreatePageState::_handleSubmit()
     } catch (const std::exception& error) {
         if (!self || !shown())
             co_return;
-        messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to create unit: ") +
+        messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to create unit: ") +
                                                core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
     }
     if (self && shown())

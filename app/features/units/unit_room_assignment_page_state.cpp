@@ -3,10 +3,10 @@
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
 #include "core/utils/failure.h"
-#include "features/units/unit_snack_bars.h"
 #include "features/units/unit_values.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -120,13 +120,13 @@ QCoro::Task<> UnitRoomAssignmentPageState::_handleSave()
             if (choiceRevision_ != revision)
                 throw core::Failure("The chosen rooms changed while they were being assigned");
         }
-        messenger().showSnackBar(successSnackBar(
+        messenger().showSnackBar(material::primaryContainerSnackBar(
             QStringLiteral("%1 room(s) assigned to %2").arg(chosenRoomIds_.size()).arg(unit_->name)));
         navigator().pop();
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(errorSnackBar(QStringLiteral("Failed to assign rooms: ") +
+        messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to assign rooms: ") +
                                                core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
     }
     if (self && mounted()) {

@@ -4,10 +4,10 @@
 #include "core/services/network_error_handler.h"
 #include "core/utils/failure.h"
 #include "features/units/unit_pages.h"
-#include "features/units/unit_snack_bars.h"
 #include "features/units/unit_values.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -84,11 +84,7 @@ void UnitsListPageRealState::initState()
 
 QString UnitsListPageRealState::errorTitle() const
 {
-    if (!errorText_)
-        return {};
-    return core::NetworkErrorHandler::isNetworkError(core::Failure(errorText_->toStdString()))
-               ? QStringLiteral("No Internet Connection")
-               : QStringLiteral("Failed to load units");
+    return core::loadFailureTitle(errorText_, QStringLiteral("Failed to load units"));
 }
 
 QVariantList UnitsListPageRealState::units() const
@@ -176,7 +172,7 @@ QCoro::Task<> UnitsListPageRealState::_showUnitOptionsDialog(core::Unit unit)
         co_return;
     const QString choice = result.toString();
     if (choice == kViewDashboard) {
-        messenger().showSnackBar(successSnackBar(QStringLiteral("Opening %1 dashboard...").arg(unit.name)));
+        messenger().showSnackBar(material::primaryContainerSnackBar(QStringLiteral("Opening %1 dashboard...").arg(unit.name)));
     } else if (choice == kAirbnbScenes || choice == kPropertyAnalytics) {
         const QString route = choice == kAirbnbScenes ? QStringLiteral("/airbnb-scenes")
                                                       : QStringLiteral("/property-analytics");
@@ -203,7 +199,7 @@ QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
         co_await std::move(request);
     } catch (const std::exception& error) {
         if (self && mounted()) {
-            messenger().showSnackBar(errorContainerSnackBar(
+            messenger().showSnackBar(material::errorContainerSnackBar(
                 QStringLiteral("Failed to update unit: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
         }
         co_return;
@@ -214,7 +210,7 @@ QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
     co_await std::move(reload);
     if (!self || !mounted())
         co_return;
-    messenger().showSnackBar(successSnackBar(QStringLiteral("Updated unit: ") + edited->name));
+    messenger().showSnackBar(material::primaryContainerSnackBar(QStringLiteral("Updated unit: ") + edited->name));
 }
 
 QCoro::Task<> UnitsListPageRealState::_handleCreateUnit()
@@ -239,7 +235,7 @@ void UnitsListPageRealState::_handleSetDefault(const core::Unit& unit)
         listed = listed.copyWith(listed.id == unit.id);
     selectedUnit_ = unit.copyWith(true);
     emit changed();
-    messenger().showSnackBar(successSnackBar(QStringLiteral("Set %1 as default unit").arg(unit.name)));
+    messenger().showSnackBar(material::primaryContainerSnackBar(QStringLiteral("Set %1 as default unit").arg(unit.name)));
 }
 
 QCoro::Task<> UnitsListPageRealState::_confirmDelete(core::Unit unit, QString message)
@@ -260,7 +256,7 @@ QCoro::Task<> UnitsListPageRealState::_handleDeleteUnit(core::Unit unit)
         co_await std::move(request);
     } catch (const std::exception& error) {
         if (self && mounted()) {
-            messenger().showSnackBar(errorContainerSnackBar(
+            messenger().showSnackBar(material::errorContainerSnackBar(
                 QStringLiteral("Failed to delete unit: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
         }
         co_return;
@@ -272,7 +268,7 @@ QCoro::Task<> UnitsListPageRealState::_handleDeleteUnit(core::Unit unit)
     if (!self || !mounted())
         co_return;
     messenger().showSnackBar(
-        successSnackBar(QStringLiteral("%1 deleted successfully. Rooms have been unassigned.").arg(unit.name)));
+        material::primaryContainerSnackBar(QStringLiteral("%1 deleted successfully. Rooms have been unassigned.").arg(unit.name)));
 }
 
 } // namespace units
