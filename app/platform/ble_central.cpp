@@ -276,8 +276,16 @@ void BleCentral::connectNotify(const QMetaMethod& signal)
 
 void BleCentral::disconnectNotify(const QMetaMethod& signal)
 {
-    if (!subscribed_ || (signal.isValid() && signal != QMetaMethod::fromSignal(&BleCentral::scanResults)) ||
-        isSignalConnected(QMetaMethod::fromSignal(&BleCentral::scanResults)))
+    if (!subscribed_ || (signal.isValid() && signal != QMetaMethod::fromSignal(&BleCentral::scanResults)))
+        return;
+    // Qt may call this with its connection lock held, so who still listens is asked on the
+    // next turn of the event loop.
+    QMetaObject::invokeMethod(this, &BleCentral::dropFeedWhenUnheard, Qt::QueuedConnection);
+}
+
+void BleCentral::dropFeedWhenUnheard()
+{
+    if (!subscribed_ || isSignalConnected(QMetaMethod::fromSignal(&BleCentral::scanResults)))
         return;
     subscribed_ = false;
     ScanResultsFeed::unsubscribe(this);

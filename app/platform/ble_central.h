@@ -111,6 +111,8 @@ protected:
 private:
     friend class ScanResultsFeed;
 
+    void dropFeedWhenUnheard();
+
     engine::BinaryMessenger& messenger_;
     engine::MethodChannel calls_;
     bool subscribed_ = false;

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace provtest {
 namespace {
@@ -45,6 +46,21 @@ TEST_F(BleCentralFacade, ScanResultsReachEveryFacadeOnTheMessenger)
     EXPECT_EQ(results.first().advertisedServiceUuids, QStringList{uuids::kService});
     EXPECT_EQ(results.first().rssi, -48);
     EXPECT_EQ(other.first().first().value<QList<platform::BleScanResult>>(), results);
+}
+
+TEST_F(BleCentralFacade, ListenersDroppedByTheirConnectionLetTheNextOneHearAgain)
+{
+    QObject receiver;
+    const QMetaObject::Connection connection =
+        QObject::connect(&central, &platform::BleCentral::scanResults, &receiver, [] {});
+    QObject::disconnect(connection);
+    QTest::qWait(20);
+
+    QSignalSpy later(&central, &platform::BleCentral::scanResults);
+    await(central.startScan(10s));
+    if (later.isEmpty()) {
+        ASSERT_TRUE(later.wait(1000));
+    }
 }
 
 TEST_F(BleCentralFacade, ScanWithoutAdapterFailsWithThePlatformsReason)

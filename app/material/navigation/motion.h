@@ -56,6 +56,8 @@ class M3MotionTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The host's transition length until the first route sets its own.
+    Q_PROPERTY(int pageDuration READ pageDuration CONSTANT)
 public:
     // The one transition for every platform: horizontal shared axis.
     static SharedAxisTransition getPageTransitionsTheme();
@@ -65,6 +67,7 @@ public:
 
     static constexpr int kPageDurationMs = 300;
     static constexpr int kVerticalRouteDurationMs = 400;
+    int pageDuration() const { return kPageDurationMs; }
 
     // For the QML host: the page's offset (fractions of its size) and opacity at t for a
     // route of the given RouteMotion; `reverse` while the route is being popped.

@@ -169,8 +169,6 @@ void DeviceProvisioningService::forgetScanSubscription()
     if (!listeningToScan_)
         return;
     listeningToScan_ = false;
-    // By sender, signal and receiver: the central's disconnect hook must not run under the
-    // lock that a disconnect by connection handle holds.
     QObject::disconnect(central_.get(), &platform::BleCentral::scanResults, this,
                         &DeviceProvisioningService::onScanResults);
 }

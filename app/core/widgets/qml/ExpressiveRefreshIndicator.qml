@@ -18,6 +18,8 @@ Item {
 
     PullToRefresh {
         id: indicator
+        // The list sits inside the holder, so the disc centres on the holder.
+        anchors.fill: holder
         target: root.scrollable
         edgeOffset: 20
         strokeWidth: 3
