@@ -194,23 +194,9 @@ QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
     const std::optional<core::Unit> edited = unitFromVariant(result);
     if (!self || !mounted() || !edited)
         co_return;
-    try {
-        QCoro::Task<bool> request = api_->updateUnit(*edited);
-        co_await std::move(request);
-    } catch (const std::exception& error) {
-        if (self && mounted()) {
-            messenger().showSnackBar(material::errorContainerSnackBar(
-                QStringLiteral("Failed to update unit: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
-        }
-        co_return;
-    }
-    if (!self || !mounted())
-        co_return;
-    QCoro::Task<> reload = _loadUnits();
-    co_await std::move(reload);
-    if (!self || !mounted())
-        co_return;
-    messenger().showSnackBar(material::primaryContainerSnackBar(QStringLiteral("Updated unit: ") + edited->name));
+    QCoro::Task<> stored = _storeThenReload(api_->updateUnit(*edited), QStringLiteral("Failed to update unit: "),
+                                            QStringLiteral("Updated unit: ") + edited->name);
+    co_await std::move(stored);
 }
 
 QCoro::Task<> UnitsListPageRealState::_handleCreateUnit()
@@ -250,14 +236,22 @@ QCoro::Task<> UnitsListPageRealState::_confirmDelete(core::Unit unit, QString me
 
 QCoro::Task<> UnitsListPageRealState::_handleDeleteUnit(core::Unit unit)
 {
+    QCoro::Task<> stored =
+        _storeThenReload(api_->deleteUnit(unit.id), QStringLiteral("Failed to delete unit: "),
+                         QStringLiteral("%1 deleted successfully. Rooms have been unassigned.").arg(unit.name));
+    co_await std::move(stored);
+}
+
+QCoro::Task<> UnitsListPageRealState::_storeThenReload(QCoro::Task<bool> request, QString failurePrefix,
+                                                       QString confirmation)
+{
     QPointer<UnitsListPageRealState> self(this);
     try {
-        QCoro::Task<bool> request = api_->deleteUnit(unit.id);
         co_await std::move(request);
     } catch (const std::exception& error) {
         if (self && mounted()) {
             messenger().showSnackBar(material::errorContainerSnackBar(
-                QStringLiteral("Failed to delete unit: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+                failurePrefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
         }
         co_return;
     }
@@ -267,8 +261,7 @@ QCoro::Task<> UnitsListPageRealState::_handleDeleteUnit(core::Unit unit)
     co_await std::move(reload);
     if (!self || !mounted())
         co_return;
-    messenger().showSnackBar(
-        material::primaryContainerSnackBar(QStringLiteral("%1 deleted successfully. Rooms have been unassigned.").arg(unit.name)));
+    messenger().showSnackBar(material::primaryContainerSnackBar(confirmation));
 }
 
 } // namespace units

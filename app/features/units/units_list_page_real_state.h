@@ -62,6 +62,8 @@ private:
     void _handleSetDefault(const core::Unit& unit);
     QCoro::Task<> _confirmDelete(core::Unit unit, QString message);
     QCoro::Task<> _handleDeleteUnit(core::Unit unit);
+    // Sends the change; on success reloads the list and confirms, on failure says why.
+    QCoro::Task<> _storeThenReload(QCoro::Task<bool> request, QString failurePrefix, QString confirmation);
 
     core::ApiService* api_ = nullptr;
     QList<core::Unit> units_;
