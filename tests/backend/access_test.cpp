@@ -221,3 +221,57 @@ TEST_F(AccessTest, TheStateFileKeepsNeitherTokensNorPasswordsAndOnlyItsOwnerMayR
     ASSERT_EQ(::stat(dataFile_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
+
+TEST_F(AccessTest, SessionsEndWithTheirLifetime)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::chrono::milliseconds> lifetime;  // none: the default day
+        std::chrono::milliseconds elapsed;
+        int status;
+    };
+    using std::chrono::hours;
+    using std::chrono::milliseconds;
+    const std::vector<Case> cases = {
+        {"a day less a moment", std::nullopt, hours(24) - milliseconds(1), 200},
+        {"a day", std::nullopt, hours(24), 401},
+        {"a shorter lifetime, within it", milliseconds(50), milliseconds(49), 200},
+        {"a shorter lifetime, past it", milliseconds(50), milliseconds(51), 401},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto options = serverOptions();
+        if (c.lifetime)
+            options.sessionLifetime = *c.lifetime;
+        startServer(options);
+        const auto token = ownerToken();
+        advance(c.elapsed);
+        const auto answer = call("GET", "/api/profile", token);
+        EXPECT_EQ(answer.status, c.status);
+        if (c.status == 401) {
+            EXPECT_EQ(answer.message(), "Authentication required");
+        }
+    }
+}
+
+TEST_F(AccessTest, TheSessionTableStaysBounded)
+{
+    const auto first = ownerToken();
+    advance(std::chrono::hours(23));
+    std::vector<std::string> later;
+    for (int i = 0; i < 24; ++i)
+        later.push_back(ownerToken());
+    // The oldest sign-ins ended to keep twenty; the newest go on.
+    EXPECT_EQ(call("GET", "/api/profile", first).status, 401);
+    EXPECT_EQ(call("GET", "/api/profile", later[3]).status, 401);
+    EXPECT_EQ(call("GET", "/api/profile", later[4]).status, 200);
+    EXPECT_EQ(call("GET", "/api/profile", later.back()).status, 200);
+
+    // Expired sessions leave the table at the next sign-in.
+    adminToken();
+    advance(std::chrono::hours(25));
+    electricianToken();
+    const auto sessions = json::parse(stateFileText())["sessions"];
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0]["userId"], backend::demoElectrician.id);
+}

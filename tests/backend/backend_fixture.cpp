@@ -28,7 +28,7 @@ void BackendTest::TearDown()
     std::filesystem::remove_all(folder_, ignored);
 }
 
-void BackendTest::startServer(bool demo)
+backend::Options BackendTest::serverOptions(bool demo)
 {
     backend::Options options;
     options.dataFile = dataFile_;
@@ -36,8 +36,29 @@ void BackendTest::startServer(bool demo)
     options.passwordIterations = testPasswordIterations;
     options.tickInterval = std::chrono::milliseconds{0};
     options.clock = [this] { return now(); };
+    options.log = [this](const std::string& line) {
+        std::lock_guard lock(logMutex_);
+        logLines_.push_back(line);
+    };
+    return options;
+}
+
+void BackendTest::startServer(bool demo)
+{
+    startServer(serverOptions(demo));
+}
+
+void BackendTest::startServer(const backend::Options& options)
+{
+    server_.reset();
     server_ = std::make_unique<backend::Server>(options);
     port_ = server_->start();
+}
+
+std::vector<std::string> BackendTest::logLines()
+{
+    std::lock_guard lock(logMutex_);
+    return logLines_;
 }
 
 void BackendTest::restart(bool demo)

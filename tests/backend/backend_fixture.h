@@ -7,8 +7,10 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/demo_data.h"
 #include "backend/server.h"
@@ -31,7 +33,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The options every test server gets: the fixture's clock, state file, log and cheap hashes.
+    backend::Options serverOptions(bool demo = true);
     void startServer(bool demo = true);
+    // Stops the server and starts one with these options.
+    void startServer(const backend::Options& options);
     // Stops the server and starts a new one on the same state file.
     void restart(bool demo = true);
 
@@ -66,6 +72,8 @@ protected:
     backend::TimePoint now() const { return backend::TimePoint{std::chrono::milliseconds{nowMs_.load()}}; }
 
     std::string stateFileText() const;
+    // The lines the server has logged so far.
+    std::vector<std::string> logLines();
 
     std::filesystem::path folder_;
     std::filesystem::path dataFile_;
@@ -74,4 +82,6 @@ protected:
 
 private:
     std::atomic<long long> nowMs_{0};
+    std::mutex logMutex_;
+    std::vector<std::string> logLines_;
 };

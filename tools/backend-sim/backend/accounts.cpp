@@ -1,5 +1,7 @@
 #include "backend/accounts.h"
 
+#include <algorithm>
+
 #include "backend/api_error.h"
 #include "backend/crypto.h"
 
@@ -32,8 +34,24 @@ User* findUserByEmail(State& state, const std::string& email)
     return nullptr;
 }
 
-std::string openSession(State& state, const User& user, TimePoint now)
+bool sessionLive(const Session& session, TimePoint now, std::chrono::milliseconds lifetime)
 {
+    return now < session.createdAt + lifetime;
+}
+
+std::string openSession(State& state, const User& user, TimePoint now,
+    std::chrono::milliseconds lifetime)
+{
+    std::erase_if(state.sessions, [&](const Session& s) { return !sessionLive(s, now, lifetime); });
+    // Sessions are appended, so the user's first ones are the oldest.
+    size_t kept = size_t(std::count_if(state.sessions.begin(), state.sessions.end(),
+        [&](const Session& s) { return s.userId == user.id; }));
+    std::erase_if(state.sessions, [&](const Session& s) {
+        if (s.userId != user.id || kept < mostSessionsPerUser)
+            return false;
+        --kept;
+        return true;
+    });
     const auto token = randomHex(32);
     state.sessions.push_back(Session{sha256Hex(token), user.id, now});
     return token;

@@ -14,6 +14,42 @@ Reply messageReply(int status, const std::string& message)
     return jsonReply(status, {{"message", message}});
 }
 
+void Call::countSignIn(const std::string& account) const
+{
+    if (work.signInCounted)
+        return;
+    signIns.admit(request.remote_addr, account, now);
+    work.signInCounted = true;
+}
+
+void Call::signInSucceeded(const std::string& account) const
+{
+    signIns.succeeded(request.remote_addr, account);
+}
+
+std::string statusMessage(int status)
+{
+    switch (status) {
+    case 400: return "Bad request";
+    case 401: return "Authentication required";
+    case 403: return "Forbidden";
+    case 404: return "Not found";
+    case 405: return "Method not allowed";
+    case 408: return "The request took too long to arrive";
+    case 411: return "Length required";
+    case 413: return "The request is larger than 1 MiB";
+    case 414: return "The request path is too long";
+    case 415: return "Unsupported request body encoding";
+    case 416: return "Range not satisfiable";
+    case 421: return "This server answers only to 127.0.0.1 and localhost";
+    case 429: return "Too many requests";
+    case 500: return "Internal server error";
+    case 501: return "Not implemented";
+    case 503: return "Service unavailable";
+    default: return "Request refused with status " + std::to_string(status);
+    }
+}
+
 User& Call::signedIn() const
 {
     if (!user)
@@ -28,7 +64,7 @@ std::string Call::pathPart(size_t index) const
 
 RequestBody Call::body() const
 {
-    return RequestBody(request.body);
+    return RequestBody(bodyText);
 }
 
 std::optional<std::string> Call::query(const std::string& key) const

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "backend/api_error.h"
+#include "backend/password_work.h"
 #include "backend/records.h"
 #include "backend/request_body.h"
+#include "backend/sign_in_guard.h"
 
 namespace backend {
 
@@ -21,19 +23,39 @@ struct Reply {
 
 Reply jsonReply(int status, const nlohmann::json& body);
 Reply messageReply(int status, const std::string& message);
+// Request bodies above this are refused with 413.
+constexpr size_t largestBody = 1 << 20;
+// The message of an error answer that has no text of its own.
+std::string statusMessage(int status);
 
 enum class Access { Public, SignedIn, Admin };
 // A route that writes works on a copy of the state, which replaces the state (and is saved)
 // only when the route succeeds; so a refused request changes nothing.
 enum class Effect { Reads, Writes };
 
+// What one request keeps across the runs of its route (see PasswordWork).
+struct RequestWork {
+    explicit RequestWork(int passwordIterations) : passwords(passwordIterations) {}
+    PasswordWork passwords;
+    bool signInCounted = false;
+};
+
 struct Call {
     const httplib::Request& request;
+    const std::string& bodyText;
     State& state;
+    RequestWork& work;
+    SignInGuard& signIns;
+    TimePoint now;
+    std::chrono::milliseconds sessionLifetime;
     User* user = nullptr;  // the signed-in user; none on public routes
     std::string tokenHash;  // of the bearer token of a signed-in call
-    TimePoint now;
-    int passwordIterations = 0;
+
+    PasswordWork& passwords() const { return work.passwords; }
+    // Counts this request once as a sign-in to `account` from its address; throws a 429
+    // ApiError while either has to wait.
+    void countSignIn(const std::string& account) const;
+    void signInSucceeded(const std::string& account) const;
 
     User& signedIn() const;
     // The pattern's capture groups, counted from 1.

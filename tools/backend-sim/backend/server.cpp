@@ -5,11 +5,15 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
+#include "backend/accounts.h"
 #include "backend/api.h"
 #include "backend/crypto.h"
 #include "backend/demo_data.h"
+#include "backend/http_server.h"
+#include "backend/log_text.h"
 #include "backend/routes/routes.h"
 #include "backend/scheduler.h"
 #include "backend/storage.h"
@@ -18,8 +22,9 @@ namespace backend {
 
 namespace {
 
-constexpr size_t largestBody = 1 << 20;
 constexpr const char* loopback = "127.0.0.1";
+// On the wire a chunked body takes more than its content; past this a request is cut off.
+constexpr size_t largestRequest = 4 * largestBody + 64 * 1024;
 
 std::string bearerToken(const httplib::Request& request)
 {
@@ -30,28 +35,129 @@ std::string bearerToken(const httplib::Request& request)
     return trimmed(std::string_view(header).substr(scheme.size()));
 }
 
+// A page elsewhere can point its own name at 127.0.0.1; only requests that name this
+// server itself are served.
+bool namesThisServer(const std::string& host, int port)
+{
+    const auto value = lowerCased(host);
+    const auto colon = value.rfind(':');
+    const auto name = value.substr(0, colon);
+    if (name != loopback && name != "localhost")
+        return false;
+    if (colon == std::string::npos)
+        return port == 80;
+    return value.substr(colon + 1) == std::to_string(port);
+}
+
+Reply refusal(int status)
+{
+    return messageReply(status, statusMessage(status));
+}
+
+// The refusal of a request that is turned away before its body is read, if it is.
+std::optional<Reply> refusalBeforeBody(const httplib::Request& request, int port)
+{
+    if (request.get_header_value_count("Host") != 1)
+        return refusal(400);
+    if (!namesThisServer(request.get_header_value("Host"), port))
+        return refusal(421);
+    static const std::set<std::string> served = {"GET", "HEAD", "POST", "PUT", "DELETE"};
+    if (!served.contains(request.method))
+        return refusal(405);
+    const bool chunked = request.has_header("Transfer-Encoding");
+    const auto length = request.get_header_value("Content-Length");
+    if (chunked && (request.has_header("Content-Length")
+            || lowerCased(request.get_header_value("Transfer-Encoding")) != "chunked"))
+        return refusal(400);
+    if (request.has_header("Content-Length")) {
+        if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos)
+            return refusal(400);
+        if (std::stoull(length) > largestBody)
+            return refusal(413);
+    }
+    // No route takes a body with a delete, and the library would leave a chunked one unread.
+    if (request.method == "DELETE" && (chunked || (!length.empty() && std::stoull(length) > 0)))
+        return messageReply(413, "A delete request takes no body");
+    if (lowerCased(request.get_header_value("Content-Type")).starts_with("multipart/"))
+        return refusal(415);
+    return std::nullopt;
+}
+
+// Reads the body up to the size limit; a refusal when it is too large, too slow or broken.
+std::optional<Reply> readBody(const httplib::Request& request, const httplib::ContentReader& reader,
+    std::string& body)
+{
+    // A request with neither header has no body; the library would read until the client hangs up.
+    if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding"))
+        return std::nullopt;
+    bool tooLarge = false;
+    const bool whole = reader([&](const char* data, size_t size) {
+        tooLarge = body.size() + size > largestBody;
+        if (!tooLarge)
+            body.append(data, size);
+        return !tooLarge;
+    });
+    if (whole)
+        return std::nullopt;
+    HttpServer::closeAfterAnswer();
+    const ReceiveCut cut = HttpServer::receiveCut();
+    const int status = tooLarge || cut == ReceiveCut::TooLarge ? 413
+        : cut == ReceiveCut::TooSlow                          ? 408
+                                                              : 400;
+    return status == 400 ? messageReply(400, "The request body could not be read") : refusal(status);
+}
+
+void answer(httplib::Response& response, const Reply& reply)
+{
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType.c_str());
+}
+
+ConnectionLimits connectionLimits(const Options& options)
+{
+    return ConnectionLimits{options.requestTimeout, largestRequest, options.workers};
+}
+
 }  // namespace
 
 struct Server::Impl final : Routes {
-    explicit Impl(Options options) : options(std::move(options)) {}
+    explicit Impl(Options options) : options(std::move(options)), http(connectionLimits(this->options)) {}
 
     void add(const std::string& method, const std::string& pattern, Access access, Effect effect,
         Handler handler) override
     {
-        auto serve = [this, access, effect, handler = std::move(handler)](
-                         const httplib::Request& request, httplib::Response& response) {
-            dispatch(access, effect, handler, request, response);
-        };
-        if (method == "GET")
-            http.Get(pattern, serve);
-        else if (method == "POST")
-            http.Post(pattern, serve);
-        else if (method == "PUT")
-            http.Put(pattern, serve);
-        else if (method == "DELETE")
-            http.Delete(pattern, serve);
-        else
+        auto serve = [this, access, effect, handler = std::move(handler)](const httplib::Request& request,
+                         const std::string& body) { return handle(access, effect, handler, request, body); };
+        if (method == "GET") {
+            http.Get(pattern, [serve](const httplib::Request& request, httplib::Response& response) {
+                answer(response, serve(request, {}));
+            });
+        } else if (method == "POST" || method == "PUT" || method == "DELETE") {
+            addWithBody(method, pattern, serve);
+        } else {
             throw std::logic_error("unsupported method " + method);
+        }
+    }
+
+    // The body reaches a route only once it has been read whole within the limits.
+    void addWithBody(const std::string& method, const std::string& pattern,
+        std::function<Reply(const httplib::Request&, const std::string&)> serve)
+    {
+        const httplib::Server::HandlerWithContentReader handler =
+            [serve](const httplib::Request& request, httplib::Response& response,
+                const httplib::ContentReader& reader) {
+                std::string body;
+                if (const auto refusal = readBody(request, reader, body))
+                    answer(response, *refusal);
+                else
+                    answer(response, serve(request, body));
+            };
+        if (method == "POST")
+            http.Post(pattern, handler);
+        else if (method == "PUT")
+            http.Put(pattern, handler);
+        else
+            http.Delete(pattern, handler);
     }
 
     TimePoint now() const
@@ -78,7 +184,7 @@ struct Server::Impl final : Routes {
             throw ApiError(401, "Authentication required");
         tokenHash = sha256Hex(token);
         for (const auto& session : target.sessions) {
-            if (session.tokenHash != tokenHash)
+            if (session.tokenHash != tokenHash || !sessionLive(session, now(), options.sessionLifetime))
                 continue;
             User* user = findById<User>(target.users, session.userId);
             if (!user)
@@ -112,16 +218,39 @@ struct Server::Impl final : Routes {
         }
     }
 
-    Reply handle(Access access, Effect effect, const Handler& handler, const httplib::Request& request)
+    // Password work (PasswordWork) runs between runs of the route, outside the lock.
+    Reply handle(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
+        const std::string& body)
     {
-        std::lock_guard lock(mutex);
+        RequestWork work(options.passwordIterations);
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                try {
+                    return run(access, effect, handler, request, body, work);
+                } catch (const PasswordWorkNeeded&) {
+                }
+            }
+            try {
+                work.passwords.runPending();
+            } catch (const std::exception& e) {
+                log(std::string("internal error: ") + e.what());
+                return messageReply(500, "Internal server error");
+            }
+        }
+    }
+
+    Reply run(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
+        const std::string& body, RequestWork& work)
+    {
         const TimePoint time = now();
         runDueWork(time);
         try {
             std::optional<State> draft;
             if (effect == Effect::Writes)
                 draft.emplace(state);
-            Call call{request, draft ? *draft : state, nullptr, {}, time, options.passwordIterations};
+            Call call{request, body, draft ? *draft : state, work, signIns, time, options.sessionLifetime,
+                nullptr, {}};
             call.user = authenticate(request, call.state, access, call.tokenHash);
             Reply reply = handler(call);
             if (draft && reply.status < 400) {
@@ -140,15 +269,6 @@ struct Server::Impl final : Routes {
         }
     }
 
-    void dispatch(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
-        httplib::Response& response)
-    {
-        const Reply reply = handle(access, effect, handler, request);
-        response.status = reply.status;
-        response.set_content(reply.body, reply.contentType.c_str());
-        log(request.method + " " + request.path + " " + std::to_string(reply.status));
-    }
-
     void loadState()
     {
         if (options.dataFile) {
@@ -165,17 +285,36 @@ struct Server::Impl final : Routes {
         }
     }
 
-    void serveUnknownPaths()
+    // Checks that need no body, the answers that carry no text of their own, any path that no
+    // route takes, and the access log.
+    void serveTheRest()
     {
-        const httplib::Server::HandlerWithResponse handler =
-            [this](const httplib::Request& request, httplib::Response& response) {
-                if (!response.body.empty())
-                    return httplib::Server::HandlerResponse::Unhandled;
-                response.set_content(R"({"message":"Not found"})", "application/json");
-                log(request.method + " " + request.path + " " + std::to_string(response.status));
-                return httplib::Server::HandlerResponse::Handled;
-            };
-        http.set_error_handler(handler);
+        http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            const auto refused = refusalBeforeBody(request, port);
+            if (!refused)
+                return httplib::Server::HandlerResponse::Unhandled;
+            HttpServer::closeAfterAnswer();
+            answer(response, *refused);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        const httplib::Server::HandlerWithResponse withoutText = [](const httplib::Request&,
+                                                                     httplib::Response& response) {
+            if (!response.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            // The library's own refusals may leave part of the request unread.
+            HttpServer::closeAfterAnswer();
+            answer(response, refusal(response.status));
+            return httplib::Server::HandlerResponse::Handled;
+        };
+        http.set_error_handler(withoutText);
+        // A body sent to an unknown path is read within the limits too, never whole.
+        const auto notFound = [](const httplib::Request&, const std::string&) { return refusal(404); };
+        for (const char* method : {"POST", "PUT", "DELETE"})
+            addWithBody(method, "[\\s\\S]*", notFound);
+        http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+            const auto shown = [](const std::string& text) { return text.empty() ? std::string("-") : printable(text); };
+            log(shown(request.method) + " " + shown(request.path) + " " + std::to_string(response.status));
+        });
     }
 
     void tick()
@@ -194,7 +333,8 @@ struct Server::Impl final : Routes {
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
-    httplib::Server http;
+    HttpServer http;
+    SignInGuard signIns;
     std::thread listener;
     std::atomic<bool> listenerEnded{false};
     std::thread ticker;
@@ -224,13 +364,9 @@ int Server::start()
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     addAllRoutes(impl);
-    impl.serveUnknownPaths();
+    impl.serveTheRest();
 
-    if (impl.options.port == 0) {
-        impl.port = impl.http.bind_to_any_port(loopback);
-    } else {
-        impl.port = impl.http.bind_to_port(loopback, impl.options.port) ? impl.options.port : -1;
-    }
+    impl.port = impl.http.bindTo(loopback, impl.options.port);
     if (impl.port <= 0)
         throw std::runtime_error("cannot listen on " + std::string(loopback) + ":"
             + std::to_string(impl.options.port));
@@ -254,7 +390,7 @@ void Server::stop()
 {
     Impl& impl = *impl_;
     if (impl.listener.joinable()) {
-        impl.http.stop();
+        impl.http.shutdown();
         impl.listener.join();
     }
     {

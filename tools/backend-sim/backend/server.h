@@ -23,10 +23,17 @@ struct Options {
     // How often due reminders are run; they are also run before every request.
     // Zero runs them only before requests.
     std::chrono::milliseconds tickInterval{1000};
+    // How long a sign-in stays valid.
+    std::chrono::milliseconds sessionLifetime = std::chrono::hours(24);
+    // How long a connection may take to deliver a whole request (headers and body), counted
+    // from its start or its previous answer; a slower one is cut off.
+    std::chrono::milliseconds requestTimeout{5000};
+    // Connections served at once.
+    size_t workers = 32;
     // The time source; empty means the system clock.
     std::function<TimePoint()> clock;
-    // Receives one line per request ("GET /api/devices 200") and failures to save.
-    // Bodies, headers and query values are never passed on.
+    // Receives one line per answer ("GET /api/devices 200") and failures to save; control
+    // characters of the path are escaped. Bodies, headers and query values are never passed on.
     std::function<void(const std::string&)> log;
 };
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "backend/accounts.h"
-#include "backend/crypto.h"
 #include "backend/legal_texts.h"
 #include "backend/routes/routes.h"
 #include "backend/wire.h"
@@ -16,18 +15,20 @@ Reply login(Call& call)
     body.allowOnly({"email", "password"});
     const auto email = lowerCased(body.text("email", 254));
     const auto password = body.rawText("password", 1024);
+    call.countSignIn(email);
     User* user = findUserByEmail(call.state, email);
     bool accepted = false;
     if (user) {
-        accepted = verifyPassword(password, user->password);
+        accepted = call.passwords().matches(password, user->password);
     } else {
         // The same work for an unknown address, so that timing does not tell which ones exist.
-        hashPassword(password, call.passwordIterations);
+        call.passwords().newHash(password);
     }
     if (!accepted)
         throw ApiError(401, "Incorrect email or password");
+    call.signInSucceeded(email);
     user->lastLoginAt = call.now;
-    const auto token = openSession(call.state, *user, call.now);
+    const auto token = openSession(call.state, *user, call.now, call.sessionLifetime);
     return jsonReply(200,
         {{"token", token}, {"user", accountJson(*user)}, {"message", "Login successful"}});
 }
@@ -57,11 +58,11 @@ Reply registerAccount(Call& call)
     if (findUserByEmail(call.state, user.email))
         throw ApiError(409, "Email already exists");
     user.id = newId("user");
-    user.password = hashPassword(password, call.passwordIterations);
+    user.password = call.passwords().newHash(password);
     user.createdAt = user.updatedAt = call.now;
     user.smartHomePlatforms = {{"google_home", {{"connected", false}}}, {"alexa", {{"connected", false}}}};
     call.state.users.push_back(user);
-    const auto token = openSession(call.state, user, call.now);
+    const auto token = openSession(call.state, user, call.now, call.sessionLifetime);
     return jsonReply(201,
         {{"token", token}, {"user", accountJson(user)}, {"message", "Registration successful"}});
 }
@@ -81,9 +82,9 @@ void changePassword(Call& call, const RequestBody& body, User& user)
 {
     const auto newPassword = newPasswordFrom(body, "password");
     if (!body.given("old_password")
-        || !verifyPassword(body.rawText("old_password", 1024), user.password))
+        || !call.passwords().matches(body.rawText("old_password", 1024), user.password))
         throw ApiError(400, "The current password is incorrect");
-    user.password = hashPassword(newPassword, call.passwordIterations);
+    user.password = call.passwords().newHash(newPassword);
     // Other sign-ins end with the old password; this one goes on.
     std::erase_if(call.state.sessions, [&](const Session& s) {
         return s.userId == user.id && s.tokenHash != call.tokenHash;
