@@ -129,3 +129,38 @@ TEST_F(AdminTest, RefusedAssignmentsChangeNoDevice)
     }
     EXPECT_EQ(call("GET", "/api/admin/devices", token_).body, before);
 }
+
+// The admin's registry keeps what it handed out: an electrician's delete of an assigned device
+// returns it unassigned; an owner's delete of their installed device removes it.
+TEST_F(AdminTest, DeletingADeviceKeepsTheRegistryWhole)
+{
+    struct Case {
+        const char* name;
+        std::string holder;  // token of the account that deletes
+        const char* device;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"the electrician's assigned device", electricianToken(), "QLV-9C4E11", true},
+        {"the owner's installed device", ownerToken(), "dev-spare-outlet", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(call("DELETE", std::string("/api/devices/") + c.device, c.holder).status, 200);
+        EXPECT_TRUE(recordIn("/api/devices", c.holder, "devices", c.device).is_null());
+        const auto device = adminDevice(c.device);
+        ASSERT_EQ(!device.is_null(), c.stays);
+        if (!c.stays)
+            continue;
+        EXPECT_EQ(device["registration_status"], "registered");
+        EXPECT_EQ(device["user_id"], "");
+        EXPECT_FALSE(device.contains("assigned_electrician_id"));
+    }
+    const auto electrician = call("GET", "/api/admin/electricians", token_).json["electricians"][0];
+    EXPECT_EQ(electrician["assigned_devices"], 0);
+    // Back in the registry, the device can be handed out again.
+    EXPECT_EQ(call("POST", "/api/admin/electricians/electrician-1001/devices", token_,
+                  json{{"device_ids", {"QLV-9C4E11"}}})
+                  .status,
+        200);
+}

@@ -97,11 +97,21 @@ Reply updateDevice(Call& call)
     return deviceReply(call, device, "Device updated");
 }
 
+// A device that the admin has handed to an electrician belongs to the admin's registry:
+// the electrician's delete hands it back, unassigned, instead of removing it.
 Reply deleteDevice(Call& call)
 {
-    const Device& device = pathDevice(call);
+    Device& device = pathDevice(call);
     const std::string id = device.id;
     forgetDevice(call.state, id);
+    if (device.registrationStatus == "assigned") {
+        device.userId.clear();
+        device.registrationStatus = "registered";
+        device.roomId.reset();
+        device.assignment.reset();
+        device.lastUpdated = call.now;
+        return messageReply(200, "Device removed from your list and returned to the registry");
+    }
     eraseById(call.state.devices, id);
     return messageReply(200, "Device deleted");
 }
