@@ -2,6 +2,7 @@
 
 #include "core/services/debug_log_service.h"
 #include "core/services/default_server_url.h"
+#include "core/services/reply_size_limit.h"
 #include "core/services/settings_service.h"
 #include "core/utils/json_parse.h"
 #include "platform/preferences.h"
@@ -263,6 +264,7 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     const std::chrono::milliseconds limit = requestLimit_;
     QPointer<QNetworkReply> reply = body ? _client->sendCustomRequest(request, verb, *body)
                                          : _client->sendCustomRequest(request, verb);
+    const ReplySizeLimit* sizeLimit = new ReplySizeLimit(reply);
     bool timedOut = false;
     QTimer limitTimer;
     limitTimer.setSingleShot(true);
@@ -282,6 +284,8 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     limitTimer.stop();
     if (timedOut)
         throw TimeoutFailure(limit, timeoutMessage);
+    if (sizeLimit->exceeded())
+        throw ReplySizeLimit::failure();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
@@ -371,7 +375,7 @@ void ApiService::_checkStatus(const HttpResponse& response, const QString& error
         _failAuthentication();
     const auto custom = customErrorHandlers.find(response.status);
     if (custom != customErrorHandlers.end()) {
-        const Json answer = parseJson(response.bodyText().toStdString());
+        const Json answer = _bodyJson(response);
         const std::string requestFailed = "Request failed: " + std::to_string(response.status);
         if (!answer.is_object())
             throw MessageFailure(requestFailed);
@@ -386,11 +390,19 @@ void ApiService::_checkStatus(const HttpResponse& response, const QString& error
     throw MessageFailure(errorText.toStdString());
 }
 
-ApiService::Json ApiService::_handleResponse(const HttpResponse& response, const QString& errorText,
-                                             const CustomErrorHandlers& customErrorHandlers)
+QCoro::Task<> ApiService::_checkResponse(HttpResponse response, QString errorText, CustomErrorHandlers customErrorHandlers)
 {
-    _checkStatus(response, errorText, customErrorHandlers);
-    return parseJson(response.bodyText().toStdString());
+    if (response.status == 401)
+        _failAuthentication();
+    QCoro::Task<bool> checking = readAnswer<bool>(std::move(response), [errorText, customErrorHandlers](const HttpResponse& answer) {
+        _checkStatus(answer, errorText, customErrorHandlers);
+        return true;
+    });
+    co_await std::move(checking);
 }
+
+ApiService::Json ApiService::_bodyJson(const HttpResponse& response) { return parseJson(response.bodyText().toStdString()); }
+
+ApiService::Json ApiService::_objectAnswer(const Json& answer) { return json::requireObject(answer); }
 
 } // namespace core

@@ -6,6 +6,7 @@
 #include "core/models/room.h"
 #include "core/models/unit.h"
 #include "core/models/user.h"
+#include "core/services/answer_reader.h"
 #include "core/services/http_response.h"
 #include "core/utils/failure.h"
 #include "core/utils/json_reader.h"
@@ -154,9 +155,22 @@ private:
     // Raises unless the status is 200 or 201 (401, custom handlers, the error text).
     static void _checkStatus(const HttpResponse& response, const QString& errorText,
                              const CustomErrorHandlers& customErrorHandlers = {});
-    // _checkStatus, then the body decoded as JSON.
-    static Json _handleResponse(const HttpResponse& response, const QString& errorText,
-                                const CustomErrorHandlers& customErrorHandlers = {});
+    // _checkStatus for an answer whose error body the custom handlers read; a large body is
+    // read off the UI thread.
+    static QCoro::Task<> _checkResponse(HttpResponse response, QString errorText, CustomErrorHandlers customErrorHandlers);
+    // _checkStatus, then parser on the body decoded as JSON. Decoding, parsing and the parser
+    // run off the UI thread for a large body, so parser must touch nothing of the UI thread.
+    template <typename Result>
+    static QCoro::Task<Result> _handleResponse(HttpResponse response, QString errorText,
+                                               std::function<Result(const Json&)> parser,
+                                               CustomErrorHandlers customErrorHandlers = {});
+    // parser on the body decoded as JSON, whatever the status; off the UI thread when large.
+    template <typename Result>
+    static QCoro::Task<Result> _readJson(HttpResponse response, std::function<Result(const Json&)> parser);
+    // The body decoded by its character set and parsed as JSON.
+    static Json _bodyJson(const HttpResponse& response);
+    // A copy of the answer, which must be a JSON object.
+    static Json _objectAnswer(const Json& answer);
     static void _handleAuthFailure();
     [[noreturn]] static void _failAuthentication();
 
@@ -171,6 +185,28 @@ private:
     platform::Connectivity* connectivity_;
     std::optional<QList<platform::ConnectivityResult>> lastConnectivity_;
 };
+
+template <typename Result>
+QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString errorText,
+                                               std::function<Result(const Json&)> parser,
+                                               CustomErrorHandlers customErrorHandlers)
+{
+    // Here, on the UI thread: the refusal is written to the debug log, which lives there.
+    if (response.status == 401)
+        _failAuthentication();
+    return readAnswer<Result>(std::move(response), [errorText = std::move(errorText), parser = std::move(parser),
+                                                    handlers = std::move(customErrorHandlers)](const HttpResponse& answer) {
+        _checkStatus(answer, errorText, handlers);
+        return parser(_bodyJson(answer));
+    });
+}
+
+template <typename Result>
+QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<Result(const Json&)> parser)
+{
+    return readAnswer<Result>(std::move(response),
+                              [parser = std::move(parser)](const HttpResponse& answer) { return parser(_bodyJson(answer)); });
+}
 
 template <typename Record>
 QList<Record> ApiService::_parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&))

@@ -45,11 +45,19 @@ struct SessionAnswer {
     std::optional<Json> user;
 };
 
-SessionAnswer readSessionAnswer(const HttpResponse& response)
+SessionAnswer sessionAnswerOf(const Json& answer)
 {
-    const Json answer = parseJson(response.bodyText().toStdString());
     const Json& object = json::requireObject(answer);
     return {json::requireText(object, "token"), json::optionalObject(object, "user")};
+}
+
+// The "profile" object of a profile answer; none when absent or null.
+std::optional<Json> profileOf(const Json& answer) { return json::optionalObject(json::requireObject(answer), "profile"); }
+
+std::optional<User> userOfProfileAnswer(const Json& answer)
+{
+    const std::optional<Json> profile = profileOf(answer);
+    return profile ? std::optional<User>(User::fromJson(*profile)) : std::nullopt;
 }
 
 // The user id of a sign-in answer's user: "id", else "_id", in its text form.
@@ -74,7 +82,9 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
         if (response.status != 200)
             throw MessageFailure("Server error: " + std::to_string(response.status));
 
-        const SessionAnswer answer = readSessionAnswer(response);
+        QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
+        const SessionAnswer answer = co_await std::move(answerReading);
+        _requireAlive(self);
         co_await _saveToken(answer.token);
         _requireAlive(self);
         if (!answer.user)
@@ -125,7 +135,9 @@ QCoro::Task<bool> ApiService::registerUser(QString name, QString email, QString 
     if (response.status != 201)
         throw MessageFailure("Registration failed. Please try again.");
 
-    const SessionAnswer answer = readSessionAnswer(response);
+    QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
+    const SessionAnswer answer = co_await std::move(answerReading);
+    _requireAlive(self);
     co_await _saveToken(answer.token);
     _requireAlive(self);
     if (answer.user) {
@@ -165,11 +177,9 @@ QCoro::Task<std::optional<User>> ApiService::getCurrentUser()
         const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
         _requireAlive(self);
         if (response.status == 200) {
-            const Json answer = parseJson(response.bodyText().toStdString());
-            const std::optional<Json> profile = json::optionalObject(json::requireObject(answer), "profile");
-            if (!profile)
-                co_return std::nullopt;
-            co_return User::fromJson(*profile);
+            QCoro::Task<std::optional<User>> userReading = _readJson<std::optional<User>>(response, userOfProfileAnswer);
+            std::optional<User> user = co_await std::move(userReading);
+            co_return user;
         }
         if (response.status == 401) {
             co_await _clearSession();
@@ -185,8 +195,9 @@ QCoro::Task<std::optional<User>> ApiService::getCurrentUser()
 QCoro::Task<std::optional<ApiService::Json>> ApiService::getUserProfile()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
-    const Json answer = _handleResponse(response, QStringLiteral("Failed to load profile"));
-    co_return json::optionalObject(json::requireObject(answer), "profile");
+    QCoro::Task<std::optional<Json>> profileReading = _handleResponse<std::optional<Json>>(response, QStringLiteral("Failed to load profile"), profileOf);
+    std::optional<Json> profile = co_await std::move(profileReading);
+    co_return profile;
 }
 
 QCoro::Task<bool> ApiService::updateUserProfile(Json fields)
@@ -199,12 +210,10 @@ QCoro::Task<bool> ApiService::updateUserProfile(Json fields)
 namespace {
 
 // A legal text: GET without the session, a JSON object on 200.
-Json legalText(const HttpResponse& response, const char* failureText)
+void checkLegalTextStatus(const HttpResponse& response, const char* failureText)
 {
     if (response.status != 200)
         throw MessageFailure(failureText + std::to_string(response.status));
-    const Json answer = parseJson(response.bodyText().toStdString());
-    return json::requireObject(answer);
 }
 
 } // namespace
@@ -213,14 +222,20 @@ QCoro::Task<ApiService::Json> ApiService::getPrivacyPolicy()
 {
     const HttpResponse response =
         co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/privacy")), _buildHeaders(), std::nullopt, "Future not completed");
-    co_return legalText(response, "Failed to load privacy policy: ");
+    checkLegalTextStatus(response, "Failed to load privacy policy: ");
+    QCoro::Task<Json> textReading = _readJson<Json>(response, _objectAnswer);
+    Json text = co_await std::move(textReading);
+    co_return text;
 }
 
 QCoro::Task<ApiService::Json> ApiService::getTermsOfService()
 {
     const HttpResponse response =
         co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/terms")), _buildHeaders(), std::nullopt, "Future not completed");
-    co_return legalText(response, "Failed to load terms of service: ");
+    checkLegalTextStatus(response, "Failed to load terms of service: ");
+    QCoro::Task<Json> textReading = _readJson<Json>(response, _objectAnswer);
+    Json text = co_await std::move(textReading);
+    co_return text;
 }
 
 } // namespace core
