@@ -163,8 +163,8 @@ TEST_F(Account, LogoutTellsTheServerAndRemovesTheSessionWhateverItAnswers)
     EXPECT_FALSE(pref("user_id"));
     EXPECT_FALSE(pref("user_role"));
     const QStringList removals = platform.calls.filter(QRegularExpression(qs("delete|remove")));
-    EXPECT_EQ(removals, (QStringList{"secure_store.delete auth_token", "preferences.remove user_id",
-                                     "preferences.remove user_role"}));
+    EXPECT_EQ(removals, (QStringList{"secure_store.delete auth_token", "secure_store.delete auth_token_server",
+                                     "preferences.remove user_id", "preferences.remove user_role"}));
 }
 
 TEST_F(Account, LogoutWithoutATokenSendsNothing)

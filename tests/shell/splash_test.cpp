@@ -1,6 +1,8 @@
 #include "fake_clock.h"
 #include "shell_harness.h"
 
+#include "core/services/api_service.h"
+#include "core/services/default_server_url.h"
 #include "engine/channel_names.h"
 #include "features/app/app_pages.h"
 #include "features/app/debug_print.h"
@@ -37,8 +39,12 @@ protected:
 
     void storeSession(std::optional<QString> token, std::optional<qint64> role)
     {
-        if (token)
+        if (token) {
+            // Issued by the default server, where nothing else is stored.
             shell.platform.secureStore.setValue(QStringLiteral("auth_token"), *token);
+            shell.platform.secureStore.setValue(QStringLiteral("auth_token_server"),
+                                                core::ApiService::serverOf(core::defaultServerUrl()));
+        }
         if (role)
             shell.platform.preferences.setValue(QStringLiteral("user_role"), QCborValue(*role));
     }

@@ -19,10 +19,15 @@ namespace core {
 namespace {
 
 const QString kTokenKey = QStringLiteral("auth_token");
+// The server that issued the stored token (ApiService::serverOf): the token goes nowhere else.
+const QString kTokenServerKey = QStringLiteral("auth_token_server");
 const QString kUserIdKey = QStringLiteral("user_id");
 const QString kUserRoleKey = QStringLiteral("user_role");
 
 void debugLog(const QString& message) { DebugLogService::instance().log(message); }
+
+// A URL as the debug log may show it: without a user name or password written into it.
+QString loggedUrl(const QString& url) { return QUrl(url).toDisplayString(QUrl::RemoveUserInfo); }
 
 QString limitText(std::chrono::milliseconds limit)
 {
@@ -104,7 +109,17 @@ void ApiService::setBaseUrl(const QString& url)
     if (next == baseUrl_)
         return;
     baseUrl_ = next;
-    debugLog(QStringLiteral("Base URL set to %1").arg(baseUrl_));
+    debugLog(QStringLiteral("Base URL set to %1").arg(loggedUrl(baseUrl_)));
+}
+
+QString ApiService::serverOf(const QString& url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return {};
+    const QString scheme = parsed.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    return QStringLiteral("%1://%2:%3").arg(scheme, parsed.host(), QString::number(parsed.port(defaultPort)));
 }
 
 QCoro::Task<> ApiService::refreshBaseUrl(std::optional<QList<platform::ConnectivityResult>> connectivityResults)
@@ -136,15 +151,15 @@ HttpHeaders withBearer(HttpHeaders headers, const QString& token)
 }
 } // namespace
 
-QCoro::Task<HttpHeaders> ApiService::_buildAuthHeaders()
+QCoro::Task<HttpHeaders> ApiService::_buildAuthHeaders(QString baseUrl)
 {
-    const QString token = co_await _requireToken();
+    const QString token = co_await _requireToken(baseUrl);
     co_return withBearer(_buildHeaders(), token);
 }
 
-QCoro::Task<QString> ApiService::_requireToken()
+QCoro::Task<QString> ApiService::_requireToken(QString baseUrl)
 {
-    const std::optional<QString> token = co_await _getToken();
+    const std::optional<QString> token = co_await _getToken(baseUrl);
     if (!token)
         throw MessageFailure("No authentication token found");
     co_return *token;
@@ -173,15 +188,38 @@ QCoro::Task<> removePreference(QString key)
 }
 } // namespace
 
-QCoro::Task<std::optional<QString>> ApiService::_getToken()
+QCoro::Task<std::optional<QString>> ApiService::_getToken() { return _getToken(baseUrl_); }
+
+QCoro::Task<std::optional<QString>> ApiService::_getToken(QString baseUrl)
 {
+    const QString server = serverOf(baseUrl);
     const platform::SecureStore store;
-    std::optional<QString> token = co_await store.read(kTokenKey);
+    // Both at once: each is a round trip to the system's secret store.
+    QCoro::Task<std::optional<QString>> tokenRead = store.read(kTokenKey);
+    QCoro::Task<std::optional<QString>> issuerRead = store.read(kTokenServerKey);
+    std::optional<QString> token = co_await std::move(tokenRead);
+    const std::optional<QString> issuer = co_await std::move(issuerRead);
+    if (token && (server.isEmpty() || issuer != server)) {
+        debugLog(QStringLiteral("The stored session belongs to another server; it is not used here"));
+        co_return std::nullopt;
+    }
     co_return token;
 }
 
-QCoro::Task<> ApiService::_saveToken(QString token) { return writeSecret(kTokenKey, token); }
-QCoro::Task<> ApiService::_clearToken() { return removeSecret(kTokenKey); }
+QCoro::Task<> ApiService::_saveToken(QString token, QString server)
+{
+    // The old pairing goes first: a write that fails half-way leaves a token without a server,
+    // which is sent nowhere, never a token labelled with a server that did not issue it.
+    co_await removeSecret(kTokenServerKey);
+    co_await writeSecret(kTokenKey, token);
+    co_await writeSecret(kTokenServerKey, server);
+}
+
+QCoro::Task<> ApiService::_clearToken()
+{
+    co_await removeSecret(kTokenKey);
+    co_await removeSecret(kTokenServerKey);
+}
 QCoro::Task<> ApiService::_clearUserId() { return removePreference(kUserIdKey); }
 QCoro::Task<> ApiService::_clearUserRole() { return removePreference(kUserRoleKey); }
 
@@ -231,9 +269,14 @@ QCoro::Task<std::optional<QString>> ApiService::getUserId()
 
 QUrl ApiService::_buildUrl(const QString& path, const std::optional<QueryParams>& queryParams) const
 {
-    QUrl url(baseUrl_ + path);
+    return _buildUrl(baseUrl_, path, queryParams);
+}
+
+QUrl ApiService::_buildUrl(const QString& baseUrl, const QString& path, const std::optional<QueryParams>& queryParams)
+{
+    QUrl url(baseUrl + path);
     if (!url.isValid())
-        throw FormatFailure("FormatException: Invalid URL " + (baseUrl_ + path).toStdString() + ": " +
+        throw FormatFailure("FormatException: Invalid URL " + loggedUrl(baseUrl + path).toStdString() + ": " +
                             url.errorString().toStdString());
     if (queryParams)
         url.setQuery(encodedQuery(*queryParams), QUrl::StrictMode);
@@ -278,7 +321,7 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     co_await reply.get();
     _requireAlive(self);
     if (!reply)
-        throw HttpClientFailure("ClientException: the request was dropped, uri=" + url.toString().toStdString());
+        throw HttpClientFailure("ClientException: the request was dropped, uri=" + url.toDisplayString(QUrl::RemoveUserInfo).toStdString());
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.get(),
                                                                           [](QNetworkReply* r) { r->deleteLater(); });
     limitTimer.stop();
@@ -297,7 +340,7 @@ QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, Htt
                                                   std::optional<QByteArray> body, QString authNote)
 {
     const QString method = QString::fromLatin1(verb);
-    const QString where = url.toString();
+    const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
     const QString limit = limitText(requestLimit_);
     debugLog(QStringLiteral("%1 %2 (%3timeout: %4)").arg(method, where, authNote, limit));
     try {
@@ -316,41 +359,46 @@ QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, Htt
 QCoro::Task<HttpResponse> ApiService::_get(QString path, std::optional<QueryParams> queryParams)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    // The token is checked against the server the request goes to, whatever happens meanwhile.
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    co_return co_await _sendLogged("GET", _buildUrl(path, queryParams), std::move(headers), std::nullopt, QString());
+    co_return co_await _sendLogged("GET", _buildUrl(base, path, queryParams), std::move(headers), std::nullopt, QString());
 }
 
 QCoro::Task<HttpResponse> ApiService::_post(QString path, std::optional<Json> body, bool requireAuth)
 {
     QPointer<ApiService> self(this);
+    const QString base = baseUrl_;
     HttpHeaders headers = _buildHeaders();
     if (requireAuth) {
-        headers = co_await _buildAuthHeaders();
+        headers = co_await _buildAuthHeaders(base);
         _requireAlive(self);
     }
     std::optional<QByteArray> payload;
     if (body)
         payload = QByteArray::fromStdString(body->dump());
-    co_return co_await _sendLogged("POST", _buildUrl(path), std::move(headers), std::move(payload),
+    co_return co_await _sendLogged("POST", _buildUrl(base, path), std::move(headers), std::move(payload),
                                    requireAuth ? QStringLiteral("auth=required, ") : QStringLiteral("auth=none, "));
 }
 
 QCoro::Task<HttpResponse> ApiService::_put(QString path, Json body)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    co_return co_await _send("PUT", _buildUrl(path), std::move(headers), QByteArray::fromStdString(body.dump()),
+    co_return co_await _send("PUT", _buildUrl(base, path), std::move(headers), QByteArray::fromStdString(body.dump()),
                              "Future not completed");
 }
 
 QCoro::Task<HttpResponse> ApiService::_delete(QString path)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    co_return co_await _send("DELETE", _buildUrl(path), std::move(headers), std::nullopt, "Future not completed");
+    co_return co_await _send("DELETE", _buildUrl(base, path), std::move(headers), std::nullopt, "Future not completed");
 }
 
 // Answers.

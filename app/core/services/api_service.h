@@ -59,6 +59,9 @@ public:
 
     // Base URL.
     const QString& baseUrl() const { return baseUrl_; }
+    // The server a URL points at, as the session token is bound to it: scheme, host and port
+    // ("https://api.example:443"); empty for a URL without a host.
+    static QString serverOf(const QString& url);
     void setBaseUrl(const QString& url);
     QCoro::Task<> refreshBaseUrl(std::optional<QList<platform::ConnectivityResult>> connectivityResults = std::nullopt);
 
@@ -127,10 +130,15 @@ private:
     static QList<Record> _parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&));
 
     static HttpHeaders _buildHeaders();
-    QCoro::Task<HttpHeaders> _buildAuthHeaders();
-    QCoro::Task<QString> _requireToken();
+    // The bearer headers for a request to baseUrl.
+    QCoro::Task<HttpHeaders> _buildAuthHeaders(QString baseUrl);
+    QCoro::Task<QString> _requireToken(QString baseUrl);
+    // The stored token when the server at baseUrl (the current base URL when none is given)
+    // issued it; nothing otherwise, so a token never reaches another server.
     QCoro::Task<std::optional<QString>> _getToken();
-    QCoro::Task<> _saveToken(QString token);
+    QCoro::Task<std::optional<QString>> _getToken(QString baseUrl);
+    // Stores the token with the server that issued it (serverOf of the sign-in's base URL).
+    QCoro::Task<> _saveToken(QString token, QString server);
     QCoro::Task<> _clearToken();
     QCoro::Task<> _saveUserId(QString userId);
     QCoro::Task<> _clearUserId();
@@ -145,6 +153,8 @@ private:
 
     // base URL + path as they are, parsed as a URL; queryParams replace the path's query.
     QUrl _buildUrl(const QString& path, const std::optional<QueryParams>& queryParams = std::nullopt) const;
+    static QUrl _buildUrl(const QString& baseUrl, const QString& path,
+                          const std::optional<QueryParams>& queryParams = std::nullopt);
     // Sends one request and waits for the complete answer, at most the request limit.
     QCoro::Task<HttpResponse> _send(QByteArray verb, QUrl url, HttpHeaders headers, std::optional<QByteArray> body,
                                     std::optional<std::string> timeoutMessage);

@@ -72,9 +72,10 @@ std::optional<QString> userIdOf(const Json& user)
 QCoro::Task<bool> ApiService::login(QString email, QString password)
 {
     QPointer<ApiService> self(this);
+    const QString base = baseUrl_;
     try {
         const HttpResponse response =
-            co_await _send("POST", _buildUrl(QStringLiteral("/api/login")), _buildHeaders(), QByteArray::fromStdString(loginBody(email, password).dump()),
+            co_await _send("POST", _buildUrl(base, QStringLiteral("/api/login")), _buildHeaders(), QByteArray::fromStdString(loginBody(email, password).dump()),
                            "Request timed out. Please check your internet connection and try again.");
         _requireAlive(self);
         if (response.status == 401 || response.status == 403)
@@ -85,7 +86,7 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
         QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
         const SessionAnswer answer = co_await std::move(answerReading);
         _requireAlive(self);
-        co_await _saveToken(answer.token);
+        co_await _saveToken(answer.token, serverOf(base));
         _requireAlive(self);
         if (!answer.user)
             co_return true;
@@ -125,6 +126,8 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
 QCoro::Task<bool> ApiService::registerUser(QString name, QString email, QString password)
 {
     QPointer<ApiService> self(this);
+    // The base URL that _post sends to: it takes it before its first wait, as this does.
+    const QString base = baseUrl_;
     const HttpResponse response =
         co_await _post(QStringLiteral("/api/register"), registrationBody(name, email, password), false);
     _requireAlive(self);
@@ -138,7 +141,7 @@ QCoro::Task<bool> ApiService::registerUser(QString name, QString email, QString 
     QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
     const SessionAnswer answer = co_await std::move(answerReading);
     _requireAlive(self);
-    co_await _saveToken(answer.token);
+    co_await _saveToken(answer.token, serverOf(base));
     _requireAlive(self);
     if (answer.user) {
         if (const Json* id = json::valueOf(*answer.user, "id"))

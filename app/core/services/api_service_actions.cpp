@@ -185,12 +185,13 @@ QCoro::Task<QString> ApiService::exportOrvaneConsumptionCsv(QString deviceId, st
                                                             std::optional<QString> end)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
     std::optional<QueryParams> query;
     if (start || end)
         query = exportQuery(start, end);
-    const QUrl url = _buildUrl(QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
+    const QUrl url = _buildUrl(base, QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
     const HttpResponse response = co_await _send("GET", url, std::move(headers), std::nullopt, "Future not completed");
     if (response.status != 200)
         throw MessageFailure("Failed to export consumption data");

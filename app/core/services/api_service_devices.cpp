@@ -269,10 +269,11 @@ QCoro::Task<Unit> ApiService::createUnit(QString name, QString type, std::option
                                          std::optional<QString> description)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
     const HttpResponse response =
-        co_await _send("POST", _buildUrl(QStringLiteral("/api/units")), std::move(headers),
+        co_await _send("POST", _buildUrl(base, QStringLiteral("/api/units")), std::move(headers),
                        QByteArray::fromStdString(unitBody(name, type, address, description).dump()), "Future not completed");
     if (response.status == 401)
         _failAuthentication();
