@@ -280,3 +280,39 @@ TEST_F(Account, StoredSessionReads)
 }
 
 } // namespace
+
+namespace {
+
+struct UnkeptSessionCase {
+    const char* name;
+    const char* storeCode;
+    const char* expected;
+};
+
+class UnkeptSession : public Account, public ::testing::WithParamInterface<UnkeptSessionCase> {};
+
+TEST_P(UnkeptSession, ASessionTheStoreCannotKeepIsSignedOutOnTheServer)
+{
+    server.respond("POST", "/api/login", ScriptedResponse::json(200, R"({"token":"fresh","user":{"id":"u1","role":2}})"));
+    server.respond("POST", "/auth/logout", ScriptedResponse::json(200, "{}"));
+    platform.secureStore.failWith(FakeFailure{qs(GetParam().storeCode), qs("no way")});
+
+    const auto failure = failureOf(api->login(qs("a@b.c"), qs("secret1")));
+
+    EXPECT_EQ(textOf(failure), GetParam().expected);
+    const auto signOuts = server.requestsTo("/auth/logout");
+    ASSERT_EQ(signOuts.size(), 1u);
+    EXPECT_EQ(signOuts[0].header("Authorization"), "Bearer fresh");
+    EXPECT_FALSE(pref("user_id"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreFailures, UnkeptSession,
+    ::testing::Values(UnkeptSessionCase{"NoSecretService", "secure-store-unavailable",
+                                        "The system's secure storage is not available, so you cannot stay signed in. "
+                                        "It is provided by GNOME Keyring or another Secret Service: start one, then "
+                                        "sign in again."},
+                      UnkeptSessionCase{"OtherFailure", "io", "PlatformException(io, no way)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

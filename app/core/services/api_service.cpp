@@ -5,6 +5,7 @@
 #include "core/services/reply_size_limit.h"
 #include "core/services/settings_service.h"
 #include "core/utils/json_parse.h"
+#include "engine/channel_names.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
@@ -213,6 +214,43 @@ QCoro::Task<> ApiService::_saveToken(QString token, QString server)
     co_await removeSecret(kTokenServerKey);
     co_await writeSecret(kTokenKey, token);
     co_await writeSecret(kTokenServerKey, server);
+}
+
+namespace {
+bool isSecureStoreUnavailable(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PlatformFailure& platformFailure) {
+        return platformFailure.code() == engine::channels::errors::kSecureStoreUnavailable;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+QCoro::Task<> ApiService::_keepSession(QString token, QString baseUrl)
+{
+    QPointer<ApiService> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await _saveToken(token, serverOf(baseUrl));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A session that cannot be kept is not left open on the server.
+    _requireAlive(self);
+    try {
+        co_await _send("POST", _buildUrl(baseUrl, QStringLiteral("/auth/logout")), withBearer(_buildHeaders(), token),
+                       std::nullopt, "Future not completed");
+    } catch (const std::exception& error) {
+        debugLog(QStringLiteral("The session that could not be kept was not signed out: %1").arg(QString::fromUtf8(error.what())));
+    }
+    if (isSecureStoreUnavailable(failure))
+        throw SecureStorageUnavailable();
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<> ApiService::_clearToken()

@@ -139,6 +139,10 @@ private:
     QCoro::Task<std::optional<QString>> _getToken(QString baseUrl);
     // Stores the token with the server that issued it (serverOf of the sign-in's base URL).
     QCoro::Task<> _saveToken(QString token, QString server);
+    // _saveToken for a session that the server at baseUrl just opened. When it cannot be
+    // stored, the session is signed out there again; a secure store that cannot be reached
+    // raises SecureStorageUnavailable, any other failure is raised as it is.
+    QCoro::Task<> _keepSession(QString token, QString baseUrl);
     QCoro::Task<> _clearToken();
     QCoro::Task<> _saveUserId(QString userId);
     QCoro::Task<> _clearUserId();

@@ -86,7 +86,7 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
         QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
         const SessionAnswer answer = co_await std::move(answerReading);
         _requireAlive(self);
-        co_await _saveToken(answer.token, serverOf(base));
+        co_await _keepSession(answer.token, base);
         _requireAlive(self);
         if (!answer.user)
             co_return true;
@@ -141,7 +141,7 @@ QCoro::Task<bool> ApiService::registerUser(QString name, QString email, QString 
     QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
     const SessionAnswer answer = co_await std::move(answerReading);
     _requireAlive(self);
-    co_await _saveToken(answer.token, serverOf(base));
+    co_await _keepSession(answer.token, base);
     _requireAlive(self);
     if (answer.user) {
         if (const Json* id = json::valueOf(*answer.user, "id"))

@@ -13,4 +13,10 @@ inline constexpr const char* kAppSupportDir = "draviks/app_support_dir";
 inline constexpr const char* kPreferences = "draviks/preferences";
 inline constexpr const char* kUrlLauncher = "draviks/url_launcher";
 
+// Error codes of a platform failure that App tells apart.
+namespace errors {
+// The secure store cannot reach the system's Secret Service.
+inline constexpr const char* kSecureStoreUnavailable = "secure-store-unavailable";
+} // namespace errors
+
 } // namespace engine::channels
