@@ -17,6 +17,10 @@ inline constexpr const char* kUrlLauncher = "draviks/url_launcher";
 namespace errors {
 // The secure store cannot reach the system's Secret Service.
 inline constexpr const char* kSecureStoreUnavailable = "secure-store-unavailable";
+// The preferences file cannot be read as preferences; "startFresh" moves it aside.
+inline constexpr const char* kPreferencesDamaged = "preferences-damaged";
+// The preferences cannot be written.
+inline constexpr const char* kPreferencesUnavailable = "preferences-unavailable";
 } // namespace errors
 
 } // namespace engine::channels
