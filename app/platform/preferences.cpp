@@ -94,4 +94,23 @@ QCoro::Task<> Preferences::remove(QString key) const
     co_await callMethod(channel_, QStringLiteral("remove"), keyArgs(key));
 }
 
+QCoro::Task<QString> Preferences::startFresh() const
+{
+    const QCborValue keptAs = co_await callMethod(channel_, QStringLiteral("startFresh"));
+    co_return keptAs.toString();
+}
+
+bool isSettingsFileDamaged(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const core::PlatformFailure& platformFailure) {
+        return platformFailure.code() == engine::channels::errors::kPreferencesDamaged;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace platform

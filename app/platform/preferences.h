@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 namespace platform {
 
 // The persistent key-value store. A value stored under another type than the one asked for
-// raises core::TypeFailure.
+// raises core::TypeFailure; a store whose file is damaged raises a platform failure that
+// isSettingsFileDamaged() recognises, for every operation until startFresh().
 class Preferences {
 public:
     Preferences();
@@ -27,9 +29,15 @@ public:
     QCoro::Task<> setInt(QString key, qint64 value) const;
     QCoro::Task<> setBool(QString key, bool value) const;
     QCoro::Task<> remove(QString key) const;
+    // Moves a damaged file aside (kept, never deleted) and starts with fresh settings; the
+    // result is where the damaged file was kept, empty when it was not damaged.
+    QCoro::Task<QString> startFresh() const;
 
 private:
     engine::MethodChannel channel_;
 };
+
+// Whether the failure says that the settings file is damaged.
+bool isSettingsFileDamaged(const std::exception_ptr& failure);
 
 } // namespace platform

@@ -152,6 +152,35 @@ TEST(EnvironmentReadings, ReadsNumbersAndParsedTextsAndCountsTheRestAsZero)
     EXPECT_DOUBLE_EQ(particulates.pm1, 7);
 }
 
+TEST(EnvironmentReadings, ReadingsFarOutOfRangeAreWrittenOutInFull)
+{
+    struct Case {
+        double value;
+        const char* oneDecimal;
+        const char* whole;
+    };
+    for (const Case& c : {
+             Case{-9.2e18, "-9200000000000000000.0", "-9200000000000000000"},
+             Case{1e19, "10000000000000000000.0", "10000000000000000000"},
+             Case{2.5, "2.5", "3"},
+             Case{-2.5, "-2.5", "-3"},
+             Case{-0.4, "-0.4", "0"},
+         }) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dashboard::oneDecimalText(c.value), QString::fromLatin1(c.oneDecimal));
+        EXPECT_EQ(dashboard::wholeNumberText(c.value), QString::fromLatin1(c.whole));
+    }
+    // The largest reading a number can carry: all its digits, no exponent.
+    EXPECT_EQ(dashboard::wholeNumberText(1.7e308).size(), 309);
+
+    const auto words = dashboard::roomEnvironment(
+        {device(R"({"type":"nimbrel","status":{"sensor_data":{"temperature":"inf","humidity":"nan","air_quality":"-infinity"}}})")});
+    ASSERT_TRUE(words);
+    EXPECT_DOUBLE_EQ(words->temperature, 0);
+    EXPECT_DOUBLE_EQ(words->humidity, 0);
+    EXPECT_DOUBLE_EQ(words->airQuality, 0);
+}
+
 TEST(EnvironmentReadings, ARoomWithoutUsableSensorDataHasNone)
 {
     for (const char* json : {

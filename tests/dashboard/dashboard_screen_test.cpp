@@ -104,6 +104,27 @@ TEST_F(DashboardTest, LoadsTheUnitsIntoTheProviderAndTheDefaultUnitsRoomsAndDevi
     EXPECT_FALSE(find("dashboard.devicesWithoutRooms"));
 }
 
+TEST_F(DashboardTest, ReadingsFarOutOfRangeAreElidedInsideTheirTiles)
+{
+    serveUnits("[]");
+    serveRooms(R"([{"id":"r-lab","name":"Lab"}])");
+    serveDevices(R"([{"id":"d-sensor","name":"Lab Air","type":"nimbrel","room_id":"r-lab",
+        "status":{"is_connected":true,"sensor_data":{"temperature":-9.2e18,"humidity":1e300,"air_quality":"9.2e18"}}}])");
+    ASSERT_TRUE(openDashboard());
+    EXPECT_EQ(textOf("dashboard.room.r-lab.environment.temperature.value"), QString::fromUtf8("-9200000000000000000.0°C"));
+    for (const char* tileName : {"temperature", "humidity", "airQuality"}) {
+        SCOPED_TRACE(tileName);
+        const QString tileObject = QStringLiteral("dashboard.room.r-lab.environment.") + QLatin1String(tileName);
+        QQuickItem* tile = find(tileObject);
+        QQuickItem* value = find(tileObject + QStringLiteral(".value"));
+        ASSERT_TRUE(tile && value);
+        const QRectF inTile = value->mapRectToItem(tile, QRectF(0, 0, value->width(), value->height()));
+        EXPECT_GE(inTile.left(), 0);
+        EXPECT_LE(inTile.right(), tile->width());
+        EXPECT_TRUE(value->property("truncated").toBool());
+    }
+}
+
 TEST_F(DashboardTest, MarksLoadedDevicesFromTheFavourites)
 {
     platform.preferences.setValue(QStringLiteral("favorite_devices"),

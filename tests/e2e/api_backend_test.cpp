@@ -111,9 +111,11 @@ TEST_F(ApiAgainstBackend, AWrongPasswordAndARevokedTokenAreRefused)
 
     signIn(backend::demoOwner);
     const QString token = *platform_.secureStore.value(QStringLiteral("auth_token"));
+    const QString server = *platform_.secureStore.value(QStringLiteral("auth_token_server"));
     awaitTask(api_->logout());
     // The old token no longer opens anything.
     platform_.secureStore.setValue(QStringLiteral("auth_token"), token);
+    platform_.secureStore.setValue(QStringLiteral("auth_token_server"), server);
     try {
         awaitTask(api_->getUnits());
         FAIL() << "a revoked token was accepted";

@@ -107,15 +107,17 @@ TEST_F(SettingsPageTest, ARejectedUrlShowsItsMessageAndChangesNothing)
     }
 }
 
-TEST_F(SettingsPageTest, AFailedSaveShowsTheFailuresText)
+TEST_F(SettingsPageTest, AFailedSaveSaysWhyInPlainWords)
 {
     ASSERT_TRUE(openSetup());
     waitUntil([&] { return !textOf(QStringLiteral("settings.url")).isEmpty(); });
     enter(QStringLiteral("backend.example.org"));
-    platform.preferences.failWith(testsupport::FakeFailure{QStringLiteral("io"), QStringLiteral("disk full")});
+    platform.preferences.failWith(
+        testsupport::FakeFailure{QStringLiteral("preferences-damaged"), QStringLiteral("Cannot read /x/preferences.json")});
     click(QStringLiteral("settings.continue"));
     EXPECT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
-    EXPECT_EQ(snackBarText(), QStringLiteral("Error updating server URL: PlatformException(io, disk full)"));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Error updating server URL: The settings file is damaged. Restart Draviks to "
+                                             "start with fresh settings."));
     EXPECT_FALSE(messenger->currentSnackBar()->backgroundColor.isValid());
     // The client took the new URL before storing failed.
     EXPECT_EQ(core::ApiService::instance().baseUrl(), QStringLiteral("https://backend.example.org"));

@@ -5,6 +5,8 @@
 #include "await_task.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,23 +81,85 @@ TEST_F(PreferencesTest, AValueOfAnotherTypeIsATypeFailure)
     EXPECT_THROW(testsupport::awaitTask(prefs_->getStringList(QStringLiteral("user_role"))), core::TypeFailure);
 }
 
-TEST_F(PreferencesTest, ADamagedFileIsReportedAndNeverOverwritten)
+struct Damage {
+    const char* name;
+    QByteArray bytes; // the file's content; a folder in its place when null
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedPreferences : public PreferencesTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().bytes.isNull())
+            ASSERT_TRUE(QDir().mkpath(path()));
+        else
+            writeAll(path(), GetParam().bytes);
+        PreferencesTest::SetUp();
+    }
+
+    // What is in place of the file: its bytes, or "<folder>".
+    static QByteArray contentAt(const QString& at)
+    {
+        return QFileInfo(at).isDir() ? QByteArray("<folder>") : readAll(at);
+    }
+    QByteArray damagedContent() const { return GetParam().bytes.isNull() ? QByteArray("<folder>") : GetParam().bytes; }
+    QStringList keptNames() const { return QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")}); }
+};
+
+TEST_P(DamagedPreferences, IsReportedAsDamagedAndNeverOverwritten)
 {
-    const QByteArray damaged[] = {
-        QByteArray("{\"server_url\": \"http://x"),
-        QByteArray("[1, 2]"),
-        QByteArray("{\"user_role\": 2.5}"),
-        QByteArray("{\"favorite_devices\": [1]}"),
-    };
-    for (const QByteArray& bytes : damaged) {
+    const auto failure = testsupport::failureOf(prefs_->getString(QStringLiteral("server_url")));
+    EXPECT_TRUE(platform::isSettingsFileDamaged(failure)) << testsupport::textOf(failure);
+    EXPECT_TRUE(platform::isSettingsFileDamaged(
+        testsupport::failureOf(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("y")))));
+    EXPECT_TRUE(platform::isSettingsFileDamaged(testsupport::failureOf(prefs_->remove(QStringLiteral("server_url")))));
+    EXPECT_EQ(contentAt(path()), damagedContent());
+    EXPECT_TRUE(keptNames().isEmpty());
+}
+
+TEST_P(DamagedPreferences, FreshSettingsKeepTheDamagedFileBesideTheNewOne)
+{
+    const QString keptAs = testsupport::awaitTask(prefs_->startFresh());
+
+    ASSERT_EQ(keptNames().size(), 1);
+    EXPECT_EQ(QFileInfo(keptAs).fileName(), keptNames().first());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^preferences\\.json\\.damaged-\\d{8}-\\d{6}$")).match(keptNames().first()).hasMatch());
+    EXPECT_EQ(contentAt(keptAs), damagedContent());
+    EXPECT_EQ(readAll(path()).trimmed(), QByteArray("{\n}"));
+
+    testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://fresh")));
+    start();
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://fresh"));
+    // A second fresh start finds nothing damaged and moves nothing.
+    EXPECT_EQ(testsupport::awaitTask(prefs_->startFresh()), QString());
+    EXPECT_EQ(keptNames().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedPreferences,
+    ::testing::Values(Damage{"Truncated", QByteArray("{\"server_url\": \"http://x")},
+                      Damage{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
+                      Damage{"NotAnObject", QByteArray("[1, 2]")},
+                      Damage{"WrongTypes", QByteArray("{\"user_role\": 2.5, \"favorite_devices\": [1]}")},
+                      Damage{"Folder", QByteArray()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, TwoFreshStartsInOneSecondKeepBothDamagedFiles)
+{
+    for (const char* bytes : {"{", "["}) {
         writeAll(path(), bytes);
         start();
-        EXPECT_THROW(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), core::PlatformFailure);
-        EXPECT_THROW(testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("y"))),
-                     core::PlatformFailure);
-        EXPECT_THROW(testsupport::awaitTask(prefs_->remove(QStringLiteral("server_url"))), core::PlatformFailure);
-        EXPECT_EQ(readAll(path()), bytes);
+        testsupport::awaitTask(prefs_->startFresh());
     }
+    const QStringList kept = QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 2);
+    QStringList contents;
+    for (const QString& name : kept)
+        contents.append(QString::fromLatin1(readAll(dir_.filePath(name))));
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{QStringLiteral("["), QStringLiteral("{")}));
 }
 
 TEST_F(PreferencesTest, AWriteInterruptedBeforeTheRenameLosesNothing)

@@ -163,8 +163,8 @@ TEST_F(Account, LogoutTellsTheServerAndRemovesTheSessionWhateverItAnswers)
     EXPECT_FALSE(pref("user_id"));
     EXPECT_FALSE(pref("user_role"));
     const QStringList removals = platform.calls.filter(QRegularExpression(qs("delete|remove")));
-    EXPECT_EQ(removals, (QStringList{"secure_store.delete auth_token", "preferences.remove user_id",
-                                     "preferences.remove user_role"}));
+    EXPECT_EQ(removals, (QStringList{"secure_store.delete auth_token", "secure_store.delete auth_token_server",
+                                     "preferences.remove user_id", "preferences.remove user_role"}));
 }
 
 TEST_F(Account, LogoutWithoutATokenSendsNothing)
@@ -278,5 +278,41 @@ TEST_F(Account, StoredSessionReads)
     EXPECT_EQ(run(api->getUserRole()), 3);
     EXPECT_EQ(run(api->getUserId()), qs("u9"));
 }
+
+} // namespace
+
+namespace {
+
+struct UnkeptSessionCase {
+    const char* name;
+    const char* storeCode;
+    const char* expected;
+};
+
+class UnkeptSession : public Account, public ::testing::WithParamInterface<UnkeptSessionCase> {};
+
+TEST_P(UnkeptSession, ASessionTheStoreCannotKeepIsSignedOutOnTheServer)
+{
+    server.respond("POST", "/api/login", ScriptedResponse::json(200, R"({"token":"fresh","user":{"id":"u1","role":2}})"));
+    server.respond("POST", "/auth/logout", ScriptedResponse::json(200, "{}"));
+    platform.secureStore.failWith(FakeFailure{qs(GetParam().storeCode), qs("no way")});
+
+    const auto failure = failureOf(api->login(qs("a@b.c"), qs("secret1")));
+
+    EXPECT_EQ(textOf(failure), GetParam().expected);
+    const auto signOuts = server.requestsTo("/auth/logout");
+    ASSERT_EQ(signOuts.size(), 1u);
+    EXPECT_EQ(signOuts[0].header("Authorization"), "Bearer fresh");
+    EXPECT_FALSE(pref("user_id"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreFailures, UnkeptSession,
+    ::testing::Values(UnkeptSessionCase{"NoSecretService", "secure-store-unavailable",
+                                        "The system's secure storage is not available, so you cannot stay signed in. "
+                                        "It is provided by GNOME Keyring or another Secret Service: start one, then "
+                                        "sign in again."},
+                      UnkeptSessionCase{"OtherFailure", "io", "PlatformException(io, no way)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

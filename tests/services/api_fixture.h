@@ -32,7 +32,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return api->baseUrl() == url; })) << api->baseUrl().toStdString();
     }
 
-    void signIn() { platform.secureStore.setValue(QStringLiteral("auth_token"), QString::fromLatin1(kToken)); }
+    // A session that the server at the URL issued, the test server unless another is named.
+    void signIn(const QString& issuedBy = QString())
+    {
+        const QString issuer = issuedBy.isEmpty() ? QString::fromStdString(server.baseUrl()) : issuedBy;
+        platform.secureStore.setValue(QStringLiteral("auth_token"), QString::fromLatin1(kToken));
+        platform.secureStore.setValue(QStringLiteral("auth_token_server"), core::ApiService::serverOf(issuer));
+    }
 
     template <typename T>
     T run(QCoro::Task<T> task)

@@ -174,8 +174,9 @@ TEST_F(TimeLimit, SignInTimesOutWithItsOwnMessage)
 
 TEST_F(Transport, ARefusedConnectionIsASocketFailureWithCode111)
 {
-    signIn();
-    api->setBaseUrl(qs("http://127.0.0.1:%1").arg(TestHttpServer::closedPort()));
+    const QString closed = qs("http://127.0.0.1:%1").arg(TestHttpServer::closedPort());
+    signIn(closed);
+    api->setBaseUrl(closed);
     QSignalSpy log(&DebugLogService::instance(), &DebugLogService::entryAdded);
     const auto failure = failureOf(api->getDevices());
     ASSERT_TRUE(isKind<SocketFailure>(failure));

@@ -43,7 +43,7 @@ public:
         QQuickItem* page = topPage();
         return page ? page->findChild<T*>() : nullptr;
     }
-    // An item of the top page by object name; null when there is none.
+    // An item of the top page, or else of an open dialog, by object name; null when there is none.
     QQuickItem* item(const QString& objectName) const;
 
     // Waits (in real time, handling events) until the condition holds; false on time-out.

@@ -1,13 +1,21 @@
 #include "fake_clock.h"
 #include "shell_harness.h"
 
+#include "core/services/api_service.h"
+#include "core/services/default_server_url.h"
 #include "engine/channel_names.h"
 #include "features/app/app_pages.h"
 #include "features/app/debug_print.h"
 #include "features/splash/splash_screen_state.h"
+#include "preferences_plugin.h"
 
 #include <QCborValue>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,8 +45,12 @@ protected:
 
     void storeSession(std::optional<QString> token, std::optional<qint64> role)
     {
-        if (token)
+        if (token) {
+            // Issued by the default server, where nothing else is stored.
             shell.platform.secureStore.setValue(QStringLiteral("auth_token"), *token);
+            shell.platform.secureStore.setValue(QStringLiteral("auth_token_server"),
+                                                core::ApiService::serverOf(core::defaultServerUrl()));
+        }
         if (role)
             shell.platform.preferences.setValue(QStringLiteral("user_role"), QCborValue(*role));
     }
@@ -248,6 +260,81 @@ TEST_F(SplashTest, ReplacedAfterTypingLeavesNoTimerRunning)
     runUntilLeft();
     ASSERT_TRUE(left.has_value());
     EXPECT_EQ(clock.runningTickers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The real preferences on a file that the test damaged, behind App's preferences channel.
+class DamagedSettingsTest : public SplashTest {
+protected:
+    void SetUp() override
+    {
+        SplashTest::SetUp();
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kDamaged);
+        file.close();
+        plugin_ = std::make_unique<host::PreferencesPlugin>(path());
+        plugin_->attach(preferences_.host());
+        const QString channel = QString::fromLatin1(engine::channels::kPreferences);
+        shell.messenger.intercept(channel, [this, channel](const QByteArray& message, engine::BinaryReply reply,
+                                                           engine::BinaryMessenger&) {
+            preferences_.app().send(channel, message, std::move(reply));
+        });
+    }
+
+    QString path() const { return dir_.filePath(QStringLiteral("preferences.json")); }
+    QStringList keptFiles() const { return QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")}); }
+    QByteArray contentOf(const QString& name) const
+    {
+        QFile file(dir_.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void startAndWaitForTheOffer()
+    {
+        start();
+        ASSERT_TRUE(ShellHarness::waitUntil([&] {
+            QQuickItem* dialog = shell.item(QStringLiteral("freshSettingsDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        EXPECT_FALSE(left) << "the splash waits for the answer";
+        EXPECT_TRUE(shell.item(QStringLiteral("freshSettingsDialog.text"))
+                        ->property("text")
+                        .toString()
+                        .contains(QStringLiteral("the damaged file is kept beside the new one")));
+    }
+
+    static constexpr const char* kDamaged = "{\"server_url\": \"http://10.0.0.5:30";
+    QTemporaryDir dir_;
+    engine::MessengerPair preferences_;
+    std::unique_ptr<host::PreferencesPlugin> plugin_;
+};
+
+TEST_F(DamagedSettingsTest, FreshSettingsKeepTheDamagedFileBesideTheNewOneAndGoOn)
+{
+    startAndWaitForTheOffer();
+    ASSERT_TRUE(shell.click(QStringLiteral("freshSettingsDialog.startFresh")));
+    ASSERT_TRUE(ShellHarness::waitUntil([&] { return !keptFiles().isEmpty(); }));
+    runUntilLeft();
+
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(*left, app::pages::loginScreen());
+    ASSERT_EQ(keptFiles().size(), 1);
+    EXPECT_EQ(contentOf(keptFiles().first()), QByteArray(kDamaged));
+    EXPECT_EQ(QJsonDocument::fromJson(contentOf(QStringLiteral("preferences.json"))).object(), QJsonObject());
+}
+
+TEST_F(DamagedSettingsTest, NotNowLeavesTheFileAsItIsAndGoesToSignIn)
+{
+    startAndWaitForTheOffer();
+    ASSERT_TRUE(shell.click(QStringLiteral("freshSettingsDialog.notNow")));
+    ASSERT_TRUE(ShellHarness::waitUntil([&] { return left.has_value(); }));
+    EXPECT_EQ(*left, app::pages::loginScreen());
+    EXPECT_TRUE(keptFiles().isEmpty());
+    EXPECT_EQ(contentOf(QStringLiteral("preferences.json")), QByteArray(kDamaged));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "core/services/debug_log_service.h"
 #include "core/services/default_server_url.h"
+#include "core/services/reply_size_limit.h"
 #include "core/services/settings_service.h"
 #include "core/utils/json_parse.h"
+#include "engine/channel_names.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
@@ -18,10 +20,15 @@ namespace core {
 namespace {
 
 const QString kTokenKey = QStringLiteral("auth_token");
+// The server that issued the stored token (ApiService::serverOf): the token goes nowhere else.
+const QString kTokenServerKey = QStringLiteral("auth_token_server");
 const QString kUserIdKey = QStringLiteral("user_id");
 const QString kUserRoleKey = QStringLiteral("user_role");
 
 void debugLog(const QString& message) { DebugLogService::instance().log(message); }
+
+// A URL as the debug log may show it: without a user name or password written into it.
+QString loggedUrl(const QString& url) { return QUrl(url).toDisplayString(QUrl::RemoveUserInfo); }
 
 QString limitText(std::chrono::milliseconds limit)
 {
@@ -103,7 +110,17 @@ void ApiService::setBaseUrl(const QString& url)
     if (next == baseUrl_)
         return;
     baseUrl_ = next;
-    debugLog(QStringLiteral("Base URL set to %1").arg(baseUrl_));
+    debugLog(QStringLiteral("Base URL set to %1").arg(loggedUrl(baseUrl_)));
+}
+
+QString ApiService::serverOf(const QString& url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return {};
+    const QString scheme = parsed.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    return QStringLiteral("%1://%2:%3").arg(scheme, parsed.host(), QString::number(parsed.port(defaultPort)));
 }
 
 QCoro::Task<> ApiService::refreshBaseUrl(std::optional<QList<platform::ConnectivityResult>> connectivityResults)
@@ -135,15 +152,15 @@ HttpHeaders withBearer(HttpHeaders headers, const QString& token)
 }
 } // namespace
 
-QCoro::Task<HttpHeaders> ApiService::_buildAuthHeaders()
+QCoro::Task<HttpHeaders> ApiService::_buildAuthHeaders(QString baseUrl)
 {
-    const QString token = co_await _requireToken();
+    const QString token = co_await _requireToken(baseUrl);
     co_return withBearer(_buildHeaders(), token);
 }
 
-QCoro::Task<QString> ApiService::_requireToken()
+QCoro::Task<QString> ApiService::_requireToken(QString baseUrl)
 {
-    const std::optional<QString> token = co_await _getToken();
+    const std::optional<QString> token = co_await _getToken(baseUrl);
     if (!token)
         throw MessageFailure("No authentication token found");
     co_return *token;
@@ -172,15 +189,75 @@ QCoro::Task<> removePreference(QString key)
 }
 } // namespace
 
-QCoro::Task<std::optional<QString>> ApiService::_getToken()
+QCoro::Task<std::optional<QString>> ApiService::_getToken() { return _getToken(baseUrl_); }
+
+QCoro::Task<std::optional<QString>> ApiService::_getToken(QString baseUrl)
 {
+    const QString server = serverOf(baseUrl);
     const platform::SecureStore store;
-    std::optional<QString> token = co_await store.read(kTokenKey);
+    // Both at once: each is a round trip to the system's secret store.
+    QCoro::Task<std::optional<QString>> tokenRead = store.read(kTokenKey);
+    QCoro::Task<std::optional<QString>> issuerRead = store.read(kTokenServerKey);
+    std::optional<QString> token = co_await std::move(tokenRead);
+    const std::optional<QString> issuer = co_await std::move(issuerRead);
+    if (token && (server.isEmpty() || issuer != server)) {
+        debugLog(QStringLiteral("The stored session belongs to another server; it is not used here"));
+        co_return std::nullopt;
+    }
     co_return token;
 }
 
-QCoro::Task<> ApiService::_saveToken(QString token) { return writeSecret(kTokenKey, token); }
-QCoro::Task<> ApiService::_clearToken() { return removeSecret(kTokenKey); }
+QCoro::Task<> ApiService::_saveToken(QString token, QString server)
+{
+    // The old pairing goes first: a write that fails half-way leaves a token without a server,
+    // which is sent nowhere, never a token labelled with a server that did not issue it.
+    co_await removeSecret(kTokenServerKey);
+    co_await writeSecret(kTokenKey, token);
+    co_await writeSecret(kTokenServerKey, server);
+}
+
+namespace {
+bool isSecureStoreUnavailable(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PlatformFailure& platformFailure) {
+        return platformFailure.code() == engine::channels::errors::kSecureStoreUnavailable;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+QCoro::Task<> ApiService::_keepSession(QString token, QString baseUrl)
+{
+    QPointer<ApiService> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await _saveToken(token, serverOf(baseUrl));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A session that cannot be kept is not left open on the server.
+    _requireAlive(self);
+    try {
+        co_await _send("POST", _buildUrl(baseUrl, QStringLiteral("/auth/logout")), withBearer(_buildHeaders(), token),
+                       std::nullopt, "Future not completed");
+    } catch (const std::exception& error) {
+        debugLog(QStringLiteral("The session that could not be kept was not signed out: %1").arg(QString::fromUtf8(error.what())));
+    }
+    if (isSecureStoreUnavailable(failure))
+        throw SecureStorageUnavailable();
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> ApiService::_clearToken()
+{
+    co_await removeSecret(kTokenKey);
+    co_await removeSecret(kTokenServerKey);
+}
 QCoro::Task<> ApiService::_clearUserId() { return removePreference(kUserIdKey); }
 QCoro::Task<> ApiService::_clearUserRole() { return removePreference(kUserRoleKey); }
 
@@ -230,9 +307,14 @@ QCoro::Task<std::optional<QString>> ApiService::getUserId()
 
 QUrl ApiService::_buildUrl(const QString& path, const std::optional<QueryParams>& queryParams) const
 {
-    QUrl url(baseUrl_ + path);
+    return _buildUrl(baseUrl_, path, queryParams);
+}
+
+QUrl ApiService::_buildUrl(const QString& baseUrl, const QString& path, const std::optional<QueryParams>& queryParams)
+{
+    QUrl url(baseUrl + path);
     if (!url.isValid())
-        throw FormatFailure("FormatException: Invalid URL " + (baseUrl_ + path).toStdString() + ": " +
+        throw FormatFailure("FormatException: Invalid URL " + loggedUrl(baseUrl + path).toStdString() + ": " +
                             url.errorString().toStdString());
     if (queryParams)
         url.setQuery(encodedQuery(*queryParams), QUrl::StrictMode);
@@ -263,6 +345,7 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     const std::chrono::milliseconds limit = requestLimit_;
     QPointer<QNetworkReply> reply = body ? _client->sendCustomRequest(request, verb, *body)
                                          : _client->sendCustomRequest(request, verb);
+    const ReplySizeLimit* sizeLimit = new ReplySizeLimit(reply);
     bool timedOut = false;
     QTimer limitTimer;
     limitTimer.setSingleShot(true);
@@ -276,12 +359,14 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     co_await reply.get();
     _requireAlive(self);
     if (!reply)
-        throw HttpClientFailure("ClientException: the request was dropped, uri=" + url.toString().toStdString());
+        throw HttpClientFailure("ClientException: the request was dropped, uri=" + url.toDisplayString(QUrl::RemoveUserInfo).toStdString());
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.get(),
                                                                           [](QNetworkReply* r) { r->deleteLater(); });
     limitTimer.stop();
     if (timedOut)
         throw TimeoutFailure(limit, timeoutMessage);
+    if (sizeLimit->exceeded())
+        throw ReplySizeLimit::failure();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
@@ -293,7 +378,7 @@ QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, Htt
                                                   std::optional<QByteArray> body, QString authNote)
 {
     const QString method = QString::fromLatin1(verb);
-    const QString where = url.toString();
+    const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
     const QString limit = limitText(requestLimit_);
     debugLog(QStringLiteral("%1 %2 (%3timeout: %4)").arg(method, where, authNote, limit));
     try {
@@ -312,41 +397,46 @@ QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, Htt
 QCoro::Task<HttpResponse> ApiService::_get(QString path, std::optional<QueryParams> queryParams)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    // The token is checked against the server the request goes to, whatever happens meanwhile.
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    co_return co_await _sendLogged("GET", _buildUrl(path, queryParams), std::move(headers), std::nullopt, QString());
+    co_return co_await _sendLogged("GET", _buildUrl(base, path, queryParams), std::move(headers), std::nullopt, QString());
 }
 
 QCoro::Task<HttpResponse> ApiService::_post(QString path, std::optional<Json> body, bool requireAuth)
 {
     QPointer<ApiService> self(this);
+    const QString base = baseUrl_;
     HttpHeaders headers = _buildHeaders();
     if (requireAuth) {
-        headers = co_await _buildAuthHeaders();
+        headers = co_await _buildAuthHeaders(base);
         _requireAlive(self);
     }
     std::optional<QByteArray> payload;
     if (body)
         payload = QByteArray::fromStdString(body->dump());
-    co_return co_await _sendLogged("POST", _buildUrl(path), std::move(headers), std::move(payload),
+    co_return co_await _sendLogged("POST", _buildUrl(base, path), std::move(headers), std::move(payload),
                                    requireAuth ? QStringLiteral("auth=required, ") : QStringLiteral("auth=none, "));
 }
 
 QCoro::Task<HttpResponse> ApiService::_put(QString path, Json body)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    co_return co_await _send("PUT", _buildUrl(path), std::move(headers), QByteArray::fromStdString(body.dump()),
+    co_return co_await _send("PUT", _buildUrl(base, path), std::move(headers), QByteArray::fromStdString(body.dump()),
                              "Future not completed");
 }
 
 QCoro::Task<HttpResponse> ApiService::_delete(QString path)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    co_return co_await _send("DELETE", _buildUrl(path), std::move(headers), std::nullopt, "Future not completed");
+    co_return co_await _send("DELETE", _buildUrl(base, path), std::move(headers), std::nullopt, "Future not completed");
 }
 
 // Answers.
@@ -371,7 +461,7 @@ void ApiService::_checkStatus(const HttpResponse& response, const QString& error
         _failAuthentication();
     const auto custom = customErrorHandlers.find(response.status);
     if (custom != customErrorHandlers.end()) {
-        const Json answer = parseJson(response.bodyText().toStdString());
+        const Json answer = _bodyJson(response);
         const std::string requestFailed = "Request failed: " + std::to_string(response.status);
         if (!answer.is_object())
             throw MessageFailure(requestFailed);
@@ -386,11 +476,19 @@ void ApiService::_checkStatus(const HttpResponse& response, const QString& error
     throw MessageFailure(errorText.toStdString());
 }
 
-ApiService::Json ApiService::_handleResponse(const HttpResponse& response, const QString& errorText,
-                                             const CustomErrorHandlers& customErrorHandlers)
+QCoro::Task<> ApiService::_checkResponse(HttpResponse response, QString errorText, CustomErrorHandlers customErrorHandlers)
 {
-    _checkStatus(response, errorText, customErrorHandlers);
-    return parseJson(response.bodyText().toStdString());
+    if (response.status == 401)
+        _failAuthentication();
+    QCoro::Task<bool> checking = readAnswer<bool>(std::move(response), [errorText, customErrorHandlers](const HttpResponse& answer) {
+        _checkStatus(answer, errorText, customErrorHandlers);
+        return true;
+    });
+    co_await std::move(checking);
 }
+
+ApiService::Json ApiService::_bodyJson(const HttpResponse& response) { return parseJson(response.bodyText().toStdString()); }
+
+ApiService::Json ApiService::_objectAnswer(const Json& answer) { return json::requireObject(answer); }
 
 } // namespace core

@@ -6,6 +6,7 @@
 #include "core/models/room.h"
 #include "core/models/unit.h"
 #include "core/models/user.h"
+#include "core/services/answer_reader.h"
 #include "core/services/http_response.h"
 #include "core/utils/failure.h"
 #include "core/utils/json_reader.h"
@@ -58,6 +59,9 @@ public:
 
     // Base URL.
     const QString& baseUrl() const { return baseUrl_; }
+    // The server a URL points at, as the session token is bound to it: scheme, host and port
+    // ("https://api.example:443"); empty for a URL without a host.
+    static QString serverOf(const QString& url);
     void setBaseUrl(const QString& url);
     QCoro::Task<> refreshBaseUrl(std::optional<QList<platform::ConnectivityResult>> connectivityResults = std::nullopt);
 
@@ -126,10 +130,19 @@ private:
     static QList<Record> _parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&));
 
     static HttpHeaders _buildHeaders();
-    QCoro::Task<HttpHeaders> _buildAuthHeaders();
-    QCoro::Task<QString> _requireToken();
+    // The bearer headers for a request to baseUrl.
+    QCoro::Task<HttpHeaders> _buildAuthHeaders(QString baseUrl);
+    QCoro::Task<QString> _requireToken(QString baseUrl);
+    // The stored token when the server at baseUrl (the current base URL when none is given)
+    // issued it; nothing otherwise, so a token never reaches another server.
     QCoro::Task<std::optional<QString>> _getToken();
-    QCoro::Task<> _saveToken(QString token);
+    QCoro::Task<std::optional<QString>> _getToken(QString baseUrl);
+    // Stores the token with the server that issued it (serverOf of the sign-in's base URL).
+    QCoro::Task<> _saveToken(QString token, QString server);
+    // _saveToken for a session that the server at baseUrl just opened. When it cannot be
+    // stored, the session is signed out there again; a secure store that cannot be reached
+    // raises SecureStorageUnavailable, any other failure is raised as it is.
+    QCoro::Task<> _keepSession(QString token, QString baseUrl);
     QCoro::Task<> _clearToken();
     QCoro::Task<> _saveUserId(QString userId);
     QCoro::Task<> _clearUserId();
@@ -144,6 +157,8 @@ private:
 
     // base URL + path as they are, parsed as a URL; queryParams replace the path's query.
     QUrl _buildUrl(const QString& path, const std::optional<QueryParams>& queryParams = std::nullopt) const;
+    static QUrl _buildUrl(const QString& baseUrl, const QString& path,
+                          const std::optional<QueryParams>& queryParams = std::nullopt);
     // Sends one request and waits for the complete answer, at most the request limit.
     QCoro::Task<HttpResponse> _send(QByteArray verb, QUrl url, HttpHeaders headers, std::optional<QByteArray> body,
                                     std::optional<std::string> timeoutMessage);
@@ -154,9 +169,22 @@ private:
     // Raises unless the status is 200 or 201 (401, custom handlers, the error text).
     static void _checkStatus(const HttpResponse& response, const QString& errorText,
                              const CustomErrorHandlers& customErrorHandlers = {});
-    // _checkStatus, then the body decoded as JSON.
-    static Json _handleResponse(const HttpResponse& response, const QString& errorText,
-                                const CustomErrorHandlers& customErrorHandlers = {});
+    // _checkStatus for an answer whose error body the custom handlers read; a large body is
+    // read off the UI thread.
+    static QCoro::Task<> _checkResponse(HttpResponse response, QString errorText, CustomErrorHandlers customErrorHandlers);
+    // _checkStatus, then parser on the body decoded as JSON. Decoding, parsing and the parser
+    // run off the UI thread for a large body, so parser must touch nothing of the UI thread.
+    template <typename Result>
+    static QCoro::Task<Result> _handleResponse(HttpResponse response, QString errorText,
+                                               std::function<Result(const Json&)> parser,
+                                               CustomErrorHandlers customErrorHandlers = {});
+    // parser on the body decoded as JSON, whatever the status; off the UI thread when large.
+    template <typename Result>
+    static QCoro::Task<Result> _readJson(HttpResponse response, std::function<Result(const Json&)> parser);
+    // The body decoded by its character set and parsed as JSON.
+    static Json _bodyJson(const HttpResponse& response);
+    // A copy of the answer, which must be a JSON object.
+    static Json _objectAnswer(const Json& answer);
     static void _handleAuthFailure();
     [[noreturn]] static void _failAuthentication();
 
@@ -171,6 +199,28 @@ private:
     platform::Connectivity* connectivity_;
     std::optional<QList<platform::ConnectivityResult>> lastConnectivity_;
 };
+
+template <typename Result>
+QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString errorText,
+                                               std::function<Result(const Json&)> parser,
+                                               CustomErrorHandlers customErrorHandlers)
+{
+    // Here, on the UI thread: the refusal is written to the debug log, which lives there.
+    if (response.status == 401)
+        _failAuthentication();
+    return readAnswer<Result>(std::move(response), [errorText = std::move(errorText), parser = std::move(parser),
+                                                    handlers = std::move(customErrorHandlers)](const HttpResponse& answer) {
+        _checkStatus(answer, errorText, handlers);
+        return parser(_bodyJson(answer));
+    });
+}
+
+template <typename Result>
+QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<Result(const Json&)> parser)
+{
+    return readAnswer<Result>(std::move(response),
+                              [parser = std::move(parser)](const HttpResponse& answer) { return parser(_bodyJson(answer)); });
+}
 
 template <typename Record>
 QList<Record> ApiService::_parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&))

@@ -45,11 +45,19 @@ struct SessionAnswer {
     std::optional<Json> user;
 };
 
-SessionAnswer readSessionAnswer(const HttpResponse& response)
+SessionAnswer sessionAnswerOf(const Json& answer)
 {
-    const Json answer = parseJson(response.bodyText().toStdString());
     const Json& object = json::requireObject(answer);
     return {json::requireText(object, "token"), json::optionalObject(object, "user")};
+}
+
+// The "profile" object of a profile answer; none when absent or null.
+std::optional<Json> profileOf(const Json& answer) { return json::optionalObject(json::requireObject(answer), "profile"); }
+
+std::optional<User> userOfProfileAnswer(const Json& answer)
+{
+    const std::optional<Json> profile = profileOf(answer);
+    return profile ? std::optional<User>(User::fromJson(*profile)) : std::nullopt;
 }
 
 // The user id of a sign-in answer's user: "id", else "_id", in its text form.
@@ -64,9 +72,10 @@ std::optional<QString> userIdOf(const Json& user)
 QCoro::Task<bool> ApiService::login(QString email, QString password)
 {
     QPointer<ApiService> self(this);
+    const QString base = baseUrl_;
     try {
         const HttpResponse response =
-            co_await _send("POST", _buildUrl(QStringLiteral("/api/login")), _buildHeaders(), QByteArray::fromStdString(loginBody(email, password).dump()),
+            co_await _send("POST", _buildUrl(base, QStringLiteral("/api/login")), _buildHeaders(), QByteArray::fromStdString(loginBody(email, password).dump()),
                            "Request timed out. Please check your internet connection and try again.");
         _requireAlive(self);
         if (response.status == 401 || response.status == 403)
@@ -74,8 +83,10 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
         if (response.status != 200)
             throw MessageFailure("Server error: " + std::to_string(response.status));
 
-        const SessionAnswer answer = readSessionAnswer(response);
-        co_await _saveToken(answer.token);
+        QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
+        const SessionAnswer answer = co_await std::move(answerReading);
+        _requireAlive(self);
+        co_await _keepSession(answer.token, base);
         _requireAlive(self);
         if (!answer.user)
             co_return true;
@@ -115,6 +126,8 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
 QCoro::Task<bool> ApiService::registerUser(QString name, QString email, QString password)
 {
     QPointer<ApiService> self(this);
+    // The base URL that _post sends to: it takes it before its first wait, as this does.
+    const QString base = baseUrl_;
     const HttpResponse response =
         co_await _post(QStringLiteral("/api/register"), registrationBody(name, email, password), false);
     _requireAlive(self);
@@ -125,8 +138,10 @@ QCoro::Task<bool> ApiService::registerUser(QString name, QString email, QString 
     if (response.status != 201)
         throw MessageFailure("Registration failed. Please try again.");
 
-    const SessionAnswer answer = readSessionAnswer(response);
-    co_await _saveToken(answer.token);
+    QCoro::Task<SessionAnswer> answerReading = _readJson<SessionAnswer>(response, sessionAnswerOf);
+    const SessionAnswer answer = co_await std::move(answerReading);
+    _requireAlive(self);
+    co_await _keepSession(answer.token, base);
     _requireAlive(self);
     if (answer.user) {
         if (const Json* id = json::valueOf(*answer.user, "id"))
@@ -165,11 +180,9 @@ QCoro::Task<std::optional<User>> ApiService::getCurrentUser()
         const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
         _requireAlive(self);
         if (response.status == 200) {
-            const Json answer = parseJson(response.bodyText().toStdString());
-            const std::optional<Json> profile = json::optionalObject(json::requireObject(answer), "profile");
-            if (!profile)
-                co_return std::nullopt;
-            co_return User::fromJson(*profile);
+            QCoro::Task<std::optional<User>> userReading = _readJson<std::optional<User>>(response, userOfProfileAnswer);
+            std::optional<User> user = co_await std::move(userReading);
+            co_return user;
         }
         if (response.status == 401) {
             co_await _clearSession();
@@ -185,8 +198,9 @@ QCoro::Task<std::optional<User>> ApiService::getCurrentUser()
 QCoro::Task<std::optional<ApiService::Json>> ApiService::getUserProfile()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
-    const Json answer = _handleResponse(response, QStringLiteral("Failed to load profile"));
-    co_return json::optionalObject(json::requireObject(answer), "profile");
+    QCoro::Task<std::optional<Json>> profileReading = _handleResponse<std::optional<Json>>(response, QStringLiteral("Failed to load profile"), profileOf);
+    std::optional<Json> profile = co_await std::move(profileReading);
+    co_return profile;
 }
 
 QCoro::Task<bool> ApiService::updateUserProfile(Json fields)
@@ -199,12 +213,10 @@ QCoro::Task<bool> ApiService::updateUserProfile(Json fields)
 namespace {
 
 // A legal text: GET without the session, a JSON object on 200.
-Json legalText(const HttpResponse& response, const char* failureText)
+void checkLegalTextStatus(const HttpResponse& response, const char* failureText)
 {
     if (response.status != 200)
         throw MessageFailure(failureText + std::to_string(response.status));
-    const Json answer = parseJson(response.bodyText().toStdString());
-    return json::requireObject(answer);
 }
 
 } // namespace
@@ -213,14 +225,20 @@ QCoro::Task<ApiService::Json> ApiService::getPrivacyPolicy()
 {
     const HttpResponse response =
         co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/privacy")), _buildHeaders(), std::nullopt, "Future not completed");
-    co_return legalText(response, "Failed to load privacy policy: ");
+    checkLegalTextStatus(response, "Failed to load privacy policy: ");
+    QCoro::Task<Json> textReading = _readJson<Json>(response, _objectAnswer);
+    Json text = co_await std::move(textReading);
+    co_return text;
 }
 
 QCoro::Task<ApiService::Json> ApiService::getTermsOfService()
 {
     const HttpResponse response =
         co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/terms")), _buildHeaders(), std::nullopt, "Future not completed");
-    co_return legalText(response, "Failed to load terms of service: ");
+    checkLegalTextStatus(response, "Failed to load terms of service: ");
+    QCoro::Task<Json> textReading = _readJson<Json>(response, _objectAnswer);
+    Json text = co_await std::move(textReading);
+    co_return text;
 }
 
 } // namespace core

@@ -104,14 +104,21 @@ ApiService::QueryParams exportQuery(const std::optional<QString>& start, const s
 QCoro::Task<QList<Reminder>> ApiService::getReminders()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/reminders"));
-    co_return _parseListResponse(_handleResponse(response, QStringLiteral("Failed to load reminders")), "reminders",
-                                 &Reminder::fromJson);
+    QCoro::Task<QList<Reminder>> remindersReading = _handleResponse<QList<Reminder>>(
+        response, QStringLiteral("Failed to load reminders"),
+        [](const Json& answer) { return _parseListResponse(answer, "reminders", &Reminder::fromJson); });
+    QList<Reminder> reminders = co_await std::move(remindersReading);
+    co_return reminders;
 }
 
 QCoro::Task<Reminder> ApiService::createReminder(Reminder reminder)
 {
     const HttpResponse response = co_await _post(QStringLiteral("/api/reminders"), reminder.toJson());
-    co_return createdReminderOf(_handleResponse(response, QStringLiteral("Failed to create reminder")), reminder);
+    QCoro::Task<Reminder> createdReading = _handleResponse<Reminder>(
+        response, QStringLiteral("Failed to create reminder"),
+        [reminder](const Json& answer) { return createdReminderOf(answer, reminder); });
+    Reminder created = co_await std::move(createdReading);
+    co_return created;
 }
 
 QCoro::Task<bool> ApiService::deleteReminder(QString reminderId)
@@ -124,21 +131,30 @@ QCoro::Task<bool> ApiService::deleteReminder(QString reminderId)
 QCoro::Task<QList<Automation>> ApiService::getAutomations()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/automations"));
-    co_return _parseListResponse(_handleResponse(response, QStringLiteral("Failed to load automations")), "automations",
-                                 &Automation::fromJson);
+    QCoro::Task<QList<Automation>> automationsReading = _handleResponse<QList<Automation>>(
+        response, QStringLiteral("Failed to load automations"),
+        [](const Json& answer) { return _parseListResponse(answer, "automations", &Automation::fromJson); });
+    QList<Automation> automations = co_await std::move(automationsReading);
+    co_return automations;
 }
 
 QCoro::Task<Automation> ApiService::createAutomation(Automation automation)
 {
     const HttpResponse response = co_await _post(QStringLiteral("/api/automation"), newAutomationBody(automation));
-    co_return createdAutomationOf(_handleResponse(response, QStringLiteral("Failed to create automation")), automation);
+    QCoro::Task<Automation> createdReading = _handleResponse<Automation>(
+        response, QStringLiteral("Failed to create automation"),
+        [automation](const Json& answer) { return createdAutomationOf(answer, automation); });
+    Automation created = co_await std::move(createdReading);
+    co_return created;
 }
 
 QCoro::Task<Automation> ApiService::updateAutomation(Automation automation)
 {
     const HttpResponse response =
         co_await _put(QStringLiteral("/api/automations/") + pathSegment(automation.id), changedAutomationBody(automation));
-    co_return updatedAutomationOf(_handleResponse(response, QStringLiteral("Failed to update automation")));
+    QCoro::Task<Automation> updatedReading = _handleResponse<Automation>(response, QStringLiteral("Failed to update automation"), updatedAutomationOf);
+    Automation updated = co_await std::move(updatedReading);
+    co_return updated;
 }
 
 QCoro::Task<bool> ApiService::deleteAutomation(QString automationId)
@@ -151,31 +167,37 @@ QCoro::Task<bool> ApiService::deleteAutomation(QString automationId)
 QCoro::Task<QList<ApiService::Json>> ApiService::getOrvaneConsumptionLive(QString deviceId)
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/devices/%1/consumption/live").arg(pathSegment(deviceId)));
-    co_return liveSessionsOf(_handleResponse(response, QStringLiteral("Failed to load live consumption data")));
+    QCoro::Task<QList<Json>> sessionsReading = _handleResponse<QList<Json>>(response, QStringLiteral("Failed to load live consumption data"), liveSessionsOf);
+    QList<Json> sessions = co_await std::move(sessionsReading);
+    co_return sessions;
 }
 
 QCoro::Task<ApiService::Json> ApiService::getOrvaneConsumptionSummary(QString deviceId, QString range)
 {
     const HttpResponse response =
         co_await _get(QStringLiteral("/api/devices/%1/consumption").arg(pathSegment(deviceId)), rangeQuery(range));
-    const Json answer = _handleResponse(response, QStringLiteral("Failed to load consumption data"));
-    co_return json::requireObject(answer);
+    QCoro::Task<Json> summaryReading = _handleResponse<Json>(response, QStringLiteral("Failed to load consumption data"), _objectAnswer);
+    Json summary = co_await std::move(summaryReading);
+    co_return summary;
 }
 
 QCoro::Task<QString> ApiService::exportOrvaneConsumptionCsv(QString deviceId, std::optional<QString> start,
                                                             std::optional<QString> end)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
     std::optional<QueryParams> query;
     if (start || end)
         query = exportQuery(start, end);
-    const QUrl url = _buildUrl(QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
+    const QUrl url = _buildUrl(base, QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
     const HttpResponse response = co_await _send("GET", url, std::move(headers), std::nullopt, "Future not completed");
     if (response.status != 200)
         throw MessageFailure("Failed to export consumption data");
-    co_return response.bodyText();
+    QCoro::Task<QString> csvReading = readAnswer<QString>(response, [](const HttpResponse& answer) { return answer.bodyText(); });
+    QString csv = co_await std::move(csvReading);
+    co_return csv;
 }
 
 } // namespace core

@@ -69,7 +69,9 @@ Json assignmentBody(const QStringList& deviceIds, const std::optional<QString>& 
 QCoro::Task<QList<Device>> ApiService::getAllDevicesAdmin()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/devices"));
-    co_return adminDevicesOf(_handleResponse(response, QStringLiteral("Failed to load all devices")));
+    QCoro::Task<QList<Device>> devicesReading = _handleResponse<QList<Device>>(response, QStringLiteral("Failed to load all devices"), adminDevicesOf);
+    QList<Device> devices = co_await std::move(devicesReading);
+    co_return devices;
 }
 
 QCoro::Task<bool> ApiService::softRegisterDevice(QString deviceId, QString deviceType, QString switchType)
@@ -83,13 +85,19 @@ QCoro::Task<bool> ApiService::softRegisterDevice(QString deviceId, QString devic
 QCoro::Task<ApiService::Json> ApiService::getAllUsers()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/users"));
-    co_return countedListOf(_handleResponse(response, QStringLiteral("Failed to load users")), "users");
+    QCoro::Task<Json> usersReading = _handleResponse<Json>(response, QStringLiteral("Failed to load users"),
+                                                [](const Json& answer) { return countedListOf(answer, "users"); });
+    Json users = co_await std::move(usersReading);
+    co_return users;
 }
 
 QCoro::Task<ApiService::Json> ApiService::getElectricians()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/electricians"));
-    co_return countedListOf(_handleResponse(response, QStringLiteral("Failed to load electricians")), "electricians");
+    QCoro::Task<Json> electriciansReading = _handleResponse<Json>(response, QStringLiteral("Failed to load electricians"),
+                                       [](const Json& answer) { return countedListOf(answer, "electricians"); });
+    Json electricians = co_await std::move(electriciansReading);
+    co_return electricians;
 }
 
 QCoro::Task<> ApiService::assignDevicesToElectrician(QString electricianId, QStringList deviceIds,

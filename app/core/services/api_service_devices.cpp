@@ -127,8 +127,10 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
 {
     QPointer<ApiService> self(this);
     const HttpResponse response = co_await _get(QStringLiteral("/api/devices"));
-    const QList<Device> devices =
-        _parseListResponse(_handleResponse(response, QStringLiteral("Failed to load devices")), "devices", &Device::fromJson);
+    QCoro::Task<QList<Device>> devicesReading = _handleResponse<QList<Device>>(
+        response, QStringLiteral("Failed to load devices"),
+        [](const Json& answer) { return _parseListResponse(answer, "devices", &Device::fromJson); });
+    const QList<Device> devices = co_await std::move(devicesReading);
     if (!hasText(unitId))
         co_return devices;
     _requireAlive(self);
@@ -220,14 +222,19 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
     if (hasText(unitId))
         query = unitQuery(*unitId);
     const HttpResponse response = co_await _get(QStringLiteral("/api/rooms"), query);
-    co_return roomsOf(_handleResponse(response, QStringLiteral("Failed to fetch rooms")));
+    QCoro::Task<QList<Room>> roomsReading = _handleResponse<QList<Room>>(response, QStringLiteral("Failed to fetch rooms"), roomsOf);
+    QList<Room> rooms = co_await std::move(roomsReading);
+    co_return rooms;
 }
 
 QCoro::Task<Room> ApiService::createRoom(QString name, QString roomType, QString unitId)
 {
     const HttpResponse response = co_await _post(QStringLiteral("/api/rooms"), roomBody(name, roomType, unitId));
-    const Json answer = _handleResponse(response, QStringLiteral("Failed to create room"));
-    co_return Room::fromJson(requireObjectAt(json::requireObject(answer), "room"));
+    QCoro::Task<Room> roomReading = _handleResponse<Room>(response, QStringLiteral("Failed to create room"), [](const Json& answer) {
+        return Room::fromJson(requireObjectAt(json::requireObject(answer), "room"));
+    });
+    Room room = co_await std::move(roomReading);
+    co_return room;
 }
 
 QCoro::Task<ApiService::Json> ApiService::controlRoomLights(QString roomId, QString action)
@@ -236,8 +243,9 @@ QCoro::Task<ApiService::Json> ApiService::controlRoomLights(QString roomId, QStr
         throw MessageFailure("Action must be \"on\" or \"off\"");
     const HttpResponse response = co_await _post(QStringLiteral("/api/rooms/%1/lights/control").arg(pathSegment(roomId)),
                                                  singleField("action", action.toStdString()));
-    const Json answer = _handleResponse(response, QStringLiteral("Failed to control room lights"));
-    co_return json::requireObject(answer);
+    QCoro::Task<Json> replyReading = _handleResponse<Json>(response, QStringLiteral("Failed to control room lights"), _objectAnswer);
+    Json reply = co_await std::move(replyReading);
+    co_return reply;
 }
 
 QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
@@ -251,38 +259,49 @@ QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
 QCoro::Task<QList<Unit>> ApiService::getUnits()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/units"));
-    co_return unitsOf(_handleResponse(response, QStringLiteral("Failed to get units"),
-                                      unitHandlers("Only owners can view units", "User not found")));
+    QCoro::Task<QList<Unit>> unitsReading = _handleResponse<QList<Unit>>(response, QStringLiteral("Failed to get units"), unitsOf,
+                                                             unitHandlers("Only owners can view units", "User not found"));
+    QList<Unit> units = co_await std::move(unitsReading);
+    co_return units;
 }
 
 QCoro::Task<Unit> ApiService::createUnit(QString name, QString type, std::optional<QString> address,
                                          std::optional<QString> description)
 {
     QPointer<ApiService> self(this);
-    HttpHeaders headers = co_await _buildAuthHeaders();
+    const QString base = baseUrl_;
+    HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
     const HttpResponse response =
-        co_await _send("POST", _buildUrl(QStringLiteral("/api/units")), std::move(headers),
+        co_await _send("POST", _buildUrl(base, QStringLiteral("/api/units")), std::move(headers),
                        QByteArray::fromStdString(unitBody(name, type, address, description).dump()), "Future not completed");
     if (response.status == 401)
         _failAuthentication();
-    if (response.status != 201)
-        throw MessageFailure("Failed to create unit: " + std::to_string(response.status) + " - " +
-                             response.bodyText().toStdString());
-    co_return createdUnitOf(parseJson(response.bodyText().toStdString()));
+    QCoro::Task<Unit> createdReading = readAnswer<Unit>(response, [](const HttpResponse& answer) {
+        if (answer.status != 201)
+            throw MessageFailure("Failed to create unit: " + std::to_string(answer.status) + " - " +
+                                 answer.bodyText().toStdString());
+        return createdUnitOf(_bodyJson(answer));
+    });
+    Unit created = co_await std::move(createdReading);
+    co_return created;
 }
 
 QCoro::Task<bool> ApiService::updateUnit(Unit unit)
 {
     const HttpResponse response = co_await _put(QStringLiteral("/api/units/") + pathSegment(unit.id), changedUnitBody(unit));
-    _checkStatus(response, QStringLiteral("Failed to update unit"), unitHandlers("Only owners can update units", "Unit not found"));
+    QCoro::Task<> checking = _checkResponse(response, QStringLiteral("Failed to update unit"),
+                            unitHandlers("Only owners can update units", "Unit not found"));
+    co_await std::move(checking);
     co_return true;
 }
 
 QCoro::Task<bool> ApiService::deleteUnit(QString unitId)
 {
     const HttpResponse response = co_await _delete(QStringLiteral("/api/units/") + pathSegment(unitId));
-    _checkStatus(response, QStringLiteral("Failed to delete unit"), unitHandlers("Only owners can delete units", "Unit not found"));
+    QCoro::Task<> checking = _checkResponse(response, QStringLiteral("Failed to delete unit"),
+                            unitHandlers("Only owners can delete units", "Unit not found"));
+    co_await std::move(checking);
     co_return true;
 }
 

@@ -37,7 +37,7 @@ QCoro::Task<QString> SettingsService::getServerUrl(std::optional<QList<platform:
         names.append(platform::toWireName(kind));
     DebugLogService::instance().log(
         QStringLiteral("Detected %1 connection. Local server \"%2\" is not reachable – falling back to default cloud URL.")
-            .arg(names.join(QStringLiteral(", ")), url));
+            .arg(names.join(QStringLiteral(", ")), QUrl(url).toDisplayString(QUrl::RemoveUserInfo)));
     co_return defaultServerUrl();
 }
 

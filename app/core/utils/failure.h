@@ -90,4 +90,15 @@ private:
     std::string message_;
 };
 
+// The system's secure storage, where the session is kept, cannot be reached; its text is the
+// sentence the sign-in and registration screens show.
+class SecureStorageUnavailable : public Failure {
+public:
+    SecureStorageUnavailable()
+        : Failure("The system's secure storage is not available, so you cannot stay signed in. It is provided by "
+                  "GNOME Keyring or another Secret Service: start one, then sign in again.")
+    {
+    }
+};
+
 } // namespace core

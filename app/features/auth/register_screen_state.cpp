@@ -4,6 +4,7 @@
 #include "core/services/network_error_handler.h"
 #include "features/app/app_pages.h"
 #include "features/auth/form_rules.h"
+#include "features/auth/sign_in_messages.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/snack_bars.h"
 
@@ -83,7 +84,9 @@ QCoro::Task<> RegisterScreenState::_register()
         if (self && self->mounted())
             self->_showRegistered();
     } catch (...) {
-        const QString message = core::NetworkErrorHandler::getUserFriendlyErrorMessage(std::current_exception());
+        const std::exception_ptr failure = std::current_exception();
+        const QString message =
+            sessionStorageMessage(failure).value_or(core::NetworkErrorHandler::getUserFriendlyErrorMessage(failure));
         if (self && self->mounted())
             self->setErrorMessage(message);
     }

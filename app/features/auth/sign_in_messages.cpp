@@ -33,8 +33,23 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words)
 
 } // namespace
 
+std::optional<QString> sessionStorageMessage(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const core::SecureStorageUnavailable& unavailable) {
+        return QString::fromUtf8(unavailable.what());
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 QString signInFailureMessage(const std::exception_ptr& failure)
 {
+    if (const std::optional<QString> storage = sessionStorageMessage(failure))
+        return *storage;
     const QString text = loweredText(failure);
     if (containsAny(text, {"incorrect email or password", "401", "403"}))
         return QStringLiteral("Incorrect email or password. Please check your credentials and try again.");

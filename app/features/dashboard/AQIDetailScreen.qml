@@ -75,12 +75,15 @@ Item {
                         StyledText {
                             id: aqiValue
                             objectName: "aqiDetailScreen.aqi"
+                            // An index far out of range is elided inside the card.
+                            width: Math.min(implicitWidth, overview.availableWidth - aqiUnit.implicitWidth - 8)
                             text: details.aqiText
                             textStyle: Theme.displayMedium
                             weight: 700
                             color: details.color
                         }
                         StyledText {
+                            id: aqiUnit
                             anchors.baseline: aqiValue.baseline
                             text: "AQI"
                             textStyle: Theme.titleLarge

@@ -43,6 +43,9 @@ Card {
                 StyledText {
                     objectName: card.objectName + ".value"
                     anchors.right: parent.right
+                    // Half the row at most, so that a reading far out of range is elided.
+                    width: Math.min(implicitWidth, parent.width / 2)
+                    horizontalAlignment: Text.AlignRight
                     text: card.reading.value || ""
                     textStyle: Theme.titleMedium
                     weight: 700

@@ -21,6 +21,8 @@ Rectangle {
     Column {
         id: content
         anchors.centerIn: parent
+        // As wide as the tile allows: a reading far out of range is elided, not drawn outside.
+        width: tile.width - 16
         spacing: 4
         Icon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -30,14 +32,16 @@ Rectangle {
         }
         StyledText {
             objectName: tile.objectName + ".value"
-            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
             text: tile.value
             textStyle: Theme.titleMedium
             weight: 700
             color: tile.tint
         }
         StyledText {
-            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
             text: tile.label
             textStyle: Theme.labelSmall
             color: tile.tint

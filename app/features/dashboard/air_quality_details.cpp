@@ -1,10 +1,9 @@
 #include "features/dashboard/air_quality_details.h"
 
+#include "features/dashboard/environment_readings.h"
 #include "features/dashboard/reading_bands.h"
 
 #include <QVariantMap>
-
-#include <cmath>
 
 namespace dashboard {
 
@@ -14,7 +13,7 @@ QVariantMap particulateCard(const ParticulateKind& kind, double value)
 {
     return {
         {QStringLiteral("name"), kind.name},
-        {QStringLiteral("value"), QString::number(value, 'f', 1) + QStringLiteral(" µg/m³")},
+        {QStringLiteral("value"), oneDecimalText(value) + QStringLiteral(" µg/m³")},
         {QStringLiteral("color"), particulateColor(kind, value)},
         {QStringLiteral("description"), kind.description},
     };
@@ -22,7 +21,7 @@ QVariantMap particulateCard(const ParticulateKind& kind, double value)
 
 } // namespace
 
-QString AirQualityDetails::aqiText() const { return QString::number(std::llround(aqi_)); }
+QString AirQualityDetails::aqiText() const { return wholeNumberText(aqi_); }
 
 QColor AirQualityDetails::color() const { return airQualityBand(aqi_).color; }
 

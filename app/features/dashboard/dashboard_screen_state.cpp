@@ -18,7 +18,6 @@
 
 #include <QDebug>
 
-#include <cmath>
 
 namespace dashboard {
 
@@ -240,11 +239,11 @@ QVariant DashboardScreenState::_buildEnvironmentSection(const QString& roomId) c
         return {};
     return QVariantMap{
         {QStringLiteral("connected"), environment->connected},
-        {QStringLiteral("temperature"), QString::number(environment->temperature, 'f', 1) + QStringLiteral("°C")},
+        {QStringLiteral("temperature"), oneDecimalText(environment->temperature) + QStringLiteral("°C")},
         {QStringLiteral("temperatureColor"), temperatureColor(environment->temperature)},
-        {QStringLiteral("humidity"), QString::number(std::llround(environment->humidity)) + QLatin1Char('%')},
+        {QStringLiteral("humidity"), wholeNumberText(environment->humidity) + QLatin1Char('%')},
         {QStringLiteral("humidityColor"), humidityColor(environment->humidity)},
-        {QStringLiteral("airQuality"), QString::number(std::llround(environment->airQuality))},
+        {QStringLiteral("airQuality"), wholeNumberText(environment->airQuality)},
         {QStringLiteral("airQualityColor"), airQualityColor(environment->airQuality)},
     };
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace dashboard {
 
 namespace {
@@ -36,9 +38,17 @@ double readingOf(const Json& sensorData, std::string_view key)
     if (found->is_string()) {
         bool parsed = false;
         const double value = QString::fromStdString(found->get<std::string>()).trimmed().toDouble(&parsed);
-        return parsed ? value : 0;
+        return parsed && std::isfinite(value) ? value : 0;
     }
     return 0;
+}
+
+QString oneDecimalText(double value) { return QString::number(value, 'f', 1); }
+
+QString wholeNumberText(double value)
+{
+    // Halves away from zero; "+ 0.0" turns the -0 that rounding -0.4 gives into 0.
+    return QString::number(std::round(value) + 0.0, 'f', 0);
 }
 
 std::optional<RoomEnvironment> roomEnvironment(const QList<core::Device>& nimbrelDevices)

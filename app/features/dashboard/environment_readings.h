@@ -3,6 +3,7 @@
 #include "core/models/device.h"
 
 #include <QList>
+#include <QString>
 
 #include <optional>
 #include <string_view>
@@ -24,8 +25,14 @@ struct Particulates {
     double pm1 = 0;
 };
 
-// A reading as a number: a number as it is, a text that reads as one, anything else 0.
+// A reading as a number: a number as it is, a text that reads as one, anything else 0. A text
+// such as "inf" or "nan" is no reading either.
 double readingOf(const nlohmann::ordered_json& sensorData, std::string_view key);
+
+// A reading with one decimal, and one rounded to a whole number. Any finite value, however far
+// out of range, is written out in full (never in exponent form) and never overflows.
+QString oneDecimalText(double value);
+QString wholeNumberText(double value);
 
 // From the first of the room's Nimbrel devices; none without one, without a non-empty
 // "sensor_data" object, or when its status cannot be read.

@@ -1,6 +1,7 @@
 #include "features/device/wifi_network_selection_bloc.h"
 
 #include "core/services/device_provisioning_service/device_provisioning_service.h"
+#include "platform/failure_text.h"
 
 #include <QPointer>
 
@@ -37,7 +38,7 @@ QCoro::Task<> WifiNetworkSelectionBloc::onScanWifiNetworks(const ScanWifiNetwork
             co_return;
         WifiNetworkSelectionState failed = state();
         failed.isLoading = false;
-        failed.error = QString::fromUtf8(error.what());
+        failed.error = platform::failureText(error);
         emitState(std::move(failed));
     }
 }

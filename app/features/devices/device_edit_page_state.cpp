@@ -10,6 +10,7 @@
 #include "material/navigation/navigator.h"
 #include "material/navigation/snack_bars.h"
 #include "platform/haptics.h"
+#include "platform/failure_text.h"
 
 #include <QVariantMap>
 
@@ -267,7 +268,7 @@ QCoro::Task<> DeviceEditPageState::_saveChanges()
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        errorText_ = QString::fromUtf8(error.what());
+        errorText_ = platform::failureText(error);
         busy_ = false;
         emit changed();
     }
@@ -302,7 +303,7 @@ QCoro::Task<> DeviceEditPageState::_deleteDevice()
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        errorText_ = QStringLiteral("Failed to delete device: ") + QString::fromUtf8(error.what());
+        errorText_ = QStringLiteral("Failed to delete device: ") + platform::failureText(error);
         busy_ = false;
         emit changed();
         if (mounted())

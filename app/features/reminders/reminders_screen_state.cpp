@@ -12,6 +12,7 @@
 #include "material/navigation/motion.h"
 #include "material/navigation/navigator.h"
 #include "material/navigation/snack_bars.h"
+#include "platform/failure_text.h"
 
 #include <QTimer>
 #include <QVariantMap>
@@ -264,7 +265,7 @@ QCoro::Task<> RemindersScreenState::_toggleAutomation(core::Automation automatio
     } catch (const std::exception& error) {
         if (self && mounted())
             messenger().showSnackBar(
-                material::plainSnackBar(QStringLiteral("Failed to update automation: ") + QString::fromUtf8(error.what())));
+                material::plainSnackBar(QStringLiteral("Failed to update automation: ") + platform::failureText(error)));
     }
 }
 

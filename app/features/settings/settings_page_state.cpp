@@ -8,6 +8,7 @@
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
 #include "material/navigation/snack_bars.h"
+#include "platform/failure_text.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -52,7 +53,7 @@ QCoro::Task<> SettingsPageState::_saveServerUrl()
     } catch (const std::exception& error) {
         if (self && mounted())
             messenger().showSnackBar(
-                material::plainSnackBar(QStringLiteral("Error updating server URL: ") + QString::fromUtf8(error.what())));
+                material::plainSnackBar(QStringLiteral("Error updating server URL: ") + platform::failureText(error)));
     }
 }
 

@@ -4,12 +4,17 @@
 #include "core/services/settings_service.h"
 #include "features/app/app_pages.h"
 #include "features/splash/role_routing.h"
+#include "material/navigation/messenger.h"
+#include "platform/preferences.h"
 
+#include <QDebug>
 #include <QPointer>
 
 namespace splash {
 
 namespace {
+
+const QUrl kFreshSettingsDialog(QStringLiteral("qrc:/Draviks/Splash/FreshSettingsDialog.qml"));
 
 // The wait after the letter that made the typing index `typed`.
 std::chrono::milliseconds typingDelay(int typed)
@@ -83,19 +88,61 @@ void SplashScreenState::_startDotAnimation()
 QCoro::Task<> SplashScreenState::_checkInitialRoute()
 {
     QPointer<SplashScreenState> self(this);
+    std::exception_ptr failure;
     try {
         // The effective URL is never empty (the default server stands in for a missing one),
         // so the check always goes on to the session; sign-in is where server setup is offered.
         QCoro::Task<QString> reading = core::SettingsService::getServerUrl();
         co_await std::move(reading);
     } catch (...) {
-        if (self && self->mounted())
-            self->replaceWith(app::pages::loginScreen());
-        co_return;
+        failure = std::current_exception();
     }
     if (!self || !self->mounted())
         co_return;
+    if (platform::isSettingsFileDamaged(failure)) {
+        QCoro::Task<> offering = self->_offerFreshSettings();
+        co_await std::move(offering);
+        co_return;
+    }
+    if (failure) {
+        self->replaceWith(app::pages::loginScreen());
+        co_return;
+    }
     QCoro::Task<> checking = self->_checkAuthentication();
+    co_await std::move(checking);
+}
+
+QCoro::Task<> SplashScreenState::_offerFreshSettings()
+{
+    QPointer<SplashScreenState> self(this);
+    material::Modal::Options options;
+    options.dismissible = false;
+    QCoro::Task<QVariant> asking = messenger().showDialog(material::Page{kFreshSettingsDialog, {}}, options);
+    const QVariant answer = co_await std::move(asking);
+    if (!self || !self->mounted())
+        co_return;
+    if (answer.toString() != QLatin1String("startFresh")) {
+        // The file stays as it is; the user can repair it and start again.
+        self->replaceWith(app::pages::loginScreen());
+        co_return;
+    }
+    bool started = false;
+    try {
+        const platform::Preferences preferences;
+        QCoro::Task<QString> moving = preferences.startFresh();
+        const QString keptAs = co_await std::move(moving);
+        qInfo() << "The damaged settings file was kept as" << keptAs;
+        started = true;
+    } catch (const std::exception& error) {
+        qWarning() << "Could not start with fresh settings:" << error.what();
+    }
+    if (!self || !self->mounted())
+        co_return;
+    if (!started) {
+        self->replaceWith(app::pages::loginScreen());
+        co_return;
+    }
+    QCoro::Task<> checking = self->_checkInitialRoute();
     co_await std::move(checking);
 }
 

@@ -15,7 +15,8 @@ namespace splash {
 // The splash screen: types the product name letter by letter (then cycles up to two dots),
 // points the REST client at the effective server URL, looks whether a session is stored and,
 // 2.5 s after it appeared at the earliest, replaces itself by the role's screen or by
-// sign-in. Any failure on the way leads to sign-in at once.
+// sign-in. Any failure on the way leads to sign-in at once, except a damaged settings file,
+// for which it offers to start with fresh settings first.
 class SplashScreenState : public app::ScreenState {
     Q_OBJECT
     QML_ELEMENT
@@ -52,6 +53,9 @@ private:
 
     QCoro::Task<> _checkInitialRoute();
     QCoro::Task<> _checkAuthentication();
+    // A damaged settings file: says so and offers fresh settings, which move the file aside
+    // and run the route check again; declined, the file stays and sign-in follows.
+    QCoro::Task<> _offerFreshSettings();
     QCoro::Task<> _typeNextCharacter();
     void _startDotAnimation();
 

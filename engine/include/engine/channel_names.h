@@ -13,4 +13,14 @@ inline constexpr const char* kAppSupportDir = "draviks/app_support_dir";
 inline constexpr const char* kPreferences = "draviks/preferences";
 inline constexpr const char* kUrlLauncher = "draviks/url_launcher";
 
+// Error codes of a platform failure that App tells apart.
+namespace errors {
+// The secure store cannot reach the system's Secret Service.
+inline constexpr const char* kSecureStoreUnavailable = "secure-store-unavailable";
+// The preferences file cannot be read as preferences; "startFresh" moves it aside.
+inline constexpr const char* kPreferencesDamaged = "preferences-damaged";
+// The preferences cannot be written.
+inline constexpr const char* kPreferencesUnavailable = "preferences-unavailable";
+} // namespace errors
+
 } // namespace engine::channels

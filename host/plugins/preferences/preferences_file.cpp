@@ -1,6 +1,7 @@
 #include "preferences_file.h"
 
 #include <QCborArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,12 +63,15 @@ std::optional<QString> PreferencesFile::load()
 {
     if (loaded_)
         return std::nullopt;
-    QFile file(path_);
-    if (!file.exists()) {
+    damaged_ = false;
+    if (!QFileInfo::exists(path_)) {
         loaded_ = true;
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    // From here on, whatever stops the file from reading as preferences makes it damaged.
+    damaged_ = true;
+    QFile file(path_);
+    if (QFileInfo(path_).isDir() || !file.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
@@ -83,7 +87,25 @@ std::optional<QString> PreferencesFile::load()
     }
     values_ = values;
     loaded_ = true;
+    damaged_ = false;
     return std::nullopt;
+}
+
+PreferencesFile::FreshStart PreferencesFile::startFresh()
+{
+    // Every failure to load means a damaged file; a file that loads is left as it is.
+    if (!load())
+        return {};
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString keptAs = QStringLiteral("%1.damaged-%2").arg(path_, stamp);
+    for (int n = 2; QFileInfo::exists(keptAs); ++n)
+        keptAs = QStringLiteral("%1.damaged-%2-%3").arg(path_, stamp).arg(n);
+    if (!QDir().rename(path_, keptAs))
+        return {{}, QStringLiteral("Cannot move %1 aside to %2").arg(path_, keptAs)};
+    damaged_ = false;
+    loaded_ = true;
+    values_ = QCborMap();
+    return {keptAs, save(QCborMap())};
 }
 
 std::optional<QString> PreferencesFile::set(const QString& key, const QCborValue& value)

@@ -5,7 +5,8 @@
 
 namespace host {
 
-// The preferences store: "get", "set" and "remove" of one key. Kept in preferences.json in the
+// The preferences store: "get", "set" and "remove" of one key, and "startFresh", which moves a
+// damaged file aside (its result is where it was kept). Kept in preferences.json in the
 // application-support directory unless a file is given.
 class PreferencesPlugin final : public engine::Plugin {
 public:

@@ -31,7 +31,7 @@ struct Pending {
 
 void fail(const engine::MethodResult& result, GError* error)
 {
-    result.error(QStringLiteral("secure-store-unavailable"),
+    result.error(QString::fromLatin1(engine::channels::errors::kSecureStoreUnavailable),
                  QStringLiteral("The Secret Service cannot be used: %1")
                      .arg(QString::fromUtf8(error ? error->message : "unknown error")));
     if (error)

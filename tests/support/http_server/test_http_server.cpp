@@ -134,7 +134,7 @@ std::string responseHead(const ScriptedResponse& response)
     for (const HttpHeader& header : response.headers)
         head += header.name + ": " + header.value + "\r\n";
     const bool bodyless = response.status == 204 || response.status == 304 || response.status < 200;
-    if (!bodyless)
+    if (!bodyless && !response.lengthless)
         head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     return head;
@@ -170,24 +170,24 @@ std::map<std::string, std::string> RecordedRequest::queryItems() const
 
 ScriptedResponse ScriptedResponse::json(int status, std::string body)
 {
-    return {status, {{"Content-Type", "application/json"}}, std::move(body), Stall::none};
+    return {status, {{"Content-Type", "application/json"}}, std::move(body), Stall::none, false};
 }
 
 ScriptedResponse ScriptedResponse::text(int status, std::string body, std::string contentType)
 {
-    return {status, {{"Content-Type", std::move(contentType)}}, std::move(body), Stall::none};
+    return {status, {{"Content-Type", std::move(contentType)}}, std::move(body), Stall::none, false};
 }
 
-ScriptedResponse ScriptedResponse::empty(int status) { return {status, {}, {}, Stall::none}; }
+ScriptedResponse ScriptedResponse::empty(int status) { return {status, {}, {}, Stall::none, false}; }
 
 ScriptedResponse ScriptedResponse::redirect(int status, std::string location)
 {
-    return {status, {{"Location", std::move(location)}}, {}, Stall::none};
+    return {status, {{"Location", std::move(location)}}, {}, Stall::none, false};
 }
 
 ScriptedResponse ScriptedResponse::stalled(Stall how)
 {
-    return {200, {{"Content-Type", "application/json"}}, "{\"never\": \"complete\"}", how};
+    return {200, {{"Content-Type", "application/json"}}, "{\"never\": \"complete\"}", how, false};
 }
 
 TestHttpServer::TestHttpServer()

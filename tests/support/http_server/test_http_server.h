@@ -48,6 +48,8 @@ struct ScriptedResponse {
     std::vector<HttpHeader> headers;
     std::string body; // Content-Length is added from it
     Stall stall = Stall::none;
+    // No Content-Length: the body ends where the server closes the connection.
+    bool lengthless = false;
 
     static ScriptedResponse json(int status, std::string body);
     static ScriptedResponse text(int status, std::string body, std::string contentType = "text/plain");

@@ -156,6 +156,8 @@ void ScreenTest::TearDown()
 void ScreenTest::signIn(std::optional<qint64> role)
 {
     platform.secureStore.setValue(QStringLiteral("auth_token"), QStringLiteral("session-token"));
+    platform.secureStore.setValue(QStringLiteral("auth_token_server"),
+                                  core::ApiService::serverOf(QString::fromStdString(server.baseUrl())));
     if (role)
         platform.preferences.setValue(QStringLiteral("user_role"), QCborValue(*role));
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/services/http_response.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace core {
+
+// Bodies from this size on are read on a pool thread: decoding and parsing them, and reading
+// the records out of them, would hold up the UI thread for more than a frame.
+inline constexpr qsizetype kReadOffThreadFrom = 256 * 1024;
+
+// Runs work on a pool thread; the awaiting coroutine resumes on its own thread and gets what
+// work threw, rethrown. work must touch nothing that lives on the UI thread.
+QCoro::Task<> runOffThread(std::function<void()> work);
+
+// read(response): at once for a small body, on a pool thread for a large one.
+template <typename Result>
+QCoro::Task<Result> readAnswer(HttpResponse response, std::function<Result(const HttpResponse&)> read)
+{
+    if (response.body.size() < kReadOffThreadFrom)
+        co_return read(response);
+    // Owned by the work, not borrowed from this frame.
+    auto outcome = std::make_shared<std::optional<Result>>();
+    QCoro::Task<> reading =
+        runOffThread([outcome, response = std::move(response), read = std::move(read)] { *outcome = read(response); });
+    co_await std::move(reading);
+    co_return std::move(**outcome);
+}
+
+} // namespace core
