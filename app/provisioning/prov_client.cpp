@@ -162,11 +162,18 @@ QCoro::Task<QList<WifiAP>> ProvClient::fetchScanResults(std::uint64_t count)
 
 QCoro::Task<bool> ProvClient::configureWifi(QString ssid, QString password)
 {
+    const WifiJoinOutcome outcome = co_await joinWifi(std::move(ssid), std::move(password));
+    co_return outcome.hasJoined();
+}
+
+QCoro::Task<WifiJoinOutcome> ProvClient::joinWifi(QString ssid, QString password)
+{
     if (!sessionEstablished_) {
         print(QStringLiteral("Cannot configure WiFi - session not established"));
-        co_return false;
+        co_return WifiJoinOutcome::failed(QStringLiteral("Session not established"));
     }
     QPointer<ProvClient> self(this);
+    const WifiJoinOutcome gone = WifiJoinOutcome::failed(QStringLiteral("The connection to the device was closed"));
     try {
         print(QStringLiteral("Configuring WiFi for SSID: %1").arg(ssid));
         // Carries the passphrase: never dumped.
@@ -174,33 +181,37 @@ QCoro::Task<bool> ProvClient::configureWifi(QString ssid, QString password)
         print(QStringLiteral("Sending WiFi config data"));
         const QByteArray setReply = co_await sendReceiveCustomData(setConfig);
         if (!self)
-            co_return false;
+            co_return gone;
         const prov::Status setStatus = decodeWifiConfigPayload(setReply).resp_set_config().status();
         if (setStatus != prov::SUCCESS) {
-            print(QStringLiteral("Failed to set WiFi config: %1").arg(enumName(setStatus)));
-            co_return false;
+            const QString text = QStringLiteral("Failed to set WiFi config: %1").arg(enumName(setStatus));
+            print(text);
+            co_return WifiJoinOutcome::failed(text);
         }
 
         print(QStringLiteral("WiFi config set successfully, applying configuration..."));
         const QByteArray applyReply = co_await sendReceiveCustomData(applyConfigRequest());
         if (!self)
-            co_return false;
+            co_return gone;
         const prov::Status applyStatus = decodeWifiConfigPayload(applyReply).resp_apply_config().status();
         if (applyStatus != prov::SUCCESS) {
-            print(QStringLiteral("Failed to apply WiFi config: %1").arg(enumName(applyStatus)));
-            co_return false;
+            const QString text = QStringLiteral("Failed to apply WiFi config: %1").arg(enumName(applyStatus));
+            print(text);
+            co_return WifiJoinOutcome::failed(text);
         }
 
         print(QStringLiteral("WiFi configuration applied successfully"));
         print(QStringLiteral("Waiting 1 second for device to process WiFi connection..."));
         co_await QCoro::sleepFor(timing_.afterApply);
         if (!self)
-            co_return false;
+            co_return gone;
         print(QStringLiteral("Starting continuous WiFi status polling..."));
-        co_return co_await _pollWifiConnectionStatus();
+        const WifiJoinOutcome outcome = co_await _pollWifiConnectionStatus();
+        co_return outcome;
     } catch (const std::exception& error) {
-        print(QStringLiteral("Error configuring WiFi: %1").arg(errorText(error)));
-        co_return false;
+        const QString text = QStringLiteral("Error configuring WiFi: %1").arg(errorText(error));
+        print(text);
+        co_return WifiJoinOutcome::failed(text);
     }
 }
 
@@ -245,9 +256,10 @@ QCoro::Task<WifiConnectionStatus> ProvClient::getWifiStatus()
     }
 }
 
-QCoro::Task<bool> ProvClient::_pollWifiConnectionStatus()
+QCoro::Task<WifiJoinOutcome> ProvClient::_pollWifiConnectionStatus()
 {
     QPointer<ProvClient> self(this);
+    const WifiJoinOutcome gone = WifiJoinOutcome::failed(QStringLiteral("The connection to the device was closed"));
     const ProvClientTiming timing = timing_;
     const QString lostLink = QStringLiteral("Device disconnected - treating as success (device connected to WiFi)");
     for (int attempt = 1; attempt <= timing.statusPollAttempts; ++attempt) {
@@ -257,20 +269,20 @@ QCoro::Task<bool> ProvClient::_pollWifiConnectionStatus()
         try {
             const WifiConnectionStatus status = co_await getWifiStatus();
             if (!self)
-                co_return false;
+                co_return gone;
             print(QStringLiteral("Polling result - State: %1, Connected: %2")
                       .arg(enumName(status.state), boolText(status.connected)));
             if (status.connected) {
                 print(QStringLiteral("WiFi connection successful!"));
-                co_return true;
+                co_return WifiJoinOutcome::joined();
             }
             if (status.state == prov::wifi::WIFI_STATION_STATE_CONNECTION_FAILED) {
                 print(QStringLiteral("WiFi connection failed: %1").arg(status.error.value_or(QString())));
-                co_return false;
+                co_return WifiJoinOutcome::fromFailedStatus(status);
             }
             if (status.error && isLostConnection(*status.error)) {
                 print(lostLink);
-                co_return true;
+                co_return WifiJoinOutcome::joined();
             }
             if (another)
                 print(QStringLiteral("Still connecting, waiting 2 seconds..."));
@@ -281,7 +293,7 @@ QCoro::Task<bool> ProvClient::_pollWifiConnectionStatus()
             print(QStringLiteral("Error during WiFi status polling: %1").arg(*unexpected));
             if (isLostConnection(*unexpected)) {
                 print(lostLink);
-                co_return true;
+                co_return WifiJoinOutcome::joined();
             }
             if (another)
                 print(QStringLiteral("Continuing to poll despite error..."));
@@ -289,11 +301,11 @@ QCoro::Task<bool> ProvClient::_pollWifiConnectionStatus()
         if (another) {
             co_await QCoro::sleepFor(timing.statusPollInterval);
             if (!self)
-                co_return false;
+                co_return gone;
         }
     }
     print(QStringLiteral("WiFi status polling stopped after %1 attempts without a result").arg(timing.statusPollAttempts));
-    co_return false;
+    co_return WifiJoinOutcome::failed(QStringLiteral("The device did not report joining the network"));
 }
 
 } // namespace provisioning

@@ -4,6 +4,7 @@
 #include "provisioning/prov_transport.h"
 #include "provisioning/security0.h"
 #include "provisioning/wifi_connection_status.h"
+#include "provisioning/wifi_join_outcome.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -49,6 +50,8 @@ public:
     QCoro::Task<QList<WifiAP>> startWifiScan();
     // Sends the credentials, applies them and follows the device; true when it joined.
     QCoro::Task<bool> configureWifi(QString ssid, QString password);
+    // configureWifi with the reason why the device did not join.
+    QCoro::Task<WifiJoinOutcome> joinWifi(QString ssid, QString password);
     // Never fails: a failure is a status with an error text.
     QCoro::Task<WifiConnectionStatus> getWifiStatus();
     // One exchange on the configuration endpoint through the security scheme; failures pass on.
@@ -56,7 +59,7 @@ public:
 
 private:
     QCoro::Task<QList<WifiAP>> fetchScanResults(std::uint64_t count);
-    QCoro::Task<bool> _pollWifiConnectionStatus();
+    QCoro::Task<WifiJoinOutcome> _pollWifiConnectionStatus();
 
     std::unique_ptr<ProvTransport> transport_;
     Security0 security_;

@@ -9,6 +9,13 @@
 
 namespace provisioning {
 
+// Why a device reports that it could not join the network, in its status replies' words.
+namespace failure_text {
+inline const QString kAuthenticationFailed = QStringLiteral("Authentication failed - check WiFi password");
+inline const QString kNetworkNotFound = QStringLiteral("Network not found - check WiFi name");
+inline const QString kConnectionFailed = QStringLiteral("Connection failed");
+} // namespace failure_text
+
 // The device's answer to one Wi-Fi status query, or why there is none.
 struct WifiConnectionStatus {
     bool connected = false;

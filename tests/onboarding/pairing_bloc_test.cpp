@@ -173,6 +173,31 @@ TEST_F(PairingBlocTest, StoredCredentialsThatTheDeviceCannotJoinEndInTheFailedSt
     ASSERT_TRUE(settle([this] { return bloc.state().connectionStage == ConnectionStage::wifiConnectionFailed; }));
     EXPECT_EQ(bloc.state().currentStep, 3);
     EXPECT_FALSE(bloc.state().isConnecting);
+    ASSERT_TRUE(settle([] { return !testsupport::awaitTask(core::WiFiCredentialsManager().hasStoredCredentials()); }))
+        << "credentials for a network the device cannot find are forgotten";
+}
+
+TEST_F(PairingBlocTest, StoredCredentialsThatFailForAnotherReasonAreKeptButTheNextAttemptAsksForTheNetwork)
+{
+    device.outcome = testsupport::JoinOutcome::connectionFailed;
+    storeCredentials(QStringLiteral("Home"), QStringLiteral("secret123"));
+    connectTo(simulatedHandle());
+    ASSERT_TRUE(settle([this] { return bloc.state().connectionStage == ConnectionStage::wifiConnectionFailed; }));
+    EXPECT_TRUE(testsupport::awaitTask(core::WiFiCredentialsManager().hasStoredCredentials()));
+
+    // "Try Again" on this page, and a new onboarding with a state machine of its own.
+    bloc.add(ResetPairing{});
+    ASSERT_TRUE(settle([this] { return bloc.state().currentStep == 0; }));
+    device.outcome = testsupport::JoinOutcome::joins;
+    connectTo(simulatedHandle());
+    ASSERT_TRUE(settle([this] { return bloc.state().currentStep == 2; }));
+    DevicePairingBloc next{DeviceType::nimbrel, *service, 150ms};
+    ConnectToDevice again;
+    again.device = simulatedHandle();
+    next.add(again);
+    ASSERT_TRUE(settle([&next] { return next.state().currentStep == 2; }));
+    EXPECT_EQ(device.writesTo(testsupport::uuids::kConfig).count(QByteArray::fromHex("08047200")), 1)
+        << "the stored credentials went out once";
 }
 
 TEST_F(PairingBlocTest, AFailedConnectionReportsBothErrors)

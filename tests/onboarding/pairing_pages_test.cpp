@@ -227,6 +227,31 @@ TEST_F(PairingPagesTest, AFailedJoinShowsTheFailureViewAndTryAgainStartsOver)
     EXPECT_FALSE(device.connected());
 }
 
+TEST_F(PairingPagesTest, AWrongStoredPasswordIsForgottenAndTheNextOnboardingShowsTheListAndThePasswordPage)
+{
+    device.outcome = testsupport::JoinOutcome::wrongPassword;
+    device.networks = {{QByteArrayLiteral("Home"), 6, -40}};
+    storeCredentials(QStringLiteral("Home"), QStringLiteral("old-password"));
+    showPage(QStringLiteral("qrc:/stand_ins/UnitsList.qml"));
+    ASSERT_TRUE(pairingPageWithFoundDevice());
+    click(QStringLiteral("deviceList.connect0"));
+    waitFor(QStringLiteral("pairing.tryAgain"), 8000);
+    EXPECT_EQ(device.receivedPassphrase, QByteArrayLiteral("old-password"));
+    EXPECT_TRUE(waitUntil([this] { return !storedCredentials(); })) << "the network refused them";
+
+    // The user gives up and starts a new onboarding from its first page.
+    click(QStringLiteral("pairing.bar.leading"));
+    ASSERT_TRUE(waitUntil([this] { return !pairingPageOpen(); }));
+    device.outcome = testsupport::JoinOutcome::joins;
+    device.receivedPassphrase.clear();
+    ASSERT_TRUE(pairingPageWithFoundDevice());
+    click(QStringLiteral("deviceList.connect0"));
+    ASSERT_TRUE(waitFor(QStringLiteral("wifiList.network0"), 8000)) << "the network list, not the stored shortcut";
+    EXPECT_TRUE(device.receivedPassphrase.isEmpty());
+    click(QStringLiteral("wifiList.network0"));
+    EXPECT_TRUE(waitFor(QStringLiteral("wifiPasswordEntryPage")));
+}
+
 TEST_F(PairingPagesTest, APageClosedBeforeItsPermissionCheckStartsNoScan)
 {
     ServiceRecorder recorder(service());

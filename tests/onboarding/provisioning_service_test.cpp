@@ -331,6 +331,51 @@ TEST_F(ProvisioningServiceTest, AWrongPasswordEndsInTheFailedStage)
     EXPECT_EQ(recorder.stages, QList<ConnectionStage>{ConnectionStage::wifiConnectionFailed});
 }
 
+TEST_F(ProvisioningServiceTest, CredentialsGivenDuringAWifiScanGoOutOnceItHasEndedWhileOthersStayRefused)
+{
+    device.networks = {{QByteArrayLiteral("Home"), 6, -40}};
+    ASSERT_TRUE(connect());
+    device.replyDelay.insert(uuids::kWifiScan, 20ms);
+    QCoro::Task<QList<core::WifiNetwork>> scan = service->scanWifiNetworks();
+    QCoro::Task<bool> join = service->verifyAndConnect(QStringLiteral("Home"), QStringLiteral("secret123"));
+    EXPECT_TRUE(device.receivedSsid.isEmpty()) << "the scan is still running";
+
+    EXPECT_TRUE(testsupport::awaitTask(service->scanWifiNetworks()).isEmpty());
+    EXPECT_FALSE(testsupport::awaitTask(service->verifyAndConnect(QStringLiteral("Other"), QStringLiteral("other-pass"))));
+    EXPECT_EQ(recorder.errors,
+              (QStringList{QStringLiteral("Failed to scan WiFi networks: Exception: The device is busy with another request"),
+                           QStringLiteral("Failed to connect: Exception: The device is busy with another request")}));
+
+    EXPECT_TRUE(testsupport::awaitTask(std::move(join)));
+    EXPECT_EQ(testsupport::awaitTask(std::move(scan)).size(), 1);
+    EXPECT_EQ(device.receivedSsid, QByteArrayLiteral("Home"));
+    qsizetype lastScanOperation = -1;
+    qsizetype firstConfigOperation = -1;
+    for (qsizetype i = 0; i < device.operations.size(); ++i) {
+        if (device.operations[i].characteristic == uuids::kWifiScan)
+            lastScanOperation = i;
+        else if (device.operations[i].characteristic == uuids::kConfig && firstConfigOperation < 0)
+            firstConfigOperation = i;
+    }
+    EXPECT_GT(firstConfigOperation, lastScanOperation);
+    EXPECT_EQ(device.writesTo(uuids::kConfig).count(QByteArray::fromHex("08047200")), 1);
+}
+
+TEST_F(ProvisioningServiceTest, AFailedJoinIsRememberedUntilTheNextOneSucceeds)
+{
+    device.outcome = testsupport::JoinOutcome::wrongPassword;
+    ASSERT_TRUE(connect());
+    EXPECT_FALSE(service->lastJoinFailed());
+    const provisioning::WifiJoinOutcome refused =
+        testsupport::awaitTask(service->joinNetwork(QStringLiteral("Home"), QStringLiteral("wrong-pass")));
+    EXPECT_EQ(refused.failure, provisioning::WifiJoinOutcome::Failure::wrongPassword);
+    EXPECT_EQ(refused.reason, QStringLiteral("Authentication failed - check WiFi password"));
+    EXPECT_TRUE(service->lastJoinFailed());
+    device.outcome = testsupport::JoinOutcome::joins;
+    EXPECT_TRUE(testsupport::awaitTask(service->joinNetwork(QStringLiteral("Home"), QStringLiteral("right-pass"))).hasJoined());
+    EXPECT_FALSE(service->lastJoinFailed());
+}
+
 TEST_F(ProvisioningServiceTest, DisconnectForgetsTheDeviceAndTheClient)
 {
     ASSERT_TRUE(connect());

@@ -2,7 +2,9 @@
 
 #include "features/device/wifi_network_view.h"
 #include "features/device/wifi_password_entry_page_state.h"
+#include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/theme/theme.h"
 
 namespace onboardingtest {
 namespace {
@@ -193,7 +195,7 @@ TEST_F(WifiPagesTest, NothingIsStoredWithTheSaveFlagClearedOrForAnOpenNetwork)
     EXPECT_EQ(storedCredentials(), std::nullopt);
 }
 
-TEST_F(WifiPagesTest, AFailedJoinAlsoEndsOnTheDevicesScreen)
+TEST_F(WifiPagesTest, AFailedJoinEndsOnTheDevicesScreenWithTheDevicesReason)
 {
     device.outcome = testsupport::JoinOutcome::wrongPassword;
     showPasswordPage(network(QString(), 3));
@@ -203,16 +205,116 @@ TEST_F(WifiPagesTest, AFailedJoinAlsoEndsOnTheDevicesScreen)
     waitFor(QStringLiteral("deviceConnectingPage"));
     EXPECT_EQ(textOf(QStringLiteral("connecting.ssid")), QStringLiteral("Hidden Network"));
     ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(snackBarText(),
+              QStringLiteral("The device could not join the network: Authentication failed - check WiFi password"));
+    grab(QStringLiteral("onboarding_join_failed_dark.png"));
 }
 
-TEST_F(WifiPagesTest, WithoutAConnectedDeviceTheConnectingPageNamesItDevice)
+TEST_F(WifiPagesTest, WithoutAConnectedDeviceTheConnectingPageNamesItDeviceAndTheServicesErrorIsShown)
 {
     testsupport::awaitTask(service().disconnect());
     showPasswordPage(network(QStringLiteral("Home"), 0));
     submit();
     EXPECT_EQ(textOf(QStringLiteral("connecting.deviceName")), QStringLiteral("Device"));
     ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(snackBarText(),
+              QStringLiteral("The device could not join the network \"Home\": Failed to connect: Device not connected"));
 }
+
+TEST_F(WifiPagesTest, APasswordSubmittedDuringARefreshScanReachesTheDeviceOnceTheScanHasEnded)
+{
+    // A client that waits half a second between scan status polls, so that a scan the device
+    // keeps "not finished" runs for a few seconds, however slowly the machine moves.
+    core::ProvisioningTiming slowScan = quickTiming();
+    slowScan.client.scanPollInterval = 500ms;
+    core::di().reset();
+    core::di().registerLazySingleton<core::DeviceProvisioningService>(
+        [this, slowScan] { return std::make_unique<core::DeviceProvisioningService>(platform.pair.app(), slowScan); });
+    const platform::BleDevice handle{testsupport::SimulatedDevice::kRemoteId, device.platformName};
+    ASSERT_TRUE(testsupport::awaitTask(service().connectToDevice(handle, QStringLiteral("user-1"))));
+
+    device.networks = {{QByteArrayLiteral("Home"), 6, -40}};
+    showPage(kNetworkList);
+    QQuickItem* row = waitFor(QStringLiteral("wifiList.network0"), 8000);
+    ASSERT_TRUE(row);
+    // The rescan runs until the test lets it finish.
+    device.statusPollsBeforeFinished = 1000;
+    const QByteArray scanStart = QByteArray::fromHex("080052080801100018002078");
+    const auto scanStarts = [&] { return device.writesTo(testsupport::uuids::kWifiScan).count(scanStart); };
+    const qsizetype scanStartsBefore = scanStarts();
+    drag(row, QPoint(0, 300));
+    ASSERT_TRUE(waitUntil([&] { return scanStarts() > scanStartsBefore; })) << "the pull starts a rescan";
+    click(QStringLiteral("wifiList.network0"));
+    enterText(QStringLiteral("wifiPassword.password"), QStringLiteral("secret123"));
+    const qsizetype scanOperationsAtSubmit = device.methodsOn(testsupport::uuids::kWifiScan).size();
+    submit();
+    waitFor(QStringLiteral("deviceConnectingPage"));
+    EXPECT_TRUE(device.receivedPassphrase.isEmpty()) << "nothing goes out while the device scans";
+    device.statusPollsBeforeFinished = 0;
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(snackBarText(), QString()) << "the device joined";
+    EXPECT_EQ(device.receivedPassphrase, QByteArrayLiteral("secret123"));
+
+    // The rescan was still running at the submit and ended before the credentials went out, once.
+    qsizetype lastScanOperation = -1;
+    QList<qsizetype> setConfigWrites;
+    for (qsizetype i = 0; i < device.operations.size(); ++i) {
+        const testsupport::GattOperation& operation = device.operations[i];
+        if (operation.characteristic == testsupport::uuids::kWifiScan)
+            lastScanOperation = i;
+        if (operation.characteristic == testsupport::uuids::kConfig && operation.method == QLatin1String("writeCharacteristic") &&
+            operation.value.startsWith(QByteArray::fromHex("0802")))
+            setConfigWrites.append(i);
+    }
+    EXPECT_GT(device.methodsOn(testsupport::uuids::kWifiScan).size(), scanOperationsAtSubmit);
+    ASSERT_EQ(setConfigWrites.size(), 1);
+    EXPECT_GT(setConfigWrites.first(), lastScanOperation);
+}
+
+struct JoinCase {
+    const char* name;
+    testsupport::JoinOutcome outcome;
+    testsupport::LinkDrop linkDrop;
+    const char* shown; // the snack bar over the devices screen; empty for none
+    bool credentialsKept;
+};
+
+class JoinOutcomeTest : public WifiPagesTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(JoinOutcomeTest, TheDevicesScreenTellsHowTheJoinEndedAndOnlyRefusedCredentialsAreForgotten)
+{
+    device.outcome = GetParam().outcome;
+    device.linkDrop = GetParam().linkDrop;
+    showPasswordPage(network(QStringLiteral("Home"), 3));
+    enterText(QStringLiteral("wifiPassword.password"), QStringLiteral("secret123"));
+    submit();
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(device.receivedPassphrase, QByteArrayLiteral("secret123"));
+    EXPECT_EQ(snackBarText(), QString::fromUtf8(GetParam().shown));
+    if (messenger->currentSnackBar()) {
+        EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().error());
+    }
+    const std::optional<core::WiFiCredentials> stored = storedCredentials();
+    EXPECT_EQ(stored.has_value(), GetParam().credentialsKept);
+    if (stored) {
+        EXPECT_EQ(stored->password, QStringLiteral("secret123"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, JoinOutcomeTest,
+    ::testing::Values(
+        JoinCase{"Joins", testsupport::JoinOutcome::joins, testsupport::LinkDrop::never, "", true},
+        JoinCase{"WrongPassword", testsupport::JoinOutcome::wrongPassword, testsupport::LinkDrop::never,
+                 "The device could not join the network \"Home\": Authentication failed - check WiFi password", false},
+        JoinCase{"NetworkNotFound", testsupport::JoinOutcome::networkNotFound, testsupport::LinkDrop::never,
+                 "The device could not join the network \"Home\": Network not found - check WiFi name", false},
+        JoinCase{"ConnectionFailed", testsupport::JoinOutcome::connectionFailed, testsupport::LinkDrop::never,
+                 "The device could not join the network \"Home\": Connection failed", true},
+        // A device that restarts onto the network drops the link while it is being asked.
+        JoinCase{"LinkLostWhilePolling", testsupport::JoinOutcome::wrongPassword, testsupport::LinkDrop::afterApplyReply,
+                 "", true}),
+    [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace onboardingtest

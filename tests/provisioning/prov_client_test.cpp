@@ -185,26 +185,29 @@ TEST_F(ProvClientTest, ScanFailuresAndEarlyEnds)
 
 TEST_F(ProvClientTest, ConfigurationOutcomes)
 {
+    using Failure = provisioning::WifiJoinOutcome::Failure;
     const struct {
         const char* name;
         std::function<void(SimulatedDevice&)> shape;
-        bool joined;
+        Failure failure;
         const char* line;
     } cases[] = {
-        {"joins", [](SimulatedDevice&) {}, true, "[ProvClient] WiFi connection successful!"},
-        {"connecting first, then joins", [](SimulatedDevice& d) { d.connectingReplies = 2; }, true,
+        {"joins", [](SimulatedDevice&) {}, Failure::none, "[ProvClient] WiFi connection successful!"},
+        {"connecting first, then joins", [](SimulatedDevice& d) { d.connectingReplies = 2; }, Failure::none,
          "[ProvClient] Still connecting, waiting 2 seconds..."},
-        {"wrong password", [](SimulatedDevice& d) { d.outcome = JoinOutcome::wrongPassword; }, false,
-         "[ProvClient] WiFi connection failed: Connection failed"},
-        {"network not found", [](SimulatedDevice& d) { d.outcome = JoinOutcome::networkNotFound; }, false,
-         "[ProvClient] WiFi connection failed: Connection failed"},
-        {"the link drops after the apply reply", [](SimulatedDevice& d) { d.linkDrop = LinkDrop::afterApplyReply; }, true,
+        {"wrong password", [](SimulatedDevice& d) { d.outcome = JoinOutcome::wrongPassword; }, Failure::wrongPassword,
+         "[ProvClient] WiFi connection failed: Authentication failed - check WiFi password"},
+        {"network not found", [](SimulatedDevice& d) { d.outcome = JoinOutcome::networkNotFound; },
+         Failure::networkNotFound, "[ProvClient] WiFi connection failed: Network not found - check WiFi name"},
+        {"a reason the schema does not name", [](SimulatedDevice& d) { d.outcome = JoinOutcome::connectionFailed; },
+         Failure::connectionFailed, "[ProvClient] WiFi connection failed: Connection failed"},
+        {"the link drops after the apply reply", [](SimulatedDevice& d) { d.linkDrop = LinkDrop::afterApplyReply; }, Failure::none,
          "[ProvClient] Device disconnected - treating as success (device connected to WiFi)"},
         {"the link drops while the status is asked", [](SimulatedDevice& d) { d.linkDrop = LinkDrop::onStatusWrite; },
-         true, "[ProvClient] Device disconnected after WiFi configuration - treating as success"},
-        {"set config refused", [](SimulatedDevice& d) { d.setConfigStatus = 4; }, false,
+         Failure::none, "[ProvClient] Device disconnected after WiFi configuration - treating as success"},
+        {"set config refused", [](SimulatedDevice& d) { d.setConfigStatus = 4; }, Failure::other,
          "[ProvClient] Failed to set WiFi config: INVALID_CONFIG"},
-        {"apply refused", [](SimulatedDevice& d) { d.applyConfigStatus = 1; }, false,
+        {"apply refused", [](SimulatedDevice& d) { d.applyConfigStatus = 1; }, Failure::other,
          "[ProvClient] Failed to apply WiFi config: FAILURE"},
         {"empty set and apply replies count as success",
          [](SimulatedDevice& d) {
@@ -214,7 +217,7 @@ TEST_F(ProvClientTest, ConfigurationOutcomes)
                  return std::nullopt;
              };
          },
-         true, "[ProvClient] WiFi configuration applied successfully"},
+         Failure::none, "[ProvClient] WiFi configuration applied successfully"},
         {"a set-config reply that does not decode",
          [](SimulatedDevice& d) {
              d.replyOverride = [](const QString& uuid, const QByteArray& request) -> std::optional<QByteArray> {
@@ -223,10 +226,10 @@ TEST_F(ProvClientTest, ConfigurationOutcomes)
                  return std::nullopt;
              };
          },
-         false, "[ProvClient] Error configuring WiFi: InvalidProtocolBufferException"},
-        {"a failing config write", [](SimulatedDevice& d) { d.failingWrites.insert(uuids::kConfig); }, false,
+         Failure::other, "[ProvClient] Error configuring WiFi: InvalidProtocolBufferException"},
+        {"a failing config write", [](SimulatedDevice& d) { d.failingWrites.insert(uuids::kConfig); }, Failure::other,
          "[ProvClient] Error in data exchange: PlatformException(gatt-error, GATT operation failed)"},
-        {"a device that keeps connecting until the bound", [](SimulatedDevice& d) { d.connectingReplies = 1000; }, false,
+        {"a device that keeps connecting until the bound", [](SimulatedDevice& d) { d.connectingReplies = 1000; }, Failure::other,
          "[ProvClient] WiFi status polling stopped after 5 attempts without a result"},
     };
     for (const auto& c : cases) {
@@ -236,9 +239,16 @@ TEST_F(ProvClientTest, ConfigurationOutcomes)
         auto client = makeClient();
         ASSERT_TRUE(client->sessionEstablished());
         StdoutCapture capture;
-        EXPECT_EQ(await(client->configureWifi(QStringLiteral("Home \"Net\""), QStringLiteral("hunter22"))), c.joined);
+        const provisioning::WifiJoinOutcome outcome =
+            await(client->joinWifi(QStringLiteral("Home \"Net\""), QStringLiteral("hunter22")));
         const std::string out = capture.take();
+        EXPECT_EQ(outcome.failure, c.failure);
         EXPECT_TRUE(printed(out, c.line)) << out;
+        // Every failure says why, a failure the device reported in the device's words.
+        EXPECT_EQ(outcome.reason.isEmpty(), c.failure == Failure::none) << outcome.reason.toStdString();
+        if (c.failure != Failure::none && c.failure != Failure::other) {
+            EXPECT_TRUE(printed(c.line, ": " + outcome.reason.toStdString())) << outcome.reason.toStdString();
+        }
         if (fresh.failingWrites.isEmpty()) {
             EXPECT_EQ(fresh.receivedSsid, QByteArray("Home \"Net\""));
             EXPECT_EQ(fresh.receivedPassphrase, QByteArray("hunter22"));

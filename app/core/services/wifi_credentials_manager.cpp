@@ -110,6 +110,17 @@ QCoro::Task<bool> hasStored()
     co_return credentials.has_value();
 }
 
+QCoro::Task<bool> remove()
+{
+    try {
+        const platform::SecureStore store;
+        co_await store.remove(kRecordEntry);
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
 } // namespace
 
 // The operations use no member, so an instance may go away while one of them waits. The
@@ -122,5 +133,7 @@ QCoro::Task<bool> WiFiCredentialsManager::saveCredentials(WiFiCredentials creden
 QCoro::Task<std::optional<WiFiCredentials>> WiFiCredentialsManager::getCredentials() const { return read(); }
 
 QCoro::Task<bool> WiFiCredentialsManager::hasStoredCredentials() const { return hasStored(); }
+
+QCoro::Task<bool> WiFiCredentialsManager::deleteCredentials() const { return remove(); }
 
 } // namespace core

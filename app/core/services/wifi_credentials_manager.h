@@ -17,6 +17,8 @@ public:
     QCoro::Task<bool> saveCredentials(WiFiCredentials credentials) const;
     QCoro::Task<std::optional<WiFiCredentials>> getCredentials() const;
     QCoro::Task<bool> hasStoredCredentials() const;
+    // Forgets the stored record (the key stays for the next save); true when nothing is left.
+    QCoro::Task<bool> deleteCredentials() const;
 
     bool hasPermission() const { return true; }
     bool requestPermission() const { return true; }

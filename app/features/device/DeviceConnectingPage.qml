@@ -14,6 +14,7 @@ Item {
     DeviceConnectingPageState {
         id: connecting
         handOver: page.handOver
+        ssid: page.ssid
     }
 
     Rectangle {

@@ -5,43 +5,40 @@
 
 namespace device {
 
-CredentialHandOver::CredentialHandOver(std::function<QCoro::Task<bool>()> work, QObject* parent)
-    : QObject(parent), work_(std::move(work))
-{
-}
+CredentialHandOver::CredentialHandOver(Work work, QObject* parent) : QObject(parent), work_(std::move(work)) {}
 
 QCoro::Task<> CredentialHandOver::run()
 {
     QPointer<CredentialHandOver> self(this);
-    bool joined = false;
+    provisioning::WifiJoinOutcome outcome;
     try {
-        QCoro::Task<bool> work = work_();
-        joined = co_await std::move(work);
-    } catch (const std::exception&) {
-        joined = false;
+        QCoro::Task<provisioning::WifiJoinOutcome> work = work_();
+        outcome = co_await std::move(work);
+    } catch (const std::exception& error) {
+        outcome = provisioning::WifiJoinOutcome::failed(QString::fromUtf8(error.what()));
     }
     if (!self)
         co_return;
     done_ = true;
-    joined_ = joined;
-    emit finished(joined);
+    outcome_ = outcome;
+    emit finished();
 }
 
-QCoro::Task<bool> CredentialHandOver::result()
+QCoro::Task<provisioning::WifiJoinOutcome> CredentialHandOver::result()
 {
     QPointer<CredentialHandOver> self(this);
     if (!started_) {
         started_ = true;
         QCoro::Task<> running = run();
     }
-    if (done_) {
-        const bool joined = joined_;
-        co_return joined;
+    if (!done_) {
+        auto finishing = qCoro(this, &CredentialHandOver::finished);
+        co_await std::move(finishing);
+        if (!self)
+            co_return provisioning::WifiJoinOutcome::failed(QString());
     }
-    const bool joined = co_await qCoro(this, &CredentialHandOver::finished);
-    if (!self)
-        co_return false;
-    co_return joined;
+    const provisioning::WifiJoinOutcome outcome = outcome_;
+    co_return outcome;
 }
 
 } // namespace device

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "provisioning/wifi_join_outcome.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 
@@ -8,24 +10,26 @@
 namespace device {
 
 // The pending outcome of handing a device its Wi-Fi credentials: the work starts once, on
-// the first wait, and every wait gets its one truth value.
+// the first wait, and every wait gets its one outcome.
 class CredentialHandOver : public QObject {
     Q_OBJECT
 public:
-    explicit CredentialHandOver(std::function<QCoro::Task<bool>()> work, QObject* parent = nullptr);
+    using Work = std::function<QCoro::Task<provisioning::WifiJoinOutcome>()>;
 
-    QCoro::Task<bool> result();
+    explicit CredentialHandOver(Work work, QObject* parent = nullptr);
+
+    QCoro::Task<provisioning::WifiJoinOutcome> result();
 
 signals:
-    void finished(bool joined);
+    void finished();
 
 private:
     QCoro::Task<> run();
 
-    std::function<QCoro::Task<bool>()> work_;
+    Work work_;
     bool started_ = false;
     bool done_ = false;
-    bool joined_ = false;
+    provisioning::WifiJoinOutcome outcome_;
 };
 
 } // namespace device

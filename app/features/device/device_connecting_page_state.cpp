@@ -2,6 +2,7 @@
 
 #include "features/device/credential_hand_over.h"
 #include "features/device/onboarding_end.h"
+#include "features/device/wifi_join.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -30,13 +31,10 @@ void DeviceConnectingPageState::initState()
 QCoro::Task<> DeviceConnectingPageState::_handleConnection()
 {
     QPointer<DeviceConnectingPageState> self(this);
+    provisioning::WifiJoinOutcome outcome = provisioning::WifiJoinOutcome::joined();
     if (handOver_) {
-        try {
-            QCoro::Task<bool> outcome = handOver_->result();
-            co_await std::move(outcome);
-        } catch (const std::exception&) {
-            // The outcome is not shown here: every ending leads to the devices screen.
-        }
+        QCoro::Task<provisioning::WifiJoinOutcome> waiting = handOver_->result();
+        outcome = co_await std::move(waiting);
     }
     if (!self || !mounted())
         co_return;
@@ -50,7 +48,11 @@ QCoro::Task<> DeviceConnectingPageState::_handleConnection()
     }
     animating_ = false;
     emit animatingChanged();
-    onboarding::openDevicesScreenAlone(navigator());
+    // Not shown here: the devices screen opens with it.
+    std::optional<QString> failure;
+    if (!outcome.hasJoined())
+        failure = onboarding::joinFailureMessage(ssid_, outcome);
+    onboarding::openDevicesScreenAlone(navigator(), messenger(), failure);
 }
 
 } // namespace device

@@ -13,11 +13,13 @@ namespace device {
 class CredentialHandOver;
 
 // Waits while the device takes the credentials, then ends the onboarding on the devices
-// screen, whatever the outcome.
+// screen, whatever the outcome; a device that did not join is reported there.
 class DeviceConnectingPageState : public app::ScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* handOver READ handOver WRITE setHandOver NOTIFY handOverChanged)
+    // The network the device is to join, as listed.
+    Q_PROPERTY(QString ssid MEMBER ssid_ NOTIFY ssidChanged)
     // The pulse and the ring run until the outcome is in.
     Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
 public:
@@ -33,6 +35,7 @@ public:
 
 signals:
     void handOverChanged();
+    void ssidChanged();
     void animatingChanged();
 
 private:
@@ -40,6 +43,7 @@ private:
     QCoro::Task<> _handleConnection();
 
     QPointer<CredentialHandOver> handOver_;
+    QString ssid_;
     QElapsedTimer shown_;
     bool animating_ = true;
 };

@@ -4,6 +4,7 @@
 #include "di/service_locator.h"
 #include "features/device/credential_hand_over.h"
 #include "features/device/device_pages.h"
+#include "features/device/wifi_join.h"
 #include "features/device/wifi_network_view.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
@@ -72,25 +73,20 @@ void WifiPasswordEntryPageState::_connectToWifi()
     QCoro::Task<QVariant> shown = navigator().pushReplacement(std::move(route));
 }
 
-QCoro::Task<bool> WifiPasswordEntryPageState::_sendCredentialsAndConnect(core::DeviceProvisioningService& service,
-                                                                         core::WifiNetwork network, QString password,
-                                                                         bool saveCredentials)
+QCoro::Task<provisioning::WifiJoinOutcome> WifiPasswordEntryPageState::_sendCredentialsAndConnect(
+    core::DeviceProvisioningService& service, core::WifiNetwork network, QString password, bool saveCredentials)
 {
     QPointer<core::DeviceProvisioningService> alive(&service);
-    try {
-        if (saveCredentials && !network.ssid.isEmpty() && !password.isEmpty()) {
-            const core::WiFiCredentialsManager store;
-            // A store that fails still lets the credentials go to the device.
-            QCoro::Task<bool> saving = store.saveCredentials(credentialsFor(network.ssid, password));
-            co_await std::move(saving);
-            if (!alive)
-                co_return false;
-        }
-        const bool joined = co_await service.verifyAndConnect(network.ssid, password);
-        co_return joined;
-    } catch (const std::exception&) {
-        co_return false;
+    if (saveCredentials && !network.ssid.isEmpty() && !password.isEmpty()) {
+        const core::WiFiCredentialsManager store;
+        // A store that fails still lets the credentials go to the device.
+        QCoro::Task<bool> saving = store.saveCredentials(credentialsFor(network.ssid, password));
+        co_await std::move(saving);
+        if (!alive)
+            co_return provisioning::WifiJoinOutcome::failed(QStringLiteral("Device not connected"));
     }
+    const provisioning::WifiJoinOutcome outcome = co_await onboarding::sendCredentials(service, network.ssid, password);
+    co_return outcome;
 }
 
 } // namespace device

@@ -3,6 +3,7 @@
 #include "core/models/wifi_network.h"
 #include "core/services/wifi_credentials_manager.h"
 #include "features/app/screen_state.h"
+#include "provisioning/wifi_join_outcome.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariant>
@@ -42,8 +43,8 @@ public:
     Q_INVOKABLE void connectToWifi() { _connectToWifi(); }
 
     // Stores the credentials when asked to (a store failure is ignored), then sends them;
-    // any failure answers false.
-    static QCoro::Task<bool> _sendCredentialsAndConnect(core::DeviceProvisioningService& service,
+    // never fails: a failure is an outcome that says why.
+    static QCoro::Task<provisioning::WifiJoinOutcome> _sendCredentialsAndConnect(core::DeviceProvisioningService& service,
                                                         core::WifiNetwork network, QString password,
                                                         bool saveCredentials);
 

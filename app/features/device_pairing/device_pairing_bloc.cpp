@@ -1,6 +1,7 @@
 #include "features/device_pairing/device_pairing_bloc.h"
 
 #include "core/services/device_provisioning_service/device_provisioning_service.h"
+#include "features/device/wifi_join.h"
 
 #include <QPointer>
 
@@ -189,9 +190,14 @@ QCoro::Task<> DevicePairingBloc::_checkSavedCredentialsAndProceed()
     QPointer<DevicePairingBloc> self(this);
     std::optional<core::WiFiCredentials> stored;
     try {
-        const bool has = co_await credentials_.hasStoredCredentials();
-        if (!self || isClosed())
-            co_return;
+        // After a hand-over that did not end on the network the user picks the network and
+        // types the password again: stored credentials that failed must not lock them out.
+        bool has = false;
+        if (!service_.lastJoinFailed()) {
+            has = co_await credentials_.hasStoredCredentials();
+            if (!self || isClosed())
+                co_return;
+        }
         if (has) {
             stored = co_await credentials_.getCredentials();
             if (!self || isClosed())
@@ -213,8 +219,9 @@ QCoro::Task<> DevicePairingBloc::_checkSavedCredentialsAndProceed()
     sending.currentStep = 3;
     sending.isConnecting = true;
     emitClearing(std::move(sending));
-    // The outcome arrives as a stage or an error text from the service.
-    co_await service_.verifyAndConnect(stored->ssid, stored->password);
+    // The outcome arrives as a stage or an error text from the service; credentials that the
+    // network refused are forgotten on the way.
+    co_await onboarding::sendCredentials(service_, stored->ssid, stored->password);
 }
 
 void DevicePairingBloc::onConnectionErrorOccurred(const ConnectionErrorOccurred&)

@@ -87,7 +87,7 @@ void DevicePairingPageState::goToDevices()
     if (!mounted() || handedOver_)
         return;
     handedOver_ = true;
-    onboarding::openDevicesScreenAlone(navigator());
+    onboarding::openDevicesScreenAlone(navigator(), messenger());
 }
 
 QCoro::Task<> DevicePairingPageState::_connectToDevice(int index)

@@ -96,6 +96,37 @@ std::optional<WifiConnectionStatus> readConnectedForm(const QByteArray& reply, c
     return status;
 }
 
+QString failReasonText(const prov::wifi::RespGetStatus& response)
+{
+    if (response.state_case() != prov::wifi::RespGetStatus::kFailReason)
+        return failure_text::kAuthenticationFailed;
+    switch (response.fail_reason()) {
+    case prov::wifi::WIFI_CONNECT_FAILED_REASON_AUTH_ERROR:
+        return failure_text::kAuthenticationFailed;
+    case prov::wifi::WIFI_CONNECT_FAILED_REASON_NETWORK_NOT_FOUND:
+        return failure_text::kNetworkNotFound;
+    default:
+        return failure_text::kConnectionFailed;
+    }
+}
+
+// A device sends the reason of a failed connection right after the state (field 10), which
+// the short form would pass over: it is read from the decoded reply when there is one.
+QString shortFormFailReason(const QByteArray& reply, const LineSink& print)
+{
+    try {
+        const prov::wifi::WifiConfigPayload payload = decodeWifiConfigPayload(reply);
+        const prov::wifi::RespGetStatus& response = payload.resp_get_status();
+        if (response.state_case() == prov::wifi::RespGetStatus::kFailReason) {
+            print(QStringLiteral("[ProvClient] Fail Reason: %1").arg(enumName(response.fail_reason())));
+            return failReasonText(response);
+        }
+    } catch (const std::exception&) {
+        // No reason to be read: the state alone stands.
+    }
+    return failure_text::kConnectionFailed;
+}
+
 // The short form: byte 5 is the station state.
 WifiConnectionStatus readShortForm(const QByteArray& reply, const LineSink& print)
 {
@@ -110,7 +141,7 @@ WifiConnectionStatus readShortForm(const QByteArray& reply, const LineSink& prin
         break;
     case prov::wifi::WIFI_STATION_STATE_CONNECTION_FAILED:
         status.state = prov::wifi::WIFI_STATION_STATE_CONNECTION_FAILED;
-        status.error = QStringLiteral("Connection failed");
+        status.error = shortFormFailReason(reply, print);
         break;
     default:
         status.state = prov::wifi::WIFI_STATION_STATE_DISCONNECTED;
@@ -120,20 +151,6 @@ WifiConnectionStatus readShortForm(const QByteArray& reply, const LineSink& prin
     status.ssid = QStringLiteral("Connecting...");
     print(QStringLiteral("[ProvClient] Parsed state from simple response: %1").arg(enumName(status.state)));
     return status;
-}
-
-QString failReasonText(const prov::wifi::RespGetStatus& response)
-{
-    if (response.state_case() != prov::wifi::RespGetStatus::kFailReason)
-        return QStringLiteral("Authentication failed - check WiFi password");
-    switch (response.fail_reason()) {
-    case prov::wifi::WIFI_CONNECT_FAILED_REASON_AUTH_ERROR:
-        return QStringLiteral("Authentication failed - check WiFi password");
-    case prov::wifi::WIFI_CONNECT_FAILED_REASON_NETWORK_NOT_FOUND:
-        return QStringLiteral("Network not found - check WiFi name");
-    default:
-        return QStringLiteral("Connection failed");
-    }
 }
 
 void printDetails(const prov::wifi::RespGetStatus& response, const LineSink& print)

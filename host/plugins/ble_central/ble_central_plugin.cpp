@@ -103,7 +103,7 @@ void BleCentralPlugin::handle(const engine::MethodCall& call, const engine::Meth
         else if (method == QLatin1String("discoverServices"))
             device->discoverServices(result);
         else
-            device->requestMtu(result);
+            device->requestMtu(int(args.value(QStringLiteral("mtu")).toInteger()), result);
     } else if (method == QLatin1String("readCharacteristic") || method == QLatin1String("writeCharacteristic") ||
                method == QLatin1String("setNotifyValue")) {
         GattLink* device = link(remoteId);

@@ -13,6 +13,15 @@ const QString kNotConnectedText = QStringLiteral("device is not connected");
 
 QString uuidText(const QBluetoothUuid& uuid) { return uuid.toString(QUuid::WithoutBraces).toLower(); }
 
+// A backend that cannot tell the MTU reports none.
+void answerMtu(const engine::MethodResult& result, int inForce)
+{
+    if (inForce > 0)
+        result.success(inForce);
+    else
+        result.error(QStringLiteral("mtu-unknown"), QStringLiteral("the Bluetooth stack does not report the MTU"));
+}
+
 QString describe(QLowEnergyService::ServiceError error)
 {
     return QString::fromLatin1(QMetaEnum::fromType<QLowEnergyService::ServiceError>().valueToKey(error));
@@ -30,6 +39,10 @@ GattLink::GattLink(const QBluetoothDeviceInfo& device, QObject* parent)
             [this] { close(QStringLiteral("connect-timeout"), QStringLiteral("the device did not connect in time")); });
     connect(&operationGuard_, &QTimer::timeout, this,
             [this] { fail(QStringLiteral("gatt-error"), QStringLiteral("the device did not answer")); });
+    mtuWait_.setSingleShot(true);
+    mtuWait_.setInterval(kMtuExchangeWait);
+    connect(&mtuWait_, &QTimer::timeout, this, &GattLink::answerMtuRequests);
+    connect(controller_, &QLowEnergyController::mtuChanged, this, &GattLink::answerMtuRequests);
 
     connect(controller_, &QLowEnergyController::connected, this, [this] {
         connectTimer_.stop();
@@ -97,13 +110,28 @@ void GattLink::discoverServices(engine::MethodResult result)
         controller_->discoverServices();
 }
 
-void GattLink::requestMtu(engine::MethodResult result) const
+void GattLink::requestMtu(int requested, engine::MethodResult result)
 {
-    // BlueZ negotiates the MTU itself when it connects; the answer is the MTU in force.
-    if (linked())
-        result.success(controller_->mtu());
-    else
+    if (!linked()) {
         result.error(kNotConnected, kNotConnectedText);
+        return;
+    }
+    const int inForce = controller_->mtu();
+    if (inForce <= 0 || inForce > kDefaultMtu || inForce >= requested) {
+        answerMtu(result, inForce);
+        return;
+    }
+    pendingMtu_.append(std::move(result));
+    if (!mtuWait_.isActive())
+        mtuWait_.start();
+}
+
+void GattLink::answerMtuRequests()
+{
+    mtuWait_.stop();
+    const int inForce = controller_->mtu();
+    for (const engine::MethodResult& result : std::exchange(pendingMtu_, {}))
+        answerMtu(result, inForce);
 }
 
 void GattLink::read(const QBluetoothUuid& service, const QBluetoothUuid& characteristic, engine::MethodResult result)
@@ -271,6 +299,9 @@ void GattLink::close(const QString& code, const QString& message)
     closed_ = true;
     connectTimer_.stop();
     operationGuard_.stop();
+    mtuWait_.stop();
+    for (const engine::MethodResult& result : std::exchange(pendingMtu_, {}))
+        result.error(kNotConnected, kNotConnectedText);
     if (pendingConnect_)
         std::exchange(pendingConnect_, std::nullopt)->error(code, message);
     for (const engine::MethodResult& result : std::exchange(pendingDiscovery_, {}))

@@ -34,10 +34,16 @@ public:
     // A GATT operation that the device never answers fails after this long, so that one lost
     // answer cannot stall the queue.
     static constexpr std::chrono::seconds kOperationGuard{30};
+    // The ATT default, in force until the exchange.
+    static constexpr int kDefaultMtu = 23;
+    static constexpr std::chrono::milliseconds kMtuExchangeWait{1000};
 
     void connectTo(std::chrono::milliseconds timeout, engine::MethodResult result);
     void discoverServices(engine::MethodResult result);
-    void requestMtu(engine::MethodResult result) const;
+    // Qt gives a central no way to ask for an MTU: the stack exchanges one by itself once
+    // connected (BlueZ up to its own configured maximum). The answer is the MTU granted, as
+    // soon as the exchange is in, or what is in force after a short wait for it.
+    void requestMtu(int requested, engine::MethodResult result);
     void read(const QBluetoothUuid& service, const QBluetoothUuid& characteristic, engine::MethodResult result);
     void write(const QBluetoothUuid& service, const QBluetoothUuid& characteristic, const QByteArray& value,
                engine::MethodResult result);
@@ -70,6 +76,7 @@ private:
     void startNext();
     void finish(const QCborValue& value);
     void fail(const QString& code, const QString& message);
+    void answerMtuRequests();
     void close(const QString& code, const QString& message);
 
     QLowEnergyController* controller_;
@@ -77,6 +84,8 @@ private:
     QList<engine::MethodResult> pendingDiscovery_;
     QTimer connectTimer_;
     QTimer operationGuard_;
+    QTimer mtuWait_;
+    QList<engine::MethodResult> pendingMtu_;
     QList<QLowEnergyService*> services_; // in discovery order
     QSet<QLowEnergyService*> discovering_;
     bool discovered_ = false;

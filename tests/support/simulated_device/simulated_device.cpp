@@ -26,7 +26,9 @@ constexpr std::uint64_t kRespSetConfig = 3;
 constexpr std::uint64_t kRespApplyConfig = 5;
 constexpr std::uint64_t kStateConnecting = 1;
 constexpr std::uint64_t kStateFailed = 3;
+constexpr std::uint64_t kReasonAuthError = 0;
 constexpr std::uint64_t kReasonNetworkNotFound = 1;
+constexpr std::uint64_t kReasonUnnamed = 7;
 constexpr std::uint64_t kAuthWpa2Psk = 3;
 
 QString text(const QCborMap& args, const char* key) { return args.value(QLatin1String(key)).toString(); }
@@ -307,9 +309,12 @@ QByteArray SimulatedDevice::statusReply()
         response = bytesField(11, bytesField(1, ipAddress) + varintField(2, kAuthWpa2Psk) + bytesField(3, receivedSsid) +
                                       bytesField(4, bssid) + varintField(5, std::uint64_t(joinedChannel)));
     } else if (outcome == JoinOutcome::wrongPassword) {
-        response = varintField(2, kStateFailed);
-    } else {
+        // A reason is a member of a oneof: written even at its default value.
+        response = varintField(2, kStateFailed) + varintField(10, kReasonAuthError);
+    } else if (outcome == JoinOutcome::networkNotFound) {
         response = varintField(2, kStateFailed) + varintField(10, kReasonNetworkNotFound);
+    } else {
+        response = varintField(2, kStateFailed) + varintField(10, kReasonUnnamed);
     }
     return varintField(1, kRespGetStatus) + bytesField(11, response);
 }

@@ -44,7 +44,8 @@ struct SimulatedNetwork {
 };
 
 // How the device fares when it tries the Wi-Fi credentials.
-enum class JoinOutcome { joins, wrongPassword, networkNotFound };
+// connectionFailed gives a reason number that the schema does not name, as newer firmware may.
+enum class JoinOutcome { joins, wrongPassword, networkNotFound, connectionFailed };
 
 // When the device drops the Bluetooth LE link after taking a configuration.
 enum class LinkDrop {

@@ -8,6 +8,7 @@
 #include "provisioning/gatt_ids.h"
 #include "provisioning/security0.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 
@@ -345,18 +346,18 @@ QCoro::Task<QList<WifiNetwork>> DeviceProvisioningService::scanWifiNetworks()
 {
     QPointer<DeviceProvisioningService> self(this);
     QList<WifiNetwork> networks;
+    bool scanning = false;
     try {
         if (!client_)
             fail(QStringLiteral("Device not connected"));
-        if (exchanging_)
+        if (scanningWifi_ || configuringWifi_)
             fail(QStringLiteral("The device is busy with another request"));
         const std::shared_ptr<provisioning::ProvClient> client = client_;
-        exchanging_ = true;
+        scanningWifi_ = scanning = true;
         // The client gives no networks rather than fail.
         const QList<provisioning::WifiAP> accessPoints = co_await client->startWifiScan();
         if (!self)
             co_return networks;
-        exchanging_ = false;
         for (const provisioning::WifiAP& accessPoint : accessPoints)
             networks.append(toNetwork(accessPoint));
         log(QStringLiteral("WiFi scan found %1 networks").arg(networks.size()));
@@ -365,53 +366,90 @@ QCoro::Task<QList<WifiNetwork>> DeviceProvisioningService::scanWifiNetworks()
             co_return networks;
         emit errorOccurred(QStringLiteral("Failed to scan WiFi networks: ") + errorText(error));
     }
+    if (scanning) {
+        scanningWifi_ = false;
+        emit wifiScanFinished();
+    }
     co_return networks;
 }
 
 QCoro::Task<bool> DeviceProvisioningService::configureWifi(QString ssid, QString password)
 {
+    const provisioning::WifiJoinOutcome outcome = co_await configure(std::move(ssid), std::move(password));
+    co_return outcome.hasJoined();
+}
+
+QCoro::Task<provisioning::WifiJoinOutcome> DeviceProvisioningService::configure(QString ssid, QString password)
+{
     QPointer<DeviceProvisioningService> self(this);
     if (!client_)
         fail(QStringLiteral("Device not connected"));
-    if (exchanging_)
+    if (configuringWifi_)
         fail(QStringLiteral("The device is busy with another request"));
     const std::shared_ptr<provisioning::ProvClient> client = client_;
-    exchanging_ = true;
+    // From here on a second hand-over and a new scan are refused.
+    configuringWifi_ = true;
+    std::exception_ptr failure;
+    provisioning::WifiJoinOutcome outcome;
     try {
-        const bool joined = co_await client->configureWifi(ssid, password);
-        if (self)
-            exchanging_ = false;
-        co_return joined;
+        // A pull-to-refresh may still have the device scanning: its exchanges must end first.
+        while (scanningWifi_) {
+            log(QStringLiteral("Waiting for the WiFi scan to end before sending the credentials"));
+            auto scanEnded = qCoro(this, &DeviceProvisioningService::wifiScanFinished);
+            co_await std::move(scanEnded);
+            if (!self)
+                co_return provisioning::WifiJoinOutcome::failed(QStringLiteral("Device not connected"));
+        }
+        if (client_ != client)
+            fail(QStringLiteral("Device not connected"));
+        outcome = co_await client->joinWifi(ssid, password);
+        if (!self)
+            co_return outcome;
     } catch (const std::exception&) {
-        if (self)
-            exchanging_ = false;
-        throw;
+        if (!self)
+            throw;
+        failure = std::current_exception();
     }
+    configuringWifi_ = false;
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return outcome;
 }
 
 QCoro::Task<bool> DeviceProvisioningService::verifyAndConnect(QString ssid, QString password)
 {
+    const provisioning::WifiJoinOutcome outcome = co_await joinNetwork(std::move(ssid), std::move(password));
+    co_return outcome.hasJoined();
+}
+
+QCoro::Task<provisioning::WifiJoinOutcome> DeviceProvisioningService::joinNetwork(QString ssid, QString password)
+{
     QPointer<DeviceProvisioningService> self(this);
+    provisioning::WifiJoinOutcome outcome;
     try {
         if (!client_)
             fail(QStringLiteral("Device not connected"));
         QString unquoted = ssid;
         unquoted.remove(QLatin1Char('"'));
-        const bool joined = co_await configureWifi(unquoted, password);
+        outcome = co_await configure(unquoted, password);
         if (!self)
-            co_return false;
-        if (joined) {
+            co_return outcome;
+        lastJoinFailed_ = !outcome.hasJoined();
+        if (outcome.hasJoined()) {
             log(QStringLiteral("WiFi credentials sent successfully. SSID: ") + ssid);
             emit connectionStageChanged(ConnectionStage::wifiConnected);
-            co_return true;
+        } else {
+            emit connectionStageChanged(ConnectionStage::wifiConnectionFailed);
         }
-        emit connectionStageChanged(ConnectionStage::wifiConnectionFailed);
+        co_return outcome;
     } catch (const std::exception& error) {
         if (!self)
-            co_return false;
-        emit errorOccurred(QStringLiteral("Failed to connect: ") + errorText(error));
+            co_return provisioning::WifiJoinOutcome::failed(errorText(error));
+        outcome = provisioning::WifiJoinOutcome::failed(QStringLiteral("Failed to connect: ") + errorText(error));
     }
-    co_return false;
+    lastJoinFailed_ = true;
+    emit errorOccurred(outcome.reason);
+    co_return outcome;
 }
 
 QCoro::Task<> DeviceProvisioningService::disconnect()

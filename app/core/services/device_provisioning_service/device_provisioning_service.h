@@ -55,9 +55,16 @@ public:
     QCoro::Task<bool> sendUserId(QString userId);
     // Never fails: a failure gives no networks.
     QCoro::Task<QList<WifiNetwork>> scanWifiNetworks();
+    // Credentials given while the device scans for networks go out once the scan has ended.
     QCoro::Task<bool> configureWifi(QString ssid, QString password);
     // configureWifi with stage and error reporting; never fails.
     QCoro::Task<bool> verifyAndConnect(QString ssid, QString password);
+    // verifyAndConnect with the reason why the device did not join: its own where its status
+    // said so, else the text that went out on the error stream or what cut the exchange short.
+    QCoro::Task<provisioning::WifiJoinOutcome> joinNetwork(QString ssid, QString password);
+    // True when the last hand-over of credentials, from whatever page, did not end on the
+    // network: the next onboarding asks for the network again rather than reuse stored ones.
+    bool lastJoinFailed() const { return lastJoinFailed_; }
     // Never fails.
     QCoro::Task<> disconnect();
 
@@ -69,6 +76,8 @@ signals:
     void deviceListChanged(const QList<platform::BleDevice>& devices);
     void connectionStageChanged(core::ConnectionStage stage);
     void errorOccurred(const QString& message);
+    // A device-side Wi-Fi scan has ended; a hand-over may be waiting for it.
+    void wifiScanFinished();
 
 private:
     void onScanResults(const QList<platform::BleScanResult>& results);
@@ -76,6 +85,7 @@ private:
     QCoro::Task<> establishConnection(platform::BleDevice device, QString userId);
     QCoro::Task<> requestMtu(QString remoteId);
     QCoro::Task<> pause(std::chrono::milliseconds duration);
+    QCoro::Task<provisioning::WifiJoinOutcome> configure(QString ssid, QString password);
 
     ProvisioningTiming timing_;
     std::unique_ptr<platform::BleCentral> central_;
@@ -85,7 +95,10 @@ private:
     std::shared_ptr<provisioning::ProvClient> client_;
     bool listeningToScan_ = false;
     bool connecting_ = false;
-    bool exchanging_ = false;
+    // The device serves one exchange at a time: a scan or a hand-over of credentials.
+    bool scanningWifi_ = false;
+    bool configuringWifi_ = false;
+    bool lastJoinFailed_ = false;
 };
 
 } // namespace core
