@@ -166,14 +166,6 @@ TEST_F(AdminDevicesTest, WithoutElectriciansNoDeviceCanBeAssigned)
     }
 }
 
-TEST_F(AdminDevicesTest, TheRegisterActionIsOnlyThereWithItsPage)
-{
-    admin::AdminDevicesScreenState* state = openDevices();
-    ASSERT_TRUE(state);
-    EXPECT_FALSE(state->canRegisterDevices());
-    EXPECT_FALSE(find(QStringLiteral("adminDevices.register")));
-}
-
 TEST_F(AdminDevicesTest, AssigningWithTheSheetsDefaultsSendsOnlyTheDevice)
 {
     serveAssignment("e-1", 200);

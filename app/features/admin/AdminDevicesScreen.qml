@@ -20,7 +20,6 @@ Item {
 
         IconButton {
             objectName: "adminDevices.register"
-            visible: devicesState.canRegisterDevices
             iconName: "bluetooth_searching"
             iconColor: Theme.onSurfaceVariant
             toolTip: "Register Device via BLE"

@@ -6,7 +6,6 @@
 #include "features/admin/device_stages.h"
 #include "features/admin/favorite_flags.h"
 #include "features/app/debug_print.h"
-#include "features/main/feature_pages.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
 #include "material/navigation/snack_bars.h"
@@ -105,8 +104,6 @@ QString AdminDevicesScreenState::errorTitle() const
 {
     return core::loadFailureTitle(errorMessage_, QStringLiteral("Something went wrong"));
 }
-
-bool AdminDevicesScreenState::canRegisterDevices() const { return features::isPageAvailable(kSoftRegisterPage); }
 
 QList<core::Device> AdminDevicesScreenState::devicesIn(core::DeviceCategory stage) const
 {
@@ -267,8 +264,6 @@ QCoro::Task<> AdminDevicesScreenState::_assignDeviceToElectrician(core::Device d
 
 QCoro::Task<> AdminDevicesScreenState::_openSoftRegistration()
 {
-    if (!canRegisterDevices())
-        co_return;
     QPointer<AdminDevicesScreenState> self(this);
     QCoro::Task<QVariant> page = navigator().push(softRegisterRoute());
     co_await std::move(page);

@@ -37,8 +37,6 @@ class AdminDevicesScreenState : public app::ScreenState {
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
     Q_PROPERTY(bool canAssign READ canAssign NOTIFY changed)
     Q_PROPERTY(QString assigningDeviceId READ assigningDeviceId NOTIFY assigningChanged)
-    // Whether this build has the page that registers devices over Bluetooth LE.
-    Q_PROPERTY(bool canRegisterDevices READ canRegisterDevices CONSTANT)
 public:
     explicit AdminDevicesScreenState(QObject* parent = nullptr);
 
@@ -52,7 +50,6 @@ public:
     void setCurrentTab(int index);
     bool canAssign() const { return !directory_.electricians.isEmpty(); }
     QString assigningDeviceId() const { return assigningDeviceId_.value_or(QString()); }
-    bool canRegisterDevices() const;
 
     const QList<core::Device>& devices() const { return devices_; }
     const AdminDirectory& directory() const { return directory_; }

@@ -24,7 +24,8 @@ FocusScope {
 
         pushEnter: Transition { NumberAnimation { property: "progress"; from: 0; to: 1; duration: host.transitionMs } }
         pushExit: Transition { PauseAnimation { duration: host.transitionMs } }
-        popEnter: Transition { PauseAnimation { duration: 0 } }
+        // A page whose entrance was cut short by the next push is shown whole again.
+        popEnter: Transition { NumberAnimation { property: "progress"; to: 1; duration: 0 } }
         popExit: Transition { NumberAnimation { property: "progress"; from: 1; to: 0; duration: host.transitionMs } }
         replaceEnter: Transition { NumberAnimation { property: "progress"; from: 0; to: 1; duration: host.transitionMs } }
         replaceExit: Transition { PauseAnimation { duration: host.transitionMs } }

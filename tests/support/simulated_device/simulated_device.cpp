@@ -97,19 +97,13 @@ void SimulatedDevice::handle(const engine::MethodCall& call, const engine::Metho
             return;
         }
         result.success();
-        if (sink_) {
-            QCborMap advertisement;
-            advertisement.insert(QStringLiteral("remoteId"), kRemoteId);
-            advertisement.insert(QStringLiteral("platformName"), platformName);
-            advertisement.insert(QStringLiteral("advertisedServiceUuids"), QCborArray::fromStringList(advertisedServices));
-            advertisement.insert(QStringLiteral("rssi"), advertisedRssi);
-            QCborMap event;
-            event.insert(QStringLiteral("scanResults"), QCborArray{advertisement});
-            sink_->success(event);
-        }
+        startScan(std::chrono::milliseconds(args.value(QStringLiteral("timeoutMs")).toInteger()));
     } else if (method == QLatin1String("stopScan")) {
+        ++scanStops;
+        scan_.reset();
         result.success();
     } else if (method == QLatin1String("connect")) {
+        connectTimeouts.append(std::chrono::milliseconds(args.value(QStringLiteral("timeoutMs")).toInteger()));
         if (text(args, "remoteId") != kRemoteId) {
             result.error(QStringLiteral("connect-failed"), QStringLiteral("no such device"));
             return;
@@ -117,6 +111,7 @@ void SimulatedDevice::handle(const engine::MethodCall& call, const engine::Metho
         connected_ = true;
         result.success();
     } else if (method == QLatin1String("disconnect")) {
+        ++disconnects;
         connected_ = false;
         result.success();
     } else if (method == QLatin1String("discoverServices") || method == QLatin1String("requestMtu")) {
@@ -142,6 +137,56 @@ void SimulatedDevice::handle(const engine::MethodCall& call, const engine::Metho
     } else {
         result.notImplemented();
     }
+}
+
+void SimulatedDevice::startScan(std::chrono::milliseconds timeout)
+{
+    scanTimeouts.append(timeout);
+    scan_ = std::make_unique<QObject>();
+    heard_.clear();
+    QObject* scan = scan_.get();
+    // The scan ends at its time-out; its object goes once this timer's call has returned.
+    QTimer::singleShot(timeout, scan, [this] { scan_.release()->deleteLater(); });
+    if (repeatReportsEvery) {
+        auto* repeat = new QTimer(scan);
+        QObject::connect(repeat, &QTimer::timeout, scan, [this] {
+            if (!heard_.isEmpty())
+                reportHeard();
+        });
+        repeat->start(*repeatReportsEvery);
+    }
+    QList<SimulatedAdvertiser> inRange{{kRemoteId, platformName, advertisedServices, advertisedRssi, heardAfter}};
+    inRange.append(neighbours);
+    for (const SimulatedAdvertiser& advertiser : inRange) {
+        if (advertiser.heardAfter.count() == 0)
+            hear(advertiser);
+        else
+            QTimer::singleShot(advertiser.heardAfter, scan, [this, advertiser] { hear(advertiser); });
+    }
+}
+
+void SimulatedDevice::hear(const SimulatedAdvertiser& advertiser)
+{
+    heard_.append(advertiser);
+    reportHeard();
+}
+
+void SimulatedDevice::reportHeard()
+{
+    if (!sink_)
+        return;
+    QCborArray results;
+    for (const SimulatedAdvertiser& advertiser : heard_) {
+        QCborMap entry;
+        entry.insert(QStringLiteral("remoteId"), advertiser.remoteId);
+        entry.insert(QStringLiteral("platformName"), advertiser.platformName);
+        entry.insert(QStringLiteral("advertisedServiceUuids"), QCborArray::fromStringList(advertiser.advertisedServices));
+        entry.insert(QStringLiteral("rssi"), advertiser.rssi);
+        results.append(entry);
+    }
+    QCborMap event;
+    event.insert(QStringLiteral("scanResults"), results);
+    sink_->success(event);
 }
 
 void SimulatedDevice::handleGatt(const engine::MethodCall& call, const engine::MethodResult& result)
@@ -225,6 +270,8 @@ std::optional<QByteArray> SimulatedDevice::reactToWrite(const QString& character
         return configReply(request);
     if (characteristic == uuids::kCustomData)
         receivedUserId = request;
+    if (characteristic == uuids::kIdentifier)
+        return request == QByteArray(1, '\0') ? identifierValue : QByteArray();
     return QByteArray();
 }
 

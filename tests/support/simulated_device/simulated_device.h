@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -62,6 +64,15 @@ struct GattOperation {
     bool forceIndications = false;
 };
 
+// Another device in radio range of the central: heard in a scan, but it takes no connection.
+struct SimulatedAdvertiser {
+    QString remoteId;
+    QString platformName;
+    QStringList advertisedServices;
+    int rssi = -60;
+    std::chrono::milliseconds heardAfter{0}; // from the start of the scan
+};
+
 // An unprovisioned device behind a fake Bluetooth LE central: the handlers on the host end of
 // the channels, speaking the central's channel wire format, with the provisioning GATT service.
 // A write to an endpoint characteristic is answered by the value read from it afterwards, as
@@ -80,7 +91,19 @@ public:
     QString platformName = QStringLiteral("Nimbrel Kitchen");
     QStringList advertisedServices{uuids::kService};
     int advertisedRssi = -48;
+    std::chrono::milliseconds heardAfter{0}; // from the start of the scan
     int maxMtu = 247;
+
+    // The central's scan: each event carries every device heard since the scan started, in
+    // the order first heard; an event is sent when a device is first heard and, when given,
+    // again at this interval while the scan runs, as advertisements repeat. The scan ends at
+    // its time-out or when the central is asked to stop.
+    QList<SimulatedAdvertiser> neighbours;
+    std::optional<std::chrono::milliseconds> repeatReportsEvery;
+
+    // Identity: a write of the single byte 0x00 to the identifier characteristic makes it
+    // read this value; before such a write it reads empty, and any other write empties it.
+    QByteArray identifierValue = QByteArrayLiteral("NIM-7F3A21");
 
     // GATT layout: services in order, each with its characteristics in order.
     QList<std::pair<QString, QStringList>> services{
@@ -119,12 +142,17 @@ public:
     std::function<std::optional<QByteArray>(const QString& characteristic, const QByteArray& request)> replyOverride;
 
     // What happened.
+    QList<std::chrono::milliseconds> scanTimeouts;    // one per scan started
+    int scanStops = 0;                                // stop requests
+    QList<std::chrono::milliseconds> connectTimeouts; // one per connection attempt
+    int disconnects = 0;
     QList<GattOperation> operations;
     QList<std::pair<std::uint64_t, std::uint64_t>> resultRequests; // start index, count
     QByteArray receivedSsid;
     QByteArray receivedPassphrase;
     QByteArray receivedUserId;
     bool connected() const { return connected_; }
+    bool scanning() const { return scan_ != nullptr; }
     QList<QByteArray> writesTo(const QString& characteristic) const;
     QStringList methodsOn(const QString& characteristic) const;
 
@@ -134,6 +162,9 @@ public:
 private:
     void handle(const engine::MethodCall& call, const engine::MethodResult& result);
     void handleGatt(const engine::MethodCall& call, const engine::MethodResult& result);
+    void startScan(std::chrono::milliseconds timeout);
+    void hear(const SimulatedAdvertiser& advertiser);
+    void reportHeard();
     void answerLater(const QString& characteristic, std::function<void()> answer);
     bool hasCharacteristic(const QString& service, const QString& characteristic) const;
     // The value the characteristic holds after the write; none fails the write.
@@ -151,6 +182,9 @@ private:
     int statusQueries_ = 0;
     int resultRequestCount_ = 0;
     QHash<QString, QByteArray> values_;
+    // The running scan: its timers live in it, so ending the scan cancels them.
+    std::unique_ptr<QObject> scan_;
+    QList<SimulatedAdvertiser> heard_;
 };
 
 } // namespace testsupport
