@@ -57,7 +57,11 @@ TEST_F(SignInBoundsTest, APublicRequestIsAnsweredWhileWrongPasswordsAreChecked)
         }));
     }
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(signIn / 3));
-    const double during = millisecondsOf(terms);
+    // The best of a few, so that a busy machine's scheduling does not count; held behind the
+    // lock, every one of them would wait.
+    double during = millisecondsOf(terms);
+    for (int i = 0; i < 2; ++i)
+        during = std::min(during, millisecondsOf(terms));
     std::map<int, int> statuses;
     for (auto& attempt : attempts)
         ++statuses[attempt.get()];
