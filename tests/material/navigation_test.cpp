@@ -22,6 +22,11 @@ Page page(const char* name)
     return Page{QUrl(QStringLiteral("qrc:/test/Page.qml")), {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
 }
 
+Page barPage(const char* name)
+{
+    return Page{QUrl(QStringLiteral("qrc:/test/BarPage.qml")), {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
+}
+
 class NavigationTest : public QuickFixture {
 protected:
     NavigationTest()
@@ -35,6 +40,13 @@ protected:
     {
         auto* item = find(QString::fromLatin1(pageName));
         return item ? item->parentItem() : nullptr;
+    }
+    // The arrow (or close mark) of a page's title bar, or "" when none is shown.
+    QString leadingOf(const char* pageName)
+    {
+        auto* item = qobject_cast<QQuickItem*>(
+            search(view_.contentItem(), QString::fromLatin1(pageName) + QStringLiteral(".bar.leading")));
+        return item && item->isVisible() ? item->property("iconName").toString() : QString();
     }
     // The page's visual offset: the frame's translation.
     QPointF offsetOf(const char* pageName)
@@ -221,6 +233,77 @@ TEST_F(NavigationTest, SnackBarActionRunsAndHides)
     click(find("snackBar.action"));
     EXPECT_TRUE(installed);
     EXPECT_FALSE(messenger_.snackBarVisible());
+}
+
+TEST_F(NavigationTest, TheTitleBarsWayBackFollowsTheStack)
+{
+    navigator_.push(barPage("list"));
+    QTest::qWait(400);
+    EXPECT_EQ(leadingOf("list"), QStringLiteral("arrow_back"));
+
+    navigator_.push(material::M3MotionTheme::createRoute(barPage("add")));
+    QTest::qWait(500);
+    EXPECT_EQ(leadingOf("add"), QStringLiteral("close"));
+    click(find("add.bar.leading"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return navigator_.depth() == 2; }));
+    QTest::qWait(500);
+    EXPECT_EQ(leadingOf("list"), QStringLiteral("arrow_back"));
+
+    // Alone on the stack, a page has no way back to show.
+    material::Route only;
+    only.page = barPage("only");
+    navigator_.pushAndRemoveUntil(only, [](const material::Route&) { return false; });
+    QTest::qWait(400);
+    EXPECT_EQ(navigator_.depth(), 1);
+    EXPECT_EQ(leadingOf("only"), QString());
+    navigator_.push(barPage("next"));
+    QTest::qWait(400);
+    EXPECT_EQ(leadingOf("next"), QStringLiteral("arrow_back"));
+}
+
+TEST_F(NavigationTest, EscapeAltLeftAndTheMouseBackButtonGoBack)
+{
+    view_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
+    for (const char* name : {"one", "two", "three"})
+        navigator_.push(barPage(name));
+    QTest::qWait(400);
+    ASSERT_EQ(navigator_.depth(), 4);
+
+    // A focused text field does not keep Escape from the page.
+    click(find("three.field"));
+    ASSERT_TRUE(find("three.field")->property("activeFocus").toBool() ||
+                find<QQuickItem>("three.field.input")->hasActiveFocus());
+    QTest::keyClick(&view_, Qt::Key_Escape);
+    EXPECT_EQ(navigator_.depth(), 3);
+    QTest::qWait(400);
+    QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(navigator_.depth(), 2);
+    QTest::qWait(400);
+    QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(200, 300));
+    EXPECT_EQ(navigator_.depth(), 1);
+    QTest::qWait(400);
+    QTest::keyClick(&view_, Qt::Key_Escape); // the first page stays
+    EXPECT_EQ(navigator_.depth(), 1);
+
+    // Dialogs and sheets close first, the page stays.
+    navigator_.push(barPage("under"));
+    QTest::qWait(400);
+    for (const char* url : {"qrc:/Draviks/Material/AlertDialog.qml", "qrc:/test/Page.qml"}) {
+        SCOPED_TRACE(url);
+        const bool sheet = QByteArray(url).contains("Page.qml");
+        const Page content{QUrl(QString::fromLatin1(url)), {{QStringLiteral("title"), QStringLiteral("Delete Unit?")}}};
+        auto closed = sheet ? messenger_.showModalBottomSheet(content) : messenger_.showDialog(content);
+        QTest::qWait(300);
+        ASSERT_TRUE(messenger_.hasModal());
+        QTest::keyClick(&view_, Qt::Key_Escape);
+        EXPECT_FALSE(messenger_.hasModal());
+        EXPECT_EQ(navigator_.depth(), 2);
+        QTest::qWait(300);
+    }
+    // With the modals gone the keys reach the page again.
+    QTest::keyClick(&view_, Qt::Key_Escape);
+    EXPECT_EQ(navigator_.depth(), 1);
 }
 
 } // namespace

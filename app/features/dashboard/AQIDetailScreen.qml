@@ -32,10 +32,6 @@ Item {
         z: 1
         width: parent.width
         title: "Air Quality Details"
-        // Always opened over the dashboard.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
         scrolledUnder: list.contentY > 0
     }
 

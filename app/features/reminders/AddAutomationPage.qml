@@ -28,9 +28,6 @@ Item {
         z: 1
         width: parent.width
         scrolledUnder: form.contentY > 0
-        automaticallyImplyLeading: false
-        leadingIcon: "close"
-        onLeadingClicked: Navigator.pop()
     }
     Row {
         z: 2

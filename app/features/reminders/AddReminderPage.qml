@@ -29,9 +29,6 @@ Item {
         width: parent.width
         title: "Add Action"
         scrolledUnder: form.contentY > 0
-        automaticallyImplyLeading: false
-        leadingIcon: "close"
-        onLeadingClicked: Navigator.pop()
     }
 
     Flickable {

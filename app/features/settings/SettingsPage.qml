@@ -17,8 +17,8 @@ Item {
     TopAppBar {
         id: bar
         width: parent.width
+        objectName: "settings.bar"
         title: "Server Setup"
-        automaticallyImplyLeading: false
     }
 
     Flickable {

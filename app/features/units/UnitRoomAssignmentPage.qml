@@ -23,10 +23,6 @@ Item {
     TopAppBar {
         id: bar
         objectName: "roomAssignment.bar"
-        // Always opened above another page.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
         z: 1
         width: parent.width
         title: "Assign Rooms"
