@@ -163,9 +163,6 @@ Item {
                 objectName: "integrationSheet.connect"
                 visible: sheet.available
                 width: parent.width
-                // The label in the middle of the full width.
-                leftPadding: (width - implicitContentWidth) / 2
-                rightPadding: leftPadding
                 text: "Connect"
                 onClicked: if (sheet.modal) sheet.modal.close("connect")
             }

@@ -61,9 +61,6 @@ Item {
             FilledButton {
                 objectName: "settings.continue"
                 width: parent.width
-                // The label in the middle of the full width.
-                leftPadding: (width - implicitContentWidth) / 2
-                rightPadding: leftPadding
                 text: "Continue"
                 onClicked: setup.save()
             }

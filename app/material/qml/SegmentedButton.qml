@@ -44,7 +44,10 @@ Item {
                     width: frame.width / Math.max(1, repeater.count)
                     height: frame.height
                     hoverEnabled: true
+                    focusPolicy: Qt.StrongFocus
                     enabled: group.enabled && modelData.enabled !== false
+                    Keys.onReturnPressed: segment.clicked()
+                    Keys.onEnterPressed: segment.clicked()
                     text: modelData.label !== undefined ? modelData.label : ""
 
                     contentItem: Item {
@@ -92,7 +95,7 @@ Item {
                                 color: parent.color
                             }
                         }
-                        Rectangle {
+                        Item {
                             anchors.fill: parent
                             anchors.margins: 1
                             radius: segment.first || segment.last ? height / 2 : 0
