@@ -3,7 +3,11 @@
 #include "quick_fixture.h"
 
 #include "core/utils/failure.h"
+#include "material/color/color_math.h"
 #include "material/navigation/motion.h"
+#include "material/navigation/snack_bars.h"
+
+#include <QDir>
 
 #include <QCoro/QCoroTask>
 
@@ -304,6 +308,54 @@ TEST_F(NavigationTest, EscapeAltLeftAndTheMouseBackButtonGoBack)
     // With the modals gone the keys reach the page again.
     QTest::keyClick(&view_, Qt::Key_Escape);
     EXPECT_EQ(navigator_.depth(), 1);
+}
+
+TEST_F(NavigationTest, SnackBarsFloatCentredNarrowAndClearOfTheBarsOnAWideWindow)
+{
+    view_.resize(1280, 800);
+    messenger_.setBottomInset(80); // a navigation bar
+    messenger_.showSnackBar(material::withLeadingIcon(
+        material::coloredSnackBar(QStringLiteral("Device deleted successfully"), material::kSuccessGreen),
+        QStringLiteral("check_circle")));
+    QTest::qWait(400);
+    QQuickItem* bar = find("snackBar");
+    const QRectF shown(bar->mapToScene(QPointF(0, 0)), bar->size());
+    EXPECT_DOUBLE_EQ(shown.width(), 600);
+    EXPECT_DOUBLE_EQ(shown.center().x(), 640);
+    EXPECT_LE(shown.bottom(), 800 - 80 - 12);
+    EXPECT_TRUE(find("snackBar.icon")->isVisible());
+    EXPECT_EQ(find("snackBar.icon")->property("name").toString(), QStringLiteral("check_circle"));
+    EXPECT_DOUBLE_EQ(find("snackBar.background")->property("radius").toReal(), 4);
+    const QDir folder(QStringLiteral(DRAVIKS_SCREENS_DIR));
+    folder.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(view_.grabWindow().save(folder.filePath(QStringLiteral("kit-snack-bar-success.png"))));
+
+    // A floating action button pushes it further up; a screen may ask for rounder corners.
+    messenger_.setActionButtonInset(72);
+    messenger_.hideCurrentSnackBar();
+    messenger_.showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
+    QTest::qWait(700);
+    const QRectF raised(bar->mapToScene(QPointF(0, 0)), bar->size());
+    EXPECT_LE(raised.bottom(), 800 - 80 - 72 - 12);
+    EXPECT_DOUBLE_EQ(find("snackBar.background")->property("radius").toReal(), 12);
+    EXPECT_FALSE(find("snackBar.icon")->isVisible());
+    EXPECT_TRUE(view_.grabWindow().save(folder.filePath(QStringLiteral("kit-snack-bar-rounded.png"))));
+
+    // A narrow window keeps 16 at each side.
+    view_.resize(400, 800);
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(bar->width(), 400 - 32);
+}
+
+TEST(SnackBarColours, TextOnTheFixedBackgroundsPassesWcagAA)
+{
+    for (const QColor& background : {material::kSuccessGreen, material::kFailureRed, QColor(0xFF, 0x98, 0x00)}) {
+        SCOPED_TRACE(background.name().toStdString());
+        const material::SnackBar snackBar = material::coloredSnackBar(QStringLiteral("Saved"), background);
+        EXPECT_GE(material::color::contrastRatio(snackBar.backgroundColor.rgb(), snackBar.textColor.rgb()), 4.5);
+    }
+    // A dark fill keeps white text.
+    EXPECT_EQ(material::coloredSnackBar(QStringLiteral("Saved"), QColor(0x1B, 0x5E, 0x20)).textColor, QColor(Qt::white));
 }
 
 } // namespace

@@ -37,6 +37,7 @@ Item {
 
     Flickable {
         id: list
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

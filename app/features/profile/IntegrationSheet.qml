@@ -90,6 +90,7 @@ Item {
 
     Flickable {
         id: scroller
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: header.bottom
         anchors.topMargin: 16
         anchors.bottom: parent.bottom

@@ -22,6 +22,7 @@ Item {
     }
 
     Flickable {
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -31,6 +31,7 @@ Item {
 
     Flickable {
         id: page
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

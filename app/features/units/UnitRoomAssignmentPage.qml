@@ -138,6 +138,7 @@ Item {
         Flickable {
             id: roomList
             objectName: "roomAssignment.list"
+            ScrollBar.vertical: ScrollBar {}
             visible: assignState.rooms.length > 0
             anchors.top: band.bottom
             anchors.bottom: footer.top

@@ -32,6 +32,7 @@ FocusScope {
                 Behavior on opacity { NumberAnimation { duration: entry.isSheet ? 250 : 150 } }
                 MouseArea {
                     anchors.fill: parent
+                    hoverEnabled: true
                     onClicked: entry.modal.dismiss()
                 }
             }
