@@ -63,17 +63,39 @@ TEST_F(SettingsPageTest, ShowsTheStoredUrlNormalisedOrTheDefault)
     EXPECT_TRUE(waitUntil([&] { return textOf(QStringLiteral("settings.url")) == core::defaultServerUrl(); }));
 }
 
-TEST_F(SettingsPageTest, ALocalAddressGoesToTheClientOverHttpsButIsStoredOverHttp)
+TEST_F(SettingsPageTest, ALocalAddressWithAPortIsStoredAndUsedOverHttp)
 {
     showPage(QStringLiteral("qrc:/stand_ins/UnitsList.qml"));
     ASSERT_TRUE(openSetup());
-    enter(QStringLiteral("192.168.1.20:8080"));
+    enter(QStringLiteral("127.0.0.1:28917"));
     click(QStringLiteral("settings.continue"));
-    EXPECT_TRUE(waitUntil([&] { return platform.preferences.value(kServerUrl) == QCborValue(QStringLiteral("http://192.168.1.20:8080")); }));
-    EXPECT_EQ(core::ApiService::instance().baseUrl(), QStringLiteral("https://192.168.1.20:8080"));
+    EXPECT_TRUE(waitUntil([&] { return platform.preferences.value(kServerUrl) == QCborValue(QStringLiteral("http://127.0.0.1:28917")); }));
+    EXPECT_TRUE(waitUntil([&] { return core::ApiService::instance().baseUrl() == QStringLiteral("http://127.0.0.1:28917"); }));
     EXPECT_TRUE(waitUntil([&] { return snackBarText() == QStringLiteral("Server URL updated successfully"); }));
     // Opened from another page, it returns there.
     EXPECT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
+}
+
+TEST_F(SettingsPageTest, OpenedOverAPageItsArrowLeavesWithoutSaving)
+{
+    showPage(QStringLiteral("qrc:/stand_ins/UnitsList.qml"));
+    ASSERT_TRUE(openSetup());
+    waitUntil([&] { return !textOf(QStringLiteral("settings.url")).isEmpty(); });
+    enter(QStringLiteral("127.0.0.1:28917"));
+    QTest::qWait(350);
+    click(QStringLiteral("settings.bar.leading"));
+    EXPECT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
+    EXPECT_TRUE(waitFor(QStringLiteral("standIn.units")));
+    EXPECT_EQ(platform.preferences.value(kServerUrl), QCborValue(QString::fromStdString(server.baseUrl())));
+    EXPECT_EQ(snackBarText(), QString());
+
+    // The first-run form, the only page, has no way back to show.
+    resetStack();
+    navigator->pushAndRemoveUntil(material::Route{material::Page{QUrl(kSettingsPage), {}}},
+                                  [](const material::Route&) { return false; });
+    ASSERT_TRUE(waitFor(QStringLiteral("settingsPage")));
+    QTest::qWait(350);
+    EXPECT_FALSE(find(QStringLiteral("settings.bar.leading")));
 }
 
 TEST_F(SettingsPageTest, AsTheOnlyPageItGoesOnToSignIn)

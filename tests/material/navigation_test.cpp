@@ -3,7 +3,11 @@
 #include "quick_fixture.h"
 
 #include "core/utils/failure.h"
+#include "material/color/color_math.h"
 #include "material/navigation/motion.h"
+#include "material/navigation/snack_bars.h"
+
+#include <QDir>
 
 #include <QCoro/QCoroTask>
 
@@ -22,6 +26,11 @@ Page page(const char* name)
     return Page{QUrl(QStringLiteral("qrc:/test/Page.qml")), {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
 }
 
+Page barPage(const char* name)
+{
+    return Page{QUrl(QStringLiteral("qrc:/test/BarPage.qml")), {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
+}
+
 class NavigationTest : public QuickFixture {
 protected:
     NavigationTest()
@@ -35,6 +44,13 @@ protected:
     {
         auto* item = find(QString::fromLatin1(pageName));
         return item ? item->parentItem() : nullptr;
+    }
+    // The arrow (or close mark) of a page's title bar, or "" when none is shown.
+    QString leadingOf(const char* pageName)
+    {
+        auto* item = qobject_cast<QQuickItem*>(
+            search(view_.contentItem(), QString::fromLatin1(pageName) + QStringLiteral(".bar.leading")));
+        return item && item->isVisible() ? item->property("iconName").toString() : QString();
     }
     // The page's visual offset: the frame's translation.
     QPointF offsetOf(const char* pageName)
@@ -221,6 +237,125 @@ TEST_F(NavigationTest, SnackBarActionRunsAndHides)
     click(find("snackBar.action"));
     EXPECT_TRUE(installed);
     EXPECT_FALSE(messenger_.snackBarVisible());
+}
+
+TEST_F(NavigationTest, TheTitleBarsWayBackFollowsTheStack)
+{
+    navigator_.push(barPage("list"));
+    QTest::qWait(400);
+    EXPECT_EQ(leadingOf("list"), QStringLiteral("arrow_back"));
+
+    navigator_.push(material::M3MotionTheme::createRoute(barPage("add")));
+    QTest::qWait(500);
+    EXPECT_EQ(leadingOf("add"), QStringLiteral("close"));
+    click(find("add.bar.leading"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return navigator_.depth() == 2; }));
+    QTest::qWait(500);
+    EXPECT_EQ(leadingOf("list"), QStringLiteral("arrow_back"));
+
+    // Alone on the stack, a page has no way back to show.
+    material::Route only;
+    only.page = barPage("only");
+    navigator_.pushAndRemoveUntil(only, [](const material::Route&) { return false; });
+    QTest::qWait(400);
+    EXPECT_EQ(navigator_.depth(), 1);
+    EXPECT_EQ(leadingOf("only"), QString());
+    navigator_.push(barPage("next"));
+    QTest::qWait(400);
+    EXPECT_EQ(leadingOf("next"), QStringLiteral("arrow_back"));
+}
+
+TEST_F(NavigationTest, EscapeAltLeftAndTheMouseBackButtonGoBack)
+{
+    view_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
+    for (const char* name : {"one", "two", "three"})
+        navigator_.push(barPage(name));
+    QTest::qWait(400);
+    ASSERT_EQ(navigator_.depth(), 4);
+
+    // A focused text field does not keep Escape from the page.
+    click(find("three.field"));
+    ASSERT_TRUE(find("three.field")->property("activeFocus").toBool() ||
+                find<QQuickItem>("three.field.input")->hasActiveFocus());
+    QTest::keyClick(&view_, Qt::Key_Escape);
+    EXPECT_EQ(navigator_.depth(), 3);
+    QTest::qWait(400);
+    QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(navigator_.depth(), 2);
+    QTest::qWait(400);
+    QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(200, 300));
+    EXPECT_EQ(navigator_.depth(), 1);
+    QTest::qWait(400);
+    QTest::keyClick(&view_, Qt::Key_Escape); // the first page stays
+    EXPECT_EQ(navigator_.depth(), 1);
+
+    // Dialogs and sheets close first, the page stays.
+    navigator_.push(barPage("under"));
+    QTest::qWait(400);
+    for (const char* url : {"qrc:/Draviks/Material/AlertDialog.qml", "qrc:/test/Page.qml"}) {
+        SCOPED_TRACE(url);
+        const bool sheet = QByteArray(url).contains("Page.qml");
+        const Page content{QUrl(QString::fromLatin1(url)), {{QStringLiteral("title"), QStringLiteral("Delete Unit?")}}};
+        auto closed = sheet ? messenger_.showModalBottomSheet(content) : messenger_.showDialog(content);
+        QTest::qWait(300);
+        ASSERT_TRUE(messenger_.hasModal());
+        QTest::keyClick(&view_, Qt::Key_Escape);
+        EXPECT_FALSE(messenger_.hasModal());
+        EXPECT_EQ(navigator_.depth(), 2);
+        QTest::qWait(300);
+    }
+    // With the modals gone the keys reach the page again.
+    QTest::keyClick(&view_, Qt::Key_Escape);
+    EXPECT_EQ(navigator_.depth(), 1);
+}
+
+TEST_F(NavigationTest, SnackBarsFloatCentredNarrowAndClearOfTheBarsOnAWideWindow)
+{
+    view_.resize(1280, 800);
+    messenger_.setBottomInset(80); // a navigation bar
+    messenger_.showSnackBar(material::withLeadingIcon(
+        material::coloredSnackBar(QStringLiteral("Device deleted successfully"), material::kSuccessGreen),
+        QStringLiteral("check_circle")));
+    QTest::qWait(400);
+    QQuickItem* bar = find("snackBar");
+    const QRectF shown(bar->mapToScene(QPointF(0, 0)), bar->size());
+    EXPECT_DOUBLE_EQ(shown.width(), 600);
+    EXPECT_DOUBLE_EQ(shown.center().x(), 640);
+    EXPECT_LE(shown.bottom(), 800 - 80 - 12);
+    EXPECT_TRUE(find("snackBar.icon")->isVisible());
+    EXPECT_EQ(find("snackBar.icon")->property("name").toString(), QStringLiteral("check_circle"));
+    EXPECT_DOUBLE_EQ(find("snackBar.background")->property("radius").toReal(), 4);
+    const QDir folder(QStringLiteral(DRAVIKS_SCREENS_DIR));
+    folder.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(view_.grabWindow().save(folder.filePath(QStringLiteral("kit-snack-bar-success.png"))));
+
+    // A floating action button pushes it further up; a screen may ask for rounder corners.
+    messenger_.setActionButtonInset(72);
+    messenger_.hideCurrentSnackBar();
+    messenger_.showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
+    QTest::qWait(700);
+    const QRectF raised(bar->mapToScene(QPointF(0, 0)), bar->size());
+    EXPECT_LE(raised.bottom(), 800 - 80 - 72 - 12);
+    EXPECT_DOUBLE_EQ(find("snackBar.background")->property("radius").toReal(), 12);
+    EXPECT_FALSE(find("snackBar.icon")->isVisible());
+    EXPECT_TRUE(view_.grabWindow().save(folder.filePath(QStringLiteral("kit-snack-bar-rounded.png"))));
+
+    // A narrow window keeps 16 at each side.
+    view_.resize(400, 800);
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(bar->width(), 400 - 32);
+}
+
+TEST(SnackBarColours, TextOnTheFixedBackgroundsPassesWcagAA)
+{
+    for (const QColor& background : {material::kSuccessGreen, material::kFailureRed, QColor(0xFF, 0x98, 0x00)}) {
+        SCOPED_TRACE(background.name().toStdString());
+        const material::SnackBar snackBar = material::coloredSnackBar(QStringLiteral("Saved"), background);
+        EXPECT_GE(material::color::contrastRatio(snackBar.backgroundColor.rgb(), snackBar.textColor.rgb()), 4.5);
+    }
+    // A dark fill keeps white text.
+    EXPECT_EQ(material::coloredSnackBar(QStringLiteral("Saved"), QColor(0x1B, 0x5E, 0x20)).textColor, QColor(Qt::white));
 }
 
 } // namespace

@@ -193,6 +193,29 @@ Column {
     EXPECT_DOUBLE_EQ(right(find("close")), 400);
 }
 
+TEST_F(WidgetsTest, ButtonsKeepLabelAndIconInTheMiddleOfAnyWidth)
+{
+    show(R"(
+import QtQuick
+import Draviks.Material
+Column {
+    spacing: 8
+    FilledButton { objectName: "wide"; width: 480; text: "Start Device Setup"; iconName: "bluetooth" }
+    OutlinedButton { objectName: "narrow"; text: "Assign device" }
+    TextButton { objectName: "textWide"; width: 300; text: "Done" }
+}
+)");
+    for (const char* name : {"wide", "narrow", "textWide"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* button = find(QString::fromLatin1(name));
+        QQuickItem* content = find(QString::fromLatin1(name) + QStringLiteral(".content"));
+        ASSERT_TRUE(button && content);
+        const qreal contentCentre = content->mapToItem(button, QPointF(content->width() / 2, 0)).x();
+        // Within the asymmetric padding that a leading icon brings (16 before, 24 after).
+        EXPECT_NEAR(contentCentre, button->width() / 2, 4.5);
+    }
+}
+
 } // namespace
 
 #include "widgets_test.moc"

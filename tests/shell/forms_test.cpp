@@ -8,6 +8,7 @@
 #include "material/theme/theme.h"
 
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,24 @@ TEST_F(FormsTest, ServerSetupOpensAboveSignIn)
     EXPECT_EQ(shell.topPageUrl(), app::pages::settingsPage());
     EXPECT_EQ(shell.depth(), 2);
     EXPECT_EQ(shell.pageUrl(0), app::pages::loginScreen());
+}
+
+TEST_F(FormsTest, WhileASignInIsPendingNothingOpensAboveIt)
+{
+    server.respond("POST", "/api/login", ScriptedResponse::stalled());
+    startSignIn();
+    signIn(QStringLiteral("owner@example.com"), QStringLiteral("secret1"));
+    ASSERT_TRUE(ShellHarness::waitUntil([&] { return !signInEnabled(); }));
+    EXPECT_FALSE(shell.item(QStringLiteral("signUpButton"))->isEnabled());
+    EXPECT_FALSE(shell.item(QStringLiteral("serverSetupButton"))->isEnabled());
+    // Not even the screen's own operations open anything meanwhile.
+    auto* state = shell.topPage()->property("screenState").value<auth::LoginScreenState*>();
+    ASSERT_TRUE(state);
+    state->openRegister();
+    state->openServerSetup();
+    QTest::qWait(50);
+    EXPECT_EQ(shell.depth(), 1);
+    EXPECT_EQ(shell.topPageUrl(), app::pages::loginScreen());
 }
 
 // Registration, opened from sign-in.

@@ -61,8 +61,12 @@ QString SettingsService::_normalizeUrl(const std::optional<QString>& url)
         return defaultServerUrl();
     if (hasScheme(trimmed))
         return trimmed;
-    const QString hostPart = trimmed.section(QLatin1Char('/'), 0, 0);
-    return (_isLocalHost(hostPart) ? QStringLiteral("http://") : QStringLiteral("https://")) + trimmed;
+    // A local server on a port speaks plain http too: the port takes no part in locality.
+    QString host = trimmed.section(QLatin1Char('/'), 0, 0);
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0 && !host.startsWith(QLatin1Char('[')))
+        host.truncate(colon);
+    return (_isLocalHost(host) ? QStringLiteral("http://") : QStringLiteral("https://")) + trimmed;
 }
 
 bool SettingsService::_isLocalUrl(const QString& url)

@@ -62,6 +62,7 @@ Item {
             Flickable {
                 id: list
                 objectName: "adminDashboard.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 flickableDirection: Flickable.VerticalFlick
                 contentHeight: cards.implicitHeight + 16

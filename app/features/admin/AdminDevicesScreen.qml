@@ -142,6 +142,7 @@ Item {
                 Flickable {
                     id: list
                     objectName: "adminDevices.page." + page.index
+                    ScrollBar.vertical: ScrollBar {}
                     anchors.fill: parent
                     flickableDirection: Flickable.VerticalFlick
                     contentHeight: Math.max(content.implicitHeight, height)

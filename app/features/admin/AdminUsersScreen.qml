@@ -77,6 +77,7 @@ Item {
             ListView {
                 id: list
                 objectName: "adminUsers.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 flickableDirection: Flickable.VerticalFlick
                 topMargin: 8

@@ -112,9 +112,12 @@ QQuickItem* MyApp::build()
         return nullptr;
     }
     setParent(root);
-    connect(root, &QQuickItem::windowChanged, root, [](QQuickWindow* window) {
-        if (window)
-            window->setTitle(QString::fromLatin1(kTitle));
+    connect(root, &QQuickItem::windowChanged, root, [root](QQuickWindow* window) {
+        if (!window)
+            return;
+        window->setTitle(QString::fromLatin1(kTitle));
+        // Keys reach the pages (and the ways back) before anything was clicked.
+        root->forceActiveFocus();
     });
     return root;
 }

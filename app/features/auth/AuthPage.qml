@@ -19,6 +19,7 @@ Rectangle {
 
     Flickable {
         id: scroller
+        ScrollBar.vertical: ScrollBar {}
         anchors.fill: parent
         contentWidth: width
         contentHeight: Math.max(height, column.implicitHeight + 64)

@@ -27,6 +27,7 @@ AuthPage {
         iconName: "dns"
         iconColor: Theme.onSurfaceVariant
         toolTip: "Server Setup"
+        enabled: !loginState.loading
         onClicked: loginState.openServerSetup()
     }
 
@@ -83,6 +84,7 @@ AuthPage {
             objectName: "signUpButton"
             anchors.verticalCenter: parent.verticalCenter
             text: "Sign Up"
+            enabled: !loginState.loading
             onClicked: loginState.openRegister()
         }
     }

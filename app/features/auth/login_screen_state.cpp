@@ -43,14 +43,17 @@ void LoginScreenState::togglePasswordHidden()
     emit passwordHiddenChanged();
 }
 
+// While a sign-in is pending nothing opens above this screen: the routing that ends it
+// replaces the top page.
 void LoginScreenState::openRegister()
 {
-    push(app::pages::registerScreen());
+    if (!loading())
+        push(app::pages::registerScreen());
 }
 
 void LoginScreenState::openServerSetup()
 {
-    if (serverSetupAvailable())
+    if (!loading() && serverSetupAvailable())
         push(app::pages::settingsPage());
 }
 

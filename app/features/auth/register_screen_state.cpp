@@ -60,11 +60,8 @@ bool RegisterScreenState::_validate()
 
 void RegisterScreenState::_showRegistered()
 {
-    material::SnackBar snackBar;
-    snackBar.text = QStringLiteral("Registration successful! Please login.");
-    snackBar.durationMs = 4000;
-    snackBar.backgroundColor = material::kSuccessGreen;
-    messenger().showSnackBar(std::move(snackBar));
+    messenger().showSnackBar(
+        material::coloredSnackBar(QStringLiteral("Registration successful! Please login."), material::kSuccessGreen));
     replaceWith(app::pages::loginScreen());
 }
 

@@ -32,15 +32,12 @@ Item {
         z: 1
         width: parent.width
         title: "Air Quality Details"
-        // Always opened over the dashboard.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
         scrolledUnder: list.contentY > 0
     }
 
     Flickable {
         id: list
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -113,6 +113,7 @@ Item {
             Flickable {
                 id: list
                 objectName: "dashboard.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 contentHeight: column.implicitHeight + 32
                 clip: true

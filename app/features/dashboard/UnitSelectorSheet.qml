@@ -15,6 +15,7 @@ Item {
     height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
 
     Flickable {
+        ScrollBar.vertical: ScrollBar {}
         anchors.fill: parent
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds

@@ -128,6 +128,7 @@ Item {
         Flickable {
             id: list
             objectName: "wifiList.list"
+            ScrollBar.vertical: ScrollBar {}
             visible: listState.networks.length > 0
             anchors.fill: parent
             contentHeight: rows.implicitHeight

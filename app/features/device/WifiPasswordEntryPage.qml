@@ -30,6 +30,7 @@ Item {
 
     Flickable {
         id: form
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

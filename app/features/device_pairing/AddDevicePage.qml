@@ -27,6 +27,7 @@ Item {
 
     Flickable {
         id: scroller
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -71,6 +71,7 @@ Item {
     Flickable {
         id: found
         objectName: "deviceList.found"
+        ScrollBar.vertical: ScrollBar {}
         visible: !deviceList.scanning && deviceList.devices.length > 0
         anchors.fill: parent
         contentHeight: rows.implicitHeight

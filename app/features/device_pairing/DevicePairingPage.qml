@@ -32,10 +32,6 @@ Item {
         width: parent.width
         height: visible ? implicitHeight : 0
         title: "Connect " + pairing.lineTitle + " Device"
-        // Always opened above the add-device page.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
     }
 
     CircularProgressIndicator {

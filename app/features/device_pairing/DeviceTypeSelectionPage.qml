@@ -27,6 +27,7 @@ Item {
 
     Flickable {
         id: list
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -68,6 +68,7 @@ Item {
     Flickable {
         id: form
         objectName: "deviceEdit.form"
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

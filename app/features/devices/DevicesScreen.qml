@@ -133,6 +133,7 @@ Item {
             Flickable {
                 id: list
                 objectName: "devices.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 contentHeight: cards.implicitHeight + 32
                 clip: true

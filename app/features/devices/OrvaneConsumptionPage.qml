@@ -116,6 +116,7 @@ Item {
             Flickable {
                 id: list
                 objectName: "consumption.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 // Always scrollable, so it can always be pulled.
                 contentHeight: Math.max(content.implicitHeight + 32, height + 1)

@@ -13,6 +13,7 @@ Item {
     implicitHeight: 56
 
     Flickable {
+        ScrollBar.horizontal: ScrollBar {}
         anchors.fill: parent
         contentWidth: row.implicitWidth + 32
         flickableDirection: Flickable.HorizontalFlick

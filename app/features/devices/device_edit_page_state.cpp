@@ -298,7 +298,9 @@ QCoro::Task<> DeviceEditPageState::_deleteDevice()
             co_return;
         busy_ = false;
         emit changed();
-        messenger().showSnackBar(material::coloredSnackBar(QStringLiteral("Device deleted successfully"), material::kSuccessGreen));
+        messenger().showSnackBar(material::withLeadingIcon(
+            material::coloredSnackBar(QStringLiteral("Device deleted successfully"), material::kSuccessGreen),
+            QStringLiteral("check_circle")));
         navigator().pop(true);
     } catch (const std::exception& error) {
         if (!self)
@@ -307,7 +309,7 @@ QCoro::Task<> DeviceEditPageState::_deleteDevice()
         busy_ = false;
         emit changed();
         if (mounted())
-            messenger().showSnackBar(material::errorSnackBar(*errorText_));
+            messenger().showSnackBar(material::withLeadingIcon(material::errorSnackBar(*errorText_), QStringLiteral("error")));
     }
 }
 

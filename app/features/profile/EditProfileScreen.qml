@@ -26,10 +26,6 @@ Item {
         width: parent.width
         title: "Edit Profile"
         scrolledUnder: form.contentY > 0
-        // Always opened over the profile tab: back leaves without saving.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
 
         Item {
             width: Math.max(saveButton.implicitWidth, 48)
@@ -54,6 +50,7 @@ Item {
 
     Flickable {
         id: form
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -90,6 +90,7 @@ Item {
 
     Flickable {
         id: scroller
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: header.bottom
         anchors.topMargin: 16
         anchors.bottom: parent.bottom
@@ -163,9 +164,6 @@ Item {
                 objectName: "integrationSheet.connect"
                 visible: sheet.available
                 width: parent.width
-                // The label in the middle of the full width.
-                leftPadding: (width - implicitContentWidth) / 2
-                rightPadding: leftPadding
                 text: "Connect"
                 onClicked: if (sheet.modal) sheet.modal.close("connect")
             }

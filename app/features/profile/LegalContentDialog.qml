@@ -15,6 +15,7 @@ AlertDialog {
 
     Flickable {
         id: scroller
+        ScrollBar.vertical: ScrollBar {}
         width: dialog.width - 48
         height: 400
         contentHeight: body.implicitHeight

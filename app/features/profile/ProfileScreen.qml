@@ -66,6 +66,7 @@ Item {
             Flickable {
                 id: list
                 objectName: "profile.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.top: bar.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width

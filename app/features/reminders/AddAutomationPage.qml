@@ -28,9 +28,6 @@ Item {
         z: 1
         width: parent.width
         scrolledUnder: form.contentY > 0
-        automaticallyImplyLeading: false
-        leadingIcon: "close"
-        onLeadingClicked: Navigator.pop()
     }
     Row {
         z: 2
@@ -53,6 +50,7 @@ Item {
 
     Flickable {
         id: form
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

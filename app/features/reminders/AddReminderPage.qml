@@ -29,13 +29,11 @@ Item {
         width: parent.width
         title: "Add Action"
         scrolledUnder: form.contentY > 0
-        automaticallyImplyLeading: false
-        leadingIcon: "close"
-        onLeadingClicked: Navigator.pop()
     }
 
     Flickable {
         id: form
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
@@ -65,8 +63,8 @@ Item {
                 objectName: "addReminder.type"
                 width: parent.width
                 segments: [
-                    { value: "single", label: "Single", icon: "touch_app" },
-                    { value: "multiAction", label: "Multi", icon: "repeat" }
+                    { value: "single", label: "Single", icon: "touch_app", tooltip: "Turn on/off once" },
+                    { value: "multiAction", label: "Multi", icon: "repeat", tooltip: "Turn on, then off" }
                 ]
                 selectedSet: [formState.actionType]
                 onSelectionChanged: (selection) => formState.setActionType(selection[0])
@@ -110,6 +108,7 @@ Item {
                 border.color: Theme.outlineVariant
                 ListView {
                     id: deviceList
+                    ScrollBar.vertical: ScrollBar {}
                     anchors.fill: parent
                     anchors.margins: 8
                     clip: true

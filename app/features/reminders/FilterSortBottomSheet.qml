@@ -99,6 +99,7 @@ Item {
         Flickable {
             id: body
             objectName: "filterSheet.body"
+            ScrollBar.vertical: ScrollBar {}
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentHeight: content.implicitHeight + 16

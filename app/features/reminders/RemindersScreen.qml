@@ -136,6 +136,7 @@ Item {
             ListView {
                 id: reminderListView
                 objectName: "reminders.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 topMargin: 8
                 bottomMargin: 16
@@ -184,6 +185,7 @@ Item {
             ListView {
                 id: automationListView
                 objectName: "automations.list"
+                ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 topMargin: 8
                 bottomMargin: 16

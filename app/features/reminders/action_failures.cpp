@@ -27,8 +27,9 @@ material::SnackBar reminderCreationFailure(const std::exception& error)
 {
     const QString sentence = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
     if (namesMissingResource(sentence))
-        return material::plainSnackBar(QStringLiteral("Scheduled actions feature is not available yet. Please try again later."));
-    return material::errorSnackBar(QStringLiteral("Failed to create action: ") + sentence);
+        return material::rounded(
+            material::plainSnackBar(QStringLiteral("Scheduled actions feature is not available yet. Please try again later.")));
+    return material::rounded(material::errorSnackBar(QStringLiteral("Failed to create action: ") + sentence));
 }
 
 material::SnackBar automationCreationFailure(const std::exception& error)

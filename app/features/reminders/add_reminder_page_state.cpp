@@ -231,7 +231,7 @@ QCoro::Task<> AddReminderPageState::_save()
         material::Messenger& messages = messenger();
         if (context_ && context_->onCreated)
             context_->onCreated();
-        messages.showSnackBar(material::plainSnackBar(QStringLiteral("Action created successfully!")));
+        messages.showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;

@@ -17,11 +17,12 @@ Item {
     TopAppBar {
         id: bar
         width: parent.width
+        objectName: "settings.bar"
         title: "Server Setup"
-        automaticallyImplyLeading: false
     }
 
     Flickable {
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
@@ -61,9 +62,6 @@ Item {
             FilledButton {
                 objectName: "settings.continue"
                 width: parent.width
-                // The label in the middle of the full width.
-                leftPadding: (width - implicitContentWidth) / 2
-                rightPadding: leftPadding
                 text: "Continue"
                 onClicked: setup.save()
             }

@@ -46,8 +46,13 @@ QCoro::Task<> SettingsPageState::_saveServerUrl()
         core::ApiService::instance().setBaseUrl(url);
         QCoro::Task<> storing = core::SettingsService::setServerUrl(url);
         co_await std::move(storing);
+        // The client follows the stored form at once, so a local server typed without a
+        // scheme is reached over http by the sign-in that comes next.
+        QCoro::Task<QString> effective = core::SettingsService::getServerUrl();
+        const QString effectiveUrl = co_await std::move(effective);
         if (!self || !mounted())
             co_return;
+        core::ApiService::instance().setBaseUrl(effectiveUrl);
         messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Server URL updated successfully")));
         leave();
     } catch (const std::exception& error) {

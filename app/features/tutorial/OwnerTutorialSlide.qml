@@ -60,6 +60,7 @@ Item {
 
     Flickable {
         id: scroller
+        ScrollBar.vertical: ScrollBar {}
         anchors.fill: parent
         anchors.margins: 24
         contentHeight: content.implicitHeight

@@ -6,6 +6,7 @@ import Draviks.Tutorial
 ListView {
     id: strip
     objectName: "tutorial.unitsShowcase"
+    ScrollBar.horizontal: ScrollBar {}
 
     implicitHeight: 132
     orientation: ListView.Horizontal

@@ -22,10 +22,6 @@ Item {
     TopAppBar {
         id: bar
         objectName: "scenes.bar"
-        // Always opened above another page.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
         z: 1
         width: parent.width
         title: scenesState.title
@@ -41,6 +37,7 @@ Item {
 
     Flickable {
         id: list
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -23,10 +23,6 @@ Item {
     TopAppBar {
         id: bar
         objectName: "analytics.bar"
-        // Always opened above another page.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
         z: 1
         width: parent.width
         title: analytics.title
@@ -35,6 +31,7 @@ Item {
 
     Flickable {
         id: page
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -82,6 +82,7 @@ Item {
 
     Flickable {
         id: form
+        ScrollBar.vertical: ScrollBar {}
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width
@@ -102,6 +103,7 @@ Item {
                 label: "Unit Name"
                 hint: "e.g., Beach House, Downtown Apartment"
                 leadingIcon: "badge"
+                leadingIconColor: Theme.primary
                 cornerRadius: 16
                 text: formState.name
                 errorText: formState.nameError
@@ -128,17 +130,20 @@ Item {
                 label: "Address (Optional)"
                 hint: "e.g., 123 Main St, City, State"
                 leadingIcon: "location_on"
+                leadingIconColor: Theme.primary
                 cornerRadius: 16
                 text: formState.address
                 onEdited: formState.address = text
             }
-            TextField {
+            TextArea {
                 objectName: "unitSheet.description"
                 width: parent.width
                 label: "Description (Optional)"
                 hint: "Add any additional details..."
                 leadingIcon: "description"
+                leadingIconColor: Theme.primary
                 cornerRadius: 16
+                maxLines: 3
                 text: formState.description
                 onEdited: formState.description = text
             }

@@ -23,10 +23,6 @@ Item {
     TopAppBar {
         id: bar
         objectName: "roomAssignment.bar"
-        // Always opened above another page.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
         z: 1
         width: parent.width
         title: "Assign Rooms"
@@ -142,6 +138,7 @@ Item {
         Flickable {
             id: roomList
             objectName: "roomAssignment.list"
+            ScrollBar.vertical: ScrollBar {}
             visible: assignState.rooms.length > 0
             anchors.top: band.bottom
             anchors.bottom: footer.top

@@ -19,6 +19,7 @@ Item {
     Flickable {
         id: list
         objectName: "units.list"
+        ScrollBar.vertical: ScrollBar {}
         visible: view.units.length > 0
         anchors.fill: parent
         contentHeight: cards.implicitHeight

@@ -20,10 +20,6 @@ Item {
     TopAppBar {
         id: bar
         objectName: "units.bar"
-        // Always opened above another page.
-        automaticallyImplyLeading: false
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
         z: 1
         width: parent.width
         title: "My Units"

@@ -29,7 +29,7 @@ QString AirbnbScenesPageState::title() const
 
 void AirbnbScenesPageState::_executeScene(const QString& sceneId)
 {
-    messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Executing scene: ") + sceneId));
+    messenger().showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Executing scene: ") + sceneId)));
 }
 
 void AirbnbScenesPageState::_showCreateSceneDialog()

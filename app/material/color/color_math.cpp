@@ -126,4 +126,16 @@ double sanitizeDegrees(double degrees)
     return degrees < 0 ? degrees + 360.0 : degrees;
 }
 
+double contrastRatio(QRgb a, QRgb b)
+{
+    // Relative luminance on 0..1 from the linear components (0..100).
+    const auto luminance = [](QRgb argb) {
+        return (0.2126 * linearized(qRed(argb)) + 0.7152 * linearized(qGreen(argb)) + 0.0722 * linearized(qBlue(argb))) /
+               100.0;
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
 } // namespace material::color

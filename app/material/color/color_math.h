@@ -28,6 +28,9 @@ double yFromLstar(double lstar);
 double lstarFromArgb(QRgb argb);
 QRgb argbFromLstar(double lstar);
 
+// The WCAG contrast ratio of two opaque colours (1 to 21).
+double contrastRatio(QRgb a, QRgb b);
+
 // Angle helpers in degrees.
 double sanitizeDegrees(double degrees);
 

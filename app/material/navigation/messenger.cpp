@@ -125,7 +125,8 @@ SnackBarView Messenger::snackBarView() const
 {
     if (!current_)
         return {};
-    return SnackBarView{current_->text, current_->backgroundColor, current_->textColor, current_->actionLabel};
+    return SnackBarView{current_->text,        current_->backgroundColor, current_->textColor,
+                        current_->actionLabel, current_->cornerRadius,    current_->leadingIcon};
 }
 
 QCoro::Task<QVariant> Messenger::open(Modal::Kind kind, Page page, Modal::Options options)
@@ -209,6 +210,14 @@ void Messenger::setBottomInset(qreal inset)
         return;
     bottomInset_ = inset;
     emit bottomInsetChanged();
+}
+
+void Messenger::setActionButtonInset(qreal inset)
+{
+    if (qFuzzyCompare(inset, actionButtonInset_))
+        return;
+    actionButtonInset_ = inset;
+    emit actionButtonInsetChanged();
 }
 
 void Messenger::closeAllModals()

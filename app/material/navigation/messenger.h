@@ -33,6 +33,8 @@ class Messenger : public QObject {
     Q_PROPERTY(int modalCount READ modalCount NOTIFY modalCountChanged)
     // Space kept free under floating snack bars (a navigation bar's height).
     Q_PROPERTY(qreal bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
+    // Further space kept free above that by a shown floating action button.
+    Q_PROPERTY(qreal actionButtonInset READ actionButtonInset WRITE setActionButtonInset NOTIFY actionButtonInsetChanged)
 public:
     // How long a snack bar or modal takes to leave the screen.
     static constexpr int kSnackBarExitMs = 250;
@@ -82,11 +84,14 @@ public:
     int modalCount() const { return int(modals_.items().size()); }
     qreal bottomInset() const { return bottomInset_; }
     void setBottomInset(qreal inset);
+    qreal actionButtonInset() const { return actionButtonInset_; }
+    void setActionButtonInset(qreal inset);
 
 signals:
     void snackBarChanged();
     void modalCountChanged();
     void bottomInsetChanged();
+    void actionButtonInsetChanged();
 
 private:
     friend class Modal;
@@ -102,6 +107,7 @@ private:
     QTimer exitTimer_;
     ModalList modals_;
     qreal bottomInset_ = 0;
+    qreal actionButtonInset_ = 0;
 };
 
 } // namespace material

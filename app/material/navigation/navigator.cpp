@@ -132,6 +132,15 @@ void Navigator::pop(const QVariant& result)
     emit depthChanged();
 }
 
+void Navigator::back()
+{
+    if (messenger_ && messenger_->hasModal()) {
+        messenger_->dismissTopModal();
+        return;
+    }
+    pop();
+}
+
 QQuickItem* Navigator::pageItem(int index) const
 {
     return routes_.at(index).item;
@@ -179,6 +188,9 @@ void Navigator::attach(QQuickItem* host)
             entry.item = callHost("showPage", {entry.route.page.component, entry.route.page.properties,
                                                int(entry.route.motion), entry.route.transitionMs, i, true});
     }
+    // Pages made just now asked where they stand before they were recorded.
+    if (depth() > 0)
+        emit depthChanged();
 }
 
 QQuickItem* Navigator::callHost(const char* method, const QVariantList& arguments)

@@ -57,6 +57,9 @@ public:
     // Closes the top dialog or sheet when one is open, else pops the top route; the first
     // route is never popped.
     Q_INVOKABLE void pop(const QVariant& result = {});
+    // The desktop's ways back (Escape, Alt+Left, the mouse's back button): dismisses the top
+    // dialog or sheet when one is open (unless it refuses), else pops the top route.
+    Q_INVOKABLE void back();
 
     int depth() const { return int(routes_.size()); }
     bool canPop() const { return routes_.size() > 1; }

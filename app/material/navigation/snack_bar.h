@@ -18,6 +18,8 @@ struct SnackBar {
     QColor textColor;       // invalid: on inverse surface
     QString actionLabel;
     std::function<void()> onAction;
+    qreal cornerRadius = 4;
+    QString leadingIcon; // a symbol name in front of the text, in the text's colour
 };
 
 // What the QML host draws for the snack bar on screen.
@@ -29,11 +31,15 @@ class SnackBarView {
     Q_PROPERTY(QColor textColor MEMBER textColor CONSTANT)
     Q_PROPERTY(QString actionLabel MEMBER actionLabel CONSTANT)
     Q_PROPERTY(bool hasAction READ hasAction CONSTANT)
+    Q_PROPERTY(qreal cornerRadius MEMBER cornerRadius CONSTANT)
+    Q_PROPERTY(QString leadingIcon MEMBER leadingIcon CONSTANT)
 public:
     QString text;
     QColor backgroundColor;
     QColor textColor;
     QString actionLabel;
+    qreal cornerRadius = 4;
+    QString leadingIcon;
     bool hasAction() const { return !actionLabel.isEmpty(); }
 };
 

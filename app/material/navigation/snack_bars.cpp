@@ -1,5 +1,6 @@
 #include "material/navigation/snack_bars.h"
 
+#include "material/color/color_math.h"
 #include "material/theme/theme.h"
 
 namespace material {
@@ -37,7 +38,21 @@ SnackBar primaryContainerSnackBar(const QString& text, int durationMs)
 
 SnackBar coloredSnackBar(const QString& text, const QColor& background, int durationMs)
 {
-    return tinted(text, durationMs, background, Qt::white);
+    const QRgb fill = background.rgb();
+    const bool whiteReads = color::contrastRatio(fill, QColor(Qt::white).rgb()) >= color::contrastRatio(fill, kDarkText.rgb());
+    return tinted(text, durationMs, background, whiteReads ? QColor(Qt::white) : kDarkText);
+}
+
+SnackBar rounded(SnackBar snackBar)
+{
+    snackBar.cornerRadius = 12;
+    return snackBar;
+}
+
+SnackBar withLeadingIcon(SnackBar snackBar, const QString& icon)
+{
+    snackBar.leadingIcon = icon;
+    return snackBar;
 }
 
 } // namespace material

@@ -31,23 +31,33 @@ T.Button {
     spacing: 8
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
-    contentItem: Row {
-        spacing: control.spacing
-        Icon {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: control.hasIcon
-            name: control.iconName
-            codePoint: control.iconCodePoint
-            size: control.iconSize
-            color: control.shownContentColor
-        }
-        StyledText {
-            anchors.verticalCenter: parent.verticalCenter
-            text: control.text
-            textStyle: Theme.labelLarge
-            weight: control.labelWeight
-            color: control.shownContentColor
+    // Icon and label stay together in the middle, however wide the button is made.
+    contentItem: Item {
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+        Row {
+            id: content
+            objectName: control.objectName !== "" ? control.objectName + ".content" : ""
+            anchors.centerIn: parent
+            spacing: control.spacing
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.hasIcon
+                name: control.iconName
+                codePoint: control.iconCodePoint
+                size: control.iconSize
+                color: control.shownContentColor
+            }
+            StyledText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                textStyle: Theme.labelLarge
+                weight: control.labelWeight
+                color: control.shownContentColor
+            }
         }
     }
 

@@ -13,6 +13,13 @@ T.CheckBox {
     spacing: 4
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: toggleByKey()
+    Keys.onEnterPressed: toggleByKey()
+    function toggleByKey() {
+        control.toggle()
+        control.toggled()
+        control.clicked()
+    }
 
     readonly property bool on: checkState !== Qt.Unchecked
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
@@ -30,6 +37,11 @@ T.CheckBox {
             radius: 20
             color: control.on ? Theme.primary : Theme.onSurface
             opacity: control.pressed ? 0.10 : control.hovered || control.visualFocus ? 0.08 : 0
+            FocusRing {
+                shown: control.visualFocus
+                shapeRadius: 20
+                inset: 0
+            }
         }
         Rectangle {
             anchors.centerIn: parent

@@ -27,6 +27,15 @@ T.AbstractButton {
     spacing: 8
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: toggleByKey()
+    Keys.onEnterPressed: toggleByKey()
+    function toggleByKey() {
+        if (control.checkable) {
+            control.toggle()
+            control.toggled()
+        }
+        control.clicked()
+    }
 
     contentItem: Row {
         spacing: control.spacing

@@ -18,6 +18,18 @@ T.Button {
     spacing: 12
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    // Floating snack bars rise above the button while it is shown (it sits 16 above the
+    // bottom of its area).
+    Binding {
+        target: Messenger
+        property: "actionButtonInset"
+        value: control.height + 16
+        when: control.visible
+        restoreMode: Binding.RestoreBindingOrValue
+    }
 
     contentItem: Row {
         spacing: control.spacing

@@ -26,6 +26,9 @@ T.ItemDelegate {
     bottomPadding: 8
     spacing: 16
     hoverEnabled: interactive
+    focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
+    Keys.onReturnPressed: if (interactive) tile.clicked()
+    Keys.onEnterPressed: if (interactive) tile.clicked()
     enabled: true
 
     contentItem: Item {

@@ -2,16 +2,22 @@ import QtQuick
 import Draviks.Material
 
 // Shows the Messenger's dialogs and modal bottom sheets over the pages, each on its own
-// scrim (black at 54 %); Escape or a tap on the scrim dismisses the top one when allowed.
-Item {
+// scrim (black at 54 %); a tap on the scrim dismisses the top one when allowed (the
+// NavigatorHost sends Escape). The newest one takes the keyboard focus and gives it back
+// to what held it when it closes.
+FocusScope {
     id: host
     anchors.fill: parent
 
+    // The last open modal has gone.
+    signal allClosed()
+
     Repeater {
         model: Messenger.modals
-        delegate: Item {
+        delegate: FocusScope {
             id: entry
             required property var modal
+            property Item returnFocus: null
             readonly property bool isSheet: modal.kind === Modal.BottomSheet
             readonly property bool shown: !modal.closing && ready
             property bool ready: false
@@ -26,6 +32,7 @@ Item {
                 Behavior on opacity { NumberAnimation { duration: entry.isSheet ? 250 : 150 } }
                 MouseArea {
                     anchors.fill: parent
+                    hoverEnabled: true
                     onClicked: entry.modal.dismiss()
                 }
             }
@@ -76,10 +83,20 @@ Item {
                 }
                 content = created
                 ready = true
+                returnFocus = host.Window.activeFocusItem
+                entry.forceActiveFocus()
+            }
+            Connections {
+                target: entry.modal
+                function onClosingChanged() {
+                    if (!entry.modal.closing || !entry.activeFocus)
+                        return
+                    if (entry.returnFocus && entry.returnFocus.visible)
+                        entry.returnFocus.forceActiveFocus()
+                    else if (Messenger.modalCount <= 1)
+                        host.allClosed()
+                }
             }
         }
     }
-
-    focus: Messenger.modalCount > 0
-    Keys.onEscapePressed: Messenger.dismissTopModal()
 }

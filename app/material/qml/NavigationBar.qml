@@ -30,7 +30,10 @@ Rectangle {
                 width: bar.width / Math.max(1, repeater.count)
                 height: bar.height
                 hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
                 text: modelData.label
+                Keys.onReturnPressed: destination.clicked()
+                Keys.onEnterPressed: destination.clicked()
 
                 contentItem: Item {
                     Rectangle {
@@ -51,7 +54,11 @@ Rectangle {
                         height: 32
                         radius: 16
                         color: Theme.onSurface
-                        opacity: destination.pressed ? 0.10 : destination.hovered ? 0.08 : 0
+                        opacity: destination.pressed ? 0.10 : destination.hovered || destination.visualFocus ? 0.08 : 0
+                        FocusRing {
+                            shown: destination.visualFocus
+                            shapeRadius: 16
+                        }
                     }
                     Icon {
                         anchors.centerIn: pill

@@ -4,9 +4,11 @@ import Draviks.Material
 
 // The window's content: the Navigator's pages in a StackView with the theme's page
 // transitions (the page beneath never moves), the snack-bar host, and the Messenger's
-// dialogs and sheets above them.
+// dialogs and sheets above them. Escape and Alt+Left that nothing focused took, and the
+// mouse's back button, go back: the top dialog or sheet closes, else the top page.
 FocusScope {
     id: host
+    focus: true
 
     property int transitionMs: M3MotionTheme.pageDuration
     readonly property alias stack: stack
@@ -38,7 +40,24 @@ FocusScope {
 
     SnackBarHost {}
     ModalHost {
+        id: modals
         z: 5
+        onAllClosed: stack.forceActiveFocus()
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        z: 10
+        acceptedButtons: Qt.BackButton
+        onClicked: Navigator.back()
+    }
+
+    Keys.onPressed: (event) => {
+        const altLeft = event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back || altLeft) {
+            event.accepted = true
+            Navigator.back()
+        }
     }
 
     // Called by the Navigator.
@@ -58,6 +77,9 @@ FocusScope {
         if (stack.currentItem)
             stack.currentItem.reverse = true
         stack.pop()
+        // The page below gets its focus back.
+        if (stack.currentItem)
+            stack.currentItem.forceActiveFocus()
         return null
     }
 

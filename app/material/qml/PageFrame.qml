@@ -2,9 +2,11 @@ import QtQuick
 import Draviks.Material
 
 // One route of the NavigatorHost's stack: holds the page and moves it as the route's
-// transition value `progress` runs (0 off screen, 1 shown).
-Item {
+// transition value `progress` runs (0 off screen, 1 shown). The newest route takes the
+// keyboard focus from the one below.
+FocusScope {
     id: frame
+    focus: true
 
     property var pageComponent
     property var pageProperties: ({})

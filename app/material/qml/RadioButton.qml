@@ -12,6 +12,8 @@ T.RadioButton {
     spacing: 4
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: if (!control.checked) { control.toggle(); control.toggled(); control.clicked() }
+    Keys.onEnterPressed: if (!control.checked) { control.toggle(); control.toggled(); control.clicked() }
 
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
 
@@ -27,6 +29,11 @@ T.RadioButton {
             radius: 20
             color: control.checked ? Theme.primary : Theme.onSurface
             opacity: control.pressed ? 0.10 : control.hovered || control.visualFocus ? 0.08 : 0
+            FocusRing {
+                shown: control.visualFocus
+                shapeRadius: 20
+                inset: 0
+            }
         }
         Rectangle {
             anchors.centerIn: parent

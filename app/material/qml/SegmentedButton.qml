@@ -5,7 +5,8 @@ import Draviks.Material
 // The Material 3 segmented button, single selection: a 40-high pill outlined in the
 // outline colour, segments split by 1-px lines, the selected one in secondary-container with
 // a check mark in front of its label. `segments` is a list of {value, label, icon}; the
-// owner keeps the selection: `selected` is shown, `activated(value)` reports a choice.
+// owner keeps the selection: `selected` is shown, `activated(value)` reports a choice. A
+// segment with a `tooltip` shows it while hovered.
 // Segments for tests: "<objectName>.<index>".
 Item {
     id: group
@@ -44,7 +45,10 @@ Item {
                     width: frame.width / Math.max(1, repeater.count)
                     height: frame.height
                     hoverEnabled: true
+                    focusPolicy: Qt.StrongFocus
                     enabled: group.enabled && modelData.enabled !== false
+                    Keys.onReturnPressed: segment.clicked()
+                    Keys.onEnterPressed: segment.clicked()
                     text: modelData.label !== undefined ? modelData.label : ""
 
                     contentItem: Item {
@@ -92,12 +96,35 @@ Item {
                                 color: parent.color
                             }
                         }
-                        Rectangle {
+                        Item {
                             anchors.fill: parent
                             anchors.margins: 1
-                            radius: segment.first || segment.last ? height / 2 : 0
-                            color: segment.isSelected ? Theme.onSecondaryContainer : Theme.onSurface
-                            opacity: segment.pressed ? 0.10 : segment.hovered ? 0.08 : 0
+                            opacity: segment.pressed ? 0.10 : segment.hovered || segment.visualFocus ? 0.08 : 0
+                            readonly property color layerColor: segment.isSelected ? Theme.onSecondaryContainer : Theme.onSurface
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: segment.first || segment.last ? height / 2 : 0
+                                color: parent.layerColor
+                            }
+                            Rectangle {
+                                visible: segment.first && !segment.last
+                                anchors.right: parent.right
+                                width: parent.width / 2
+                                height: parent.height
+                                color: parent.layerColor
+                            }
+                            Rectangle {
+                                visible: segment.last && !segment.first
+                                anchors.left: parent.left
+                                width: parent.width / 2
+                                height: parent.height
+                                color: parent.layerColor
+                            }
+                        }
+                        FocusRing {
+                            shown: segment.visualFocus
+                            shapeRadius: segment.first || segment.last ? height / 2 : 4
+                            inset: 3
                         }
                         Rectangle {
                             visible: !segment.last
@@ -111,6 +138,12 @@ Item {
                     onClicked: {
                         if (!segment.isSelected)
                             group.activated(modelData.value)
+                    }
+
+                    ToolTip {
+                        objectName: segment.objectName !== "" ? segment.objectName + ".toolTip" : ""
+                        visible: segment.hovered && text !== ""
+                        text: modelData.tooltip !== undefined ? modelData.tooltip : ""
                     }
                 }
             }

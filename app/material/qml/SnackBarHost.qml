@@ -1,24 +1,26 @@
 import QtQuick
 import Draviks.Material
 
-// Shows the Messenger's snack bars: floating at the bottom, one line of body medium text
-// in on-inverse-surface on inverse-surface (or the snack bar's own colours), corner radius
-// 4, elevation 6, an optional action in inverse-primary. The bar for tests: "snackBar".
+// Shows the Messenger's snack bars: floating at the bottom, centred and at most 600 wide,
+// above the navigation bar and a floating action button; one line of body medium text in
+// on-inverse-surface on inverse-surface (or the snack bar's own colours), an optional
+// leading symbol, corner radius 4 (or the snack bar's own), elevation 6, an optional action
+// in inverse-primary. The bar for tests: "snackBar".
 Item {
     id: host
     anchors.fill: parent
 
     property var shown: Messenger.snackBar
+    readonly property color textColor: shown.textColor.valid ? shown.textColor : Theme.onInverseSurface
 
     Item {
         id: bar
         objectName: "snackBar"
         readonly property bool active: Messenger.snackBarVisible
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        y: parent.height - height - 12 - Messenger.bottomInset + (active ? 0 : 12)
+        readonly property real clearance: Messenger.bottomInset + Messenger.actionButtonInset
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 32, 600)
+        y: parent.height - height - 12 - clearance + (active ? 0 : 12)
         height: Math.max(48, label.implicitHeight + 28)
         opacity: active ? 1 : 0
         visible: opacity > 0
@@ -27,25 +29,37 @@ Item {
 
         Shadow {
             anchors.fill: parent
-            radius: 4
+            radius: host.shown.cornerRadius
             elevation: 6
         }
         Rectangle {
+            objectName: "snackBar.background"
             anchors.fill: parent
-            radius: 4
+            radius: host.shown.cornerRadius
             color: host.shown.backgroundColor.valid ? host.shown.backgroundColor : Theme.inverseSurface
+        }
+        Icon {
+            id: leading
+            objectName: "snackBar.icon"
+            visible: host.shown.leadingIcon !== ""
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            name: host.shown.leadingIcon
+            size: 20
+            color: host.textColor
         }
         StyledText {
             id: label
             objectName: "snackBar.text"
-            anchors.left: parent.left
-            anchors.leftMargin: 16
+            anchors.left: leading.visible ? leading.right : parent.left
+            anchors.leftMargin: leading.visible ? 12 : 16
             anchors.right: action.visible ? action.left : parent.right
             anchors.rightMargin: action.visible ? 8 : 16
             anchors.verticalCenter: parent.verticalCenter
             text: host.shown.text
             textStyle: Theme.bodyMedium
-            color: host.shown.textColor.valid ? host.shown.textColor : Theme.onInverseSurface
+            color: host.textColor
             maximumLineCount: 1
         }
         TextButton {

@@ -50,6 +50,11 @@ Item {
         }
     }
 
+    FocusRing {
+        shown: layerRoot.focused
+        shapeRadius: layerRoot.radius
+    }
+
     ParallelAnimation {
         id: grow
         NumberAnimation { target: ripple; property: "size"; from: 0; to: ripple.reach * 2; duration: 450; easing.type: Easing.OutCubic }

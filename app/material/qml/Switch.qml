@@ -13,6 +13,13 @@ T.Switch {
     spacing: 12
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: toggleByKey()
+    Keys.onEnterPressed: toggleByKey()
+    function toggleByKey() {
+        control.toggle()
+        control.toggled()
+        control.clicked()
+    }
 
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
 
@@ -28,6 +35,11 @@ T.Switch {
         border.width: control.checked ? 0 : 2
         border.color: Theme.outline
         Behavior on color { ColorAnimation { duration: 150 } }
+
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: 16
+        }
 
         Rectangle {
             id: halo

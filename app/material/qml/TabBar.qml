@@ -41,7 +41,10 @@ Item {
                 width: bar.width / Math.max(1, repeater.count)
                 height: bar.height
                 hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
                 text: modelData.label
+                Keys.onReturnPressed: tab.clicked()
+                Keys.onEnterPressed: tab.clicked()
 
                 contentItem: Item {
                     Column {
@@ -73,7 +76,12 @@ Item {
                 }
                 background: Rectangle {
                     color: tab.selected ? Theme.primary : Theme.onSurface
-                    opacity: tab.pressed ? 0.10 : tab.hovered ? 0.08 : 0
+                    opacity: tab.pressed ? 0.10 : tab.hovered || tab.visualFocus ? 0.08 : 0
+                }
+                FocusRing {
+                    shown: tab.visualFocus
+                    shapeRadius: 8
+                    inset: 3
                 }
                 onClicked: bar.activated(index)
             }

@@ -18,6 +18,7 @@ FocusScope {
     property string label: ""
     property string hint: ""
     property string leadingIcon: ""
+    property color leadingIconColor: Theme.onSurfaceVariant
     property string trailingIcon: ""
     property string trailingToolTip: ""
     property string prefix: ""
@@ -91,7 +92,7 @@ FocusScope {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             name: field.leadingIcon
-            color: Theme.onSurfaceVariant
+            color: field.leadingIconColor
         }
 
         Row {

@@ -17,7 +17,8 @@ T.ToolTip {
     bottomPadding: 4
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(24, implicitContentHeight + topPadding + bottomPadding)
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
+    // Escape is the window's way back, not the tooltip's.
+    closePolicy: T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
     contentItem: StyledText {
         text: control.text

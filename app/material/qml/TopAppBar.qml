@@ -4,7 +4,8 @@ import Draviks.Material
 // The small top app bar: 64 high on surface, title in title large (weight 600) from the
 // start. With `scrolledUnder` (bind it to the content's contentY > 0) it lifts to
 // elevation 3. Shows a back arrow (a close mark on full-screen dialogs) when its page has a
-// page beneath, unless `leadingIcon` says otherwise; `actions` go at the end.
+// page beneath, unless `leadingIcon` says otherwise; `actions` go at the end. The navigator
+// records a page only after making it, so the rule reads its notifying depth to be asked again.
 // The leading button for tests: "<objectName>.leading".
 Rectangle {
     id: bar
@@ -14,7 +15,8 @@ Rectangle {
     property string leadingIcon: automaticLeading
     property bool automaticallyImplyLeading: true
     default property alias actions: actionRow.data
-    readonly property string automaticLeading: !automaticallyImplyLeading || !Navigator.hasPageBelow(bar) ? ""
+    readonly property bool hasPageBelow: Navigator.depth > 0 && Navigator.hasPageBelow(bar)
+    readonly property string automaticLeading: !automaticallyImplyLeading || !hasPageBelow ? ""
                                                : Navigator.isFullscreenDialog(bar) ? "close" : "arrow_back"
     signal leadingClicked()
 

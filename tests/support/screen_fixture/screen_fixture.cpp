@@ -1,6 +1,7 @@
 #include "screen_fixture.h"
 
 #include "await_task.h"
+#include "quick_items.h"
 
 #include "core/bloc/theme_bloc.h"
 #include "core/providers/unit_provider.h"
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <algorithm>
 #include <utility>
 
 // The kit every screen uses; a suite imports its features' modules itself.
@@ -37,40 +37,6 @@ void loadFontsOnce()
         return true;
     }();
     (void)loaded;
-}
-
-QQuickItem* findIn(QQuickItem* item, const QString& objectName)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    // The topmost first: later children are drawn above earlier ones.
-    const QList<QQuickItem*> children = item->childItems();
-    for (auto child = children.crbegin(); child != children.crend(); ++child) {
-        if (QQuickItem* found = findIn(*child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
-void scrollIntoView(QQuickItem* item)
-{
-    for (QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
-        if (!ancestor->inherits("QQuickFlickable"))
-            continue;
-        const qreal viewHeight = ancestor->height();
-        const qreal contentHeight = ancestor->property("contentHeight").toReal();
-        if (contentHeight <= viewHeight)
-            continue; // does not scroll vertically
-        auto* content = ancestor->property("contentItem").value<QQuickItem*>();
-        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-        const qreal contentY = ancestor->property("contentY").toReal();
-        if (top >= contentY && top + item->height() <= contentY + viewHeight)
-            continue;
-        const qreal maximum = contentHeight - viewHeight;
-        ancestor->setProperty("contentY", std::clamp<qreal>(top - 48, 0, maximum));
-    }
 }
 
 } // namespace
@@ -186,7 +152,7 @@ void ScreenTest::resetStack()
     QTest::qWait(350); // the replaced pages' exit
 }
 
-QQuickItem* ScreenTest::find(const QString& objectName) const { return findIn(window->contentItem(), objectName); }
+QQuickItem* ScreenTest::find(const QString& objectName) const { return findVisible(window->contentItem(), objectName); }
 
 QQuickItem* ScreenTest::waitFor(const QString& objectName, int timeoutMs)
 {
@@ -209,20 +175,10 @@ void ScreenTest::click(QQuickItem* target)
     scrollIntoView(item);
     // Waits for page transitions to end and for other motion (a sheet rising) to bring the
     // item to rest.
-    if (QQuickItem* stack = findIn(window->contentItem(), QStringLiteral("navigatorStack")))
+    if (QQuickItem* stack = findVisible(window->contentItem(), QStringLiteral("navigatorStack")))
         waitUntil([&] { return !stack->property("busy").toBool(); });
-    QPointF last(-1e9, -1e9);
-    int still = 0;
-    for (int frame = 0; frame < 200 && item && still < 4; ++frame) {
-        QTest::qWait(16);
-        if (!item)
-            break;
-        const QPointF now = item->mapToScene(QPointF(0, 0));
-        still = now == last ? still + 1 : 0;
-        last = now;
-    }
     // Views may rebuild their delegates while they move.
-    if (!item) {
+    if (!waitUntilStill(item)) {
         ADD_FAILURE() << "The item to click went away while it was scrolled into view";
         return;
     }

@@ -14,6 +14,23 @@ Card {
     readonly property bool pressed: area.pressed
 
     scale: _scaleAnimation
+    readonly property bool _tappable: typeof onTap === "function"
+    focusPolicy: _tappable ? Qt.StrongFocus : Qt.NoFocus
+    Keys.onPressed: (event) => {
+        if (!card._tappable || event.isAutoRepeat)
+            return
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            card._handleTapDown()
+            card._handleTapUp()
+        }
+    }
+
+    FocusRing {
+        parent: card.background
+        shown: card.visualFocus
+        shapeRadius: card.cornerRadius
+    }
 
     NumberAnimation {
         id: forward
@@ -54,7 +71,7 @@ Card {
         anchors.topMargin: card.topInset
         anchors.bottomMargin: card.bottomInset
         z: 1
-        enabled: typeof card.onTap === "function"
+        enabled: card._tappable
         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         propagateComposedEvents: false
         onPressed: card._handleTapDown()

@@ -1,0 +1,157 @@
+#include "host_fixture.h"
+
+#include "quick_items.h"
+
+#include "backend/demo_data.h"
+#include "secure_store_plugin.h"
+
+#include "engine/binary_messenger.h"
+#include "engine/channel_names.h"
+#include "engine/method_channel.h"
+
+#include <QCborMap>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QTemporaryDir* homeFolder = nullptr;
+
+void storeServerUrl(int port)
+{
+    const QString folder = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Dravik/Draviks"));
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QStringLiteral("preferences.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"server_url": "http://127.0.0.1:%1"})").arg(port).toUtf8());
+}
+
+// The keyring outlives this run: a session token left by another program would skip sign-in.
+void forgetStoredSession()
+{
+    engine::MessengerPair pair;
+    host::SecureStorePlugin plugin;
+    plugin.attach(pair.host());
+    bool answered = false;
+    QCborMap args;
+    args.insert(QStringLiteral("key"), QStringLiteral("auth_token"));
+    engine::MethodChannel(pair.app(), QString::fromLatin1(engine::channels::kSecureStore))
+        .invokeMethod(QStringLiteral("delete"), args, [&](engine::MethodResponse) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000)) << "the secure store did not answer";
+}
+
+} // namespace
+
+void HostAgainstBackend::useFreshHome()
+{
+    homeFolder = new QTemporaryDir();
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QDir(homeFolder->path()).filePath(QString::fromLatin1(variable)).toUtf8());
+}
+
+void HostAgainstBackend::removeFreshHome()
+{
+    delete homeFolder;
+    homeFolder = nullptr;
+}
+
+void HostAgainstBackend::SetUp()
+{
+    backend::Options options;
+    options.demo = true;
+    server_ = std::make_unique<backend::Server>(options);
+    const int port = server_->start();
+    storeServerUrl(port);
+    forgetStoredSession();
+    window_ = std::make_unique<MainWindow>(QStringLiteral(DRAVIKS_BUNDLE_DIR));
+    window_->awakeFromNib();
+    ASSERT_TRUE(window_->viewController()->loaded());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void HostAgainstBackend::TearDown()
+{
+    window_.reset();
+    server_->stop();
+}
+
+QQuickItem* HostAgainstBackend::find(const QString& objectName) const
+{
+    return testsupport::findVisible(window_->contentItem(), objectName);
+}
+
+QQuickItem* HostAgainstBackend::waitFor(const QString& objectName, int timeoutMs)
+{
+    QQuickItem* item = nullptr;
+    const bool found = QTest::qWaitFor([&] { return (item = find(objectName)) != nullptr; }, timeoutMs);
+    return found ? item : nullptr;
+}
+
+bool HostAgainstBackend::waitUntilGone(const QString& objectName, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return find(objectName) == nullptr; }, timeoutMs);
+}
+
+void HostAgainstBackend::click(QQuickItem* target)
+{
+    const QPointer<QQuickItem> item(target);
+    if (!item)
+        return;
+    testsupport::scrollIntoView(item);
+    if (!testsupport::waitUntilStill(item)) {
+        ADD_FAILURE() << "the item to click went away";
+        return;
+    }
+    QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+bool HostAgainstBackend::click(const QString& objectName)
+{
+    QQuickItem* item = waitFor(objectName);
+    if (!item) {
+        ADD_FAILURE() << "no visible " << objectName.toStdString();
+        return false;
+    }
+    click(item);
+    return true;
+}
+
+void HostAgainstBackend::type(const QString& fieldName, const QString& text)
+{
+    QQuickItem* input = waitFor(fieldName + QStringLiteral(".input"), 2000);
+    ASSERT_TRUE(input) << "no field " << fieldName.toStdString();
+    click(input);
+    for (const QChar character : text)
+        QTest::keyClick(window_.get(), character.toLatin1());
+}
+
+void HostAgainstBackend::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window_.get(), key, modifiers);
+}
+
+bool HostAgainstBackend::signInAsDemoOwner()
+{
+    // The splash types its name first, then gives way to sign-in.
+    QQuickItem* signIn = waitFor(QStringLiteral("signInButton"), 20000);
+    if (!signIn) {
+        ADD_FAILURE() << "the sign-in screen did not appear";
+        return false;
+    }
+    type(QStringLiteral("emailField"), QString::fromLatin1(backend::demoOwner.email));
+    type(QStringLiteral("passwordField"), QString::fromLatin1(backend::demoOwner.password));
+    click(signIn);
+    return waitFor(QStringLiteral("mainScreen"), 20000) != nullptr;
+}
+
+void HostAgainstBackend::savePicture(const QString& fileName)
+{
+    const QDir folder(QStringLiteral(DRAVIKS_SCREENS_DIR));
+    folder.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(window_->grabWindow().save(folder.filePath(fileName)));
+}
