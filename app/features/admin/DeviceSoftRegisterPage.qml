@@ -23,8 +23,6 @@ Item {
         z: 1
         width: parent.width
         title: registration.title
-        leadingIcon: "arrow_back"
-        onLeadingClicked: Navigator.pop()
 
         IconButton {
             objectName: "softRegister.scanAgainAction"
