@@ -80,8 +80,7 @@ TEST_F(AdminDashboardTest, AFailedDeviceListShowsTheErrorViewAndRetryLoadsAgain)
 
 TEST_F(AdminDashboardTest, AnUnreachableServerIsTitledLikeAnyOtherFailure)
 {
-    core::ApiService::instance().setBaseUrl(
-        QStringLiteral("http://127.0.0.1:%1").arg(testsupport::TestHttpServer::closedPort()));
+    pointAt(unreachableUrl());
     ASSERT_TRUE(openDashboard());
     ASSERT_TRUE(waitFor(QStringLiteral("adminDashboard.error")));
     EXPECT_EQ(textOf(QStringLiteral("errorState.title")), QStringLiteral("Error loading dashboard"));

@@ -62,8 +62,7 @@ TEST_F(AdminUsersTest, AFailedUserListShowsTheErrorViewTitledByTheKindOfFailure)
          QStringLiteral("Something went wrong"), QString()},
         {"server unreachable",
          [&] {
-             core::ApiService::instance().setBaseUrl(
-                 QStringLiteral("http://127.0.0.1:%1").arg(testsupport::TestHttpServer::closedPort()));
+             pointAt(unreachableUrl());
          },
          QStringLiteral("No Internet Connection"), QString()},
     };
@@ -78,7 +77,7 @@ TEST_F(AdminUsersTest, AFailedUserListShowsTheErrorViewTitledByTheKindOfFailure)
             EXPECT_EQ(textOf(QStringLiteral("adminUsers.error.message")), c.message);
         }
         EXPECT_FALSE(textOf(QStringLiteral("adminUsers.error.message")).isEmpty());
-        core::ApiService::instance().setBaseUrl(QString::fromStdString(server.baseUrl()));
+        pointAt(QString::fromStdString(server.baseUrl()));
         serveUsers(kUsers);
         resetStack();
     }

@@ -191,9 +191,9 @@ TEST_F(DashboardTest, AFailedLoadShowsTheErrorViewWhoseRetryReloadsRoomsAndDevic
 
     // Offline: nothing listens at the server's address any more.
     core::ApiService& api = core::ApiService::instance();
-    platform.preferences.setValue(QStringLiteral("server_url"),
-                                  QStringLiteral("http://127.0.0.1:%1").arg(testsupport::TestHttpServer::closedPort()));
+    platform.preferences.setValue(QStringLiteral("server_url"), unreachableUrl());
     testsupport::awaitTask(api.refreshBaseUrl());
+    pointAt(unreachableUrl());
     reload(state);
     EXPECT_TRUE(state->hasError());
     EXPECT_EQ(textOf("errorState.title"), "No Internet Connection");
@@ -201,6 +201,7 @@ TEST_F(DashboardTest, AFailedLoadShowsTheErrorViewWhoseRetryReloadsRoomsAndDevic
 
     platform.preferences.setValue(QStringLiteral("server_url"), QString::fromStdString(server.baseUrl()));
     testsupport::awaitTask(api.refreshBaseUrl());
+    pointAt(QString::fromStdString(server.baseUrl()));
     const std::size_t roomLoads = server.requestsTo("/api/rooms").size();
     click(QStringLiteral("errorState.retry"));
     ASSERT_TRUE(waitForReload(state, roomLoads));

@@ -144,8 +144,7 @@ TEST_F(ProfileScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailureAn
          QStringLiteral("An unexpected error occurred. Please try again.")},
         {"server unreachable",
          [&] {
-             core::ApiService::instance().setBaseUrl(
-                 QStringLiteral("http://127.0.0.1:%1").arg(testsupport::TestHttpServer::closedPort()));
+             pointAt(unreachableUrl());
          },
          QStringLiteral("No Internet Connection"),
          QStringLiteral("Unable to connect to the server. Please check your internet connection.")},
@@ -153,7 +152,7 @@ TEST_F(ProfileScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailureAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         signIn(2);
-        core::ApiService::instance().setBaseUrl(QString::fromStdString(server.baseUrl()));
+        pointAt(QString::fromStdString(server.baseUrl()));
         c.arrange();
         profile::ProfileScreenState* state = openProfile();
         ASSERT_TRUE(state);
@@ -163,7 +162,7 @@ TEST_F(ProfileScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailureAn
 
         // Retrying once the backend answers shows the profile.
         signIn(2);
-        core::ApiService::instance().setBaseUrl(QString::fromStdString(server.baseUrl()));
+        pointAt(QString::fromStdString(server.baseUrl()));
         serveProfile(kAda);
         click(QStringLiteral("errorState.retry"));
         EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("profile.name")) != nullptr; }));

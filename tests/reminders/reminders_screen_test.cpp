@@ -98,14 +98,13 @@ TEST_F(RemindersScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailure
          QStringLiteral("Something went wrong")},
         {"devices unreachable",
          [&] {
-             core::ApiService::instance().setBaseUrl(
-                 QStringLiteral("http://127.0.0.1:%1").arg(testsupport::TestHttpServer::closedPort()));
+             pointAt(unreachableUrl());
          },
          QStringLiteral("No Internet Connection")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        core::ApiService::instance().setBaseUrl(QString::fromStdString(server.baseUrl()));
+        pointAt(QString::fromStdString(server.baseUrl()));
         serveReminders(R"({"reminders":[]})");
         serveAutomations(R"({"automations":[]})");
         c.arrange();
@@ -114,7 +113,7 @@ TEST_F(RemindersScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailure
         ASSERT_TRUE(waitFor(QStringLiteral("reminders.error")));
         EXPECT_EQ(textOf(QStringLiteral("errorState.title")), c.title);
         // Retrying once the backend answers shows the lists.
-        core::ApiService::instance().setBaseUrl(QString::fromStdString(server.baseUrl()));
+        pointAt(QString::fromStdString(server.baseUrl()));
         serveReminders(R"({"reminders":[]})");
         serveAutomations(R"({"automations":[]})");
         click(QStringLiteral("errorState.retry"));

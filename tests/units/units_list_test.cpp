@@ -107,22 +107,21 @@ TEST_F(UnitsListTest, AFailedLoadShowsTheFailureViewAndTryAgainLoadsAgain)
          QStringLiteral("You don't have permission to perform this action.")},
         {"server unreachable",
          [&] {
-             core::ApiService::instance().setBaseUrl(
-                 QStringLiteral("http://127.0.0.1:%1").arg(testsupport::TestHttpServer::closedPort()));
+             pointAt(unreachableUrl());
          },
          QStringLiteral("No Internet Connection"),
          QStringLiteral("Unable to connect to the server. Please check your internet connection.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        core::ApiService::instance().setBaseUrl(QString::fromStdString(server.baseUrl()));
+        pointAt(QString::fromStdString(server.baseUrl()));
         c.arrange();
         ASSERT_TRUE(openUnits());
         ASSERT_TRUE(waitFor(QStringLiteral("units.error")));
         EXPECT_EQ(textOf(QStringLiteral("errorState.title")), c.title);
         EXPECT_EQ(textOf(QStringLiteral("errorState.message")), c.message);
 
-        core::ApiService::instance().setBaseUrl(QString::fromStdString(server.baseUrl()));
+        pointAt(QString::fromStdString(server.baseUrl()));
         serveUnits({kHome});
         click(QStringLiteral("errorState.retry"));
         EXPECT_TRUE(waitFor(QStringLiteral("unitCard.0")));

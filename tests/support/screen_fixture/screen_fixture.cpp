@@ -119,6 +119,17 @@ void ScreenTest::TearDown()
     QTest::qWait(10);
 }
 
+void ScreenTest::pointAt(const QString& url)
+{
+    core::ApiService::instance().setBaseUrl(url);
+    platform.secureStore.setValue(QStringLiteral("auth_token_server"), core::ApiService::serverOf(url));
+}
+
+QString ScreenTest::unreachableUrl()
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort());
+}
+
 void ScreenTest::signIn(std::optional<qint64> role)
 {
     platform.secureStore.setValue(QStringLiteral("auth_token"), QStringLiteral("session-token"));

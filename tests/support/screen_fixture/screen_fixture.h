@@ -47,6 +47,11 @@ protected:
 
     // Stores a session: the token and, when given, the role.
     void signIn(std::optional<qint64> role);
+    // Moves the REST client, and the stored session with it, to the server at url: the
+    // signed-in user's own server, which may be one that has gone away.
+    void pointAt(const QString& url);
+    // A URL where nothing listens.
+    static QString unreachableUrl();
     // Answers the profile lookup with this profile object (JSON text).
     void serveProfile(const std::string& profileJson);
 
