@@ -28,19 +28,28 @@ const std::string kDevices = R"([
   {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"gone"}
 ])";
 
+// What the tab's cards show, one map per row, read through the model's role names.
+QList<QVariantMap> cardsOf(const devices::DevicesScreenState& state)
+{
+    QList<QVariantMap> cards;
+    for (int row = 0; row < state.cards()->rowCount(); ++row)
+        cards.append(state.cards()->rowAt(row));
+    return cards;
+}
+
 QStringList cardIds(const devices::DevicesScreenState& state)
 {
     QStringList ids;
-    for (const QVariant& card : state.cards())
-        ids.append(card.toMap().value(QStringLiteral("id")).toString());
+    for (const QVariantMap& card : cardsOf(state))
+        ids.append(card.value(QStringLiteral("deviceId")).toString());
     return ids;
 }
 
 QVariantMap cardOf(const devices::DevicesScreenState& state, const QString& id)
 {
-    for (const QVariant& card : state.cards()) {
-        if (card.toMap().value(QStringLiteral("id")) == id)
-            return card.toMap();
+    for (const QVariantMap& card : cardsOf(state)) {
+        if (card.value(QStringLiteral("deviceId")) == id)
+            return card;
     }
     return {};
 }

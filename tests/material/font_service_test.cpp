@@ -108,7 +108,7 @@ TEST(FontService, LoadsACachedCopy)
     QDir(support.path()).mkpath(QStringLiteral("fonts"));
     QFile cached(QDir(support.path()).filePath(QStringLiteral("fonts/Prata-400.ttf")));
     ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
-    cached.write(shippedFile(QStringLiteral("Prata-400.woff2")));
+    cached.write(shippedFile(QStringLiteral("Prata-400.ttf")));
     cached.close();
 
     FontServer server({});

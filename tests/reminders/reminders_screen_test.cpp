@@ -164,7 +164,7 @@ TEST_F(RemindersScreenTest, TheSheetReportsEachTapAndItsClearButtonClosesIt)
     // The list behind the sheet follows each tap.
     click(QStringLiteral("filterSheet.chip.room.room-bed"));
     EXPECT_EQ(state->automationFilters().roomId, QStringLiteral("room-bed"));
-    EXPECT_EQ(state->automationCards().size(), 1);
+    EXPECT_EQ(state->automationCards()->count(), 1);
     click(QStringLiteral("filterSheet.sort.name"));
     click(QStringLiteral("filterSheet.direction"));
     EXPECT_FALSE(state->automationSort().ascending);

@@ -139,78 +139,71 @@ Item {
                 width: pages.width
                 height: pages.height
 
-                Flickable {
+                ListView {
                     id: list
                     objectName: "adminDevices.page." + page.index
                     ScrollBar.vertical: ScrollBar {}
                     anchors.fill: parent
                     flickableDirection: Flickable.VerticalFlick
-                    contentHeight: Math.max(content.implicitHeight, height)
+                    topMargin: 8
+                    bottomMargin: 8
                     clip: true
+                    model: page.modelData.devices
+                    readonly property real columnWidth: Math.min(width, 760)
 
-                    Column {
-                        id: content
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(list.width, 760)
-                        topPadding: 8
-                        bottomPadding: 8
-
-                        Row {
-                            x: 8
-                            width: parent.width - 16
-                            StageCountCard {
-                                objectName: "adminDevices.page." + page.index + ".total"
-                                width: parent.width / 2
-                                iconName: "devices"
-                                label: "Total Devices"
-                                value: devicesState.totalDevices
-                            }
-                            StageCountCard {
-                                objectName: "adminDevices.page." + page.index + ".stageCount"
-                                width: parent.width / 2
-                                iconName: page.modelData.icon
-                                label: page.modelData.label
-                                value: page.modelData.devices.length
-                                containerColor: Theme.secondaryContainer
-                                contentColor: Theme.onSecondaryContainer
-                            }
+                    header: Row {
+                        x: (list.width - list.columnWidth) / 2 + 8
+                        width: list.columnWidth - 16
+                        StageCountCard {
+                            objectName: "adminDevices.page." + page.index + ".total"
+                            width: parent.width / 2
+                            iconName: "devices"
+                            label: "Total Devices"
+                            value: devicesState.totalDevices
                         }
-
-                        Repeater {
-                            model: page.modelData.devices
-                            AdminDeviceCard {
-                                required property var modelData
-                                required property int index
-                                objectName: "adminDevices.page." + page.index + ".device." + modelData.id
-                                width: parent.width
-                                device: modelData
-                                assignable: page.modelData.registered
-                                assigning: devicesState.assigningDeviceId === modelData.id
-                                canAssign: devicesState.canAssign
-                                onAssign: devicesState.showAssignSheet(modelData.id)
-                            }
+                        StageCountCard {
+                            objectName: "adminDevices.page." + page.index + ".stageCount"
+                            width: parent.width / 2
+                            iconName: page.modelData.icon
+                            label: page.modelData.label
+                            value: page.modelData.devices.count
+                            containerColor: Theme.secondaryContainer
+                            contentColor: Theme.onSecondaryContainer
                         }
+                    }
 
-                        Item {
-                            visible: page.modelData.devices.length === 0
-                            width: parent.width
-                            height: Math.max(200, list.height - 180)
-                            Column {
-                                objectName: "adminDevices.page." + page.index + ".empty"
-                                anchors.centerIn: parent
-                                spacing: 12
-                                Icon {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    name: page.modelData.icon
-                                    size: 56
-                                    color: Theme.onSurfaceVariant
-                                }
-                                StyledText {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    text: page.modelData.emptyText
-                                    textStyle: Theme.titleMedium
-                                    color: Theme.onSurfaceVariant
-                                }
+                    delegate: AdminDeviceCard {
+                        required property var model
+                        objectName: "adminDevices.page." + page.index + ".device." + model.id
+                        x: (list.width - list.columnWidth) / 2
+                        width: list.columnWidth
+                        device: model
+                        assignable: page.modelData.registered
+                        assigning: devicesState.assigningDeviceId === model.id
+                        canAssign: devicesState.canAssign
+                        onAssign: devicesState.showAssignSheet(model.id)
+                    }
+
+                    footer: Item {
+                        visible: page.modelData.devices.count === 0
+                        x: (list.width - list.columnWidth) / 2
+                        width: list.columnWidth
+                        height: visible ? Math.max(200, list.height - 180) : 0
+                        Column {
+                            objectName: "adminDevices.page." + page.index + ".empty"
+                            anchors.centerIn: parent
+                            spacing: 12
+                            Icon {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                name: page.modelData.icon
+                                size: 56
+                                color: Theme.onSurfaceVariant
+                            }
+                            StyledText {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: page.modelData.emptyText
+                                textStyle: Theme.titleMedium
+                                color: Theme.onSurfaceVariant
                             }
                         }
                     }

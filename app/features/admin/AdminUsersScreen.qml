@@ -24,7 +24,7 @@ Item {
         width: parent.width
         sourceComponent: usersState.loading ? loadingView
                        : usersState.hasError ? errorView
-                       : usersState.userCards.length === 0 ? emptyView : listView
+                       : usersState.userCards.count === 0 ? emptyView : listView
     }
 
     Component {
@@ -85,14 +85,14 @@ Item {
                 clip: true
                 model: usersState.userCards
                 delegate: AdminUserCard {
-                    required property var modelData
+                    required property var model
                     required property int index
                     objectName: "adminUsers.user." + index
                     x: (list.width - width) / 2
                     width: Math.min(list.width, 760)
-                    name: modelData.name
-                    email: modelData.email
-                    devices: modelData.devices
+                    name: model.name
+                    email: model.email
+                    devices: model.devices
                 }
             }
             PullToRefresh {

@@ -92,7 +92,21 @@ material::Route softRegisterRoute()
 
 } // namespace
 
-AdminDevicesScreenState::AdminDevicesScreenState(QObject* parent) : ScreenState(parent) {}
+AdminDevicesScreenState::AdminDevicesScreenState(QObject* parent) : ScreenState(parent)
+{
+    for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
+        const StageTab& tab = kStageTabs[i];
+        stageCards_[i] = new AdminDeviceCardsModel(this);
+        stages_.append(QVariantMap{
+            {QStringLiteral("label"), QString::fromLatin1(tab.label)},
+            {QStringLiteral("icon"), QString::fromLatin1(tab.icon)},
+            {QStringLiteral("emptyText"), QString::fromLatin1(tab.emptyText)},
+            {QStringLiteral("registered"), tab.stage == core::DeviceCategory::registered},
+            {QStringLiteral("devices"), QVariant::fromValue<QObject*>(stageCards_[i])},
+        });
+    }
+    connect(this, &AdminDevicesScreenState::changed, this, &AdminDevicesScreenState::refreshCards);
+}
 
 void AdminDevicesScreenState::initState()
 {
@@ -110,27 +124,14 @@ QList<core::Device> AdminDevicesScreenState::devicesIn(core::DeviceCategory stag
     return devicesInStage(devices_, stage, directory_.electricianUserIds);
 }
 
-QVariantMap AdminDevicesScreenState::stageCard(core::DeviceCategory stage) const
+void AdminDevicesScreenState::refreshCards()
 {
-    const auto tab = std::find_if(kStageTabs.begin(), kStageTabs.end(), [&](const StageTab& t) { return t.stage == stage; });
-    QVariantList cards;
-    for (const core::Device& device : devicesIn(stage))
-        cards.append(cardOf(device, directory_.userNames));
-    return {
-        {QStringLiteral("label"), QString::fromLatin1(tab->label)},
-        {QStringLiteral("icon"), QString::fromLatin1(tab->icon)},
-        {QStringLiteral("emptyText"), QString::fromLatin1(tab->emptyText)},
-        {QStringLiteral("registered"), stage == core::DeviceCategory::registered},
-        {QStringLiteral("devices"), cards},
-    };
-}
-
-QVariantList AdminDevicesScreenState::stages() const
-{
-    QVariantList stages;
-    for (const StageTab& tab : kStageTabs)
-        stages.append(stageCard(tab.stage));
-    return stages;
+    for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
+        QList<QVariantMap> cards;
+        for (const core::Device& device : devicesIn(kStageTabs[i].stage))
+            cards.append(cardOf(device, directory_.userNames));
+        stageCards_[i]->setMaps(cards);
+    }
 }
 
 void AdminDevicesScreenState::setCurrentTab(int index)

@@ -5,6 +5,7 @@
 #include "core/models/device.h"
 #include "core/models/device_category.h"
 #include "features/admin/admin_directory.h"
+#include "features/admin/admin_list_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <optional>
 
 namespace core {
@@ -31,9 +33,9 @@ class AdminDevicesScreenState : public app::ScreenState {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
     Q_PROPERTY(int totalDevices READ totalDevices NOTIFY changed)
-    // The three tabs in stage order: [{label, icon, emptyText, devices: [{id, name, owner,
-    // connected, icon}]}]
-    Q_PROPERTY(QVariantList stages READ stages NOTIFY changed)
+    // The three tabs in stage order: [{label, icon, emptyText, registered, devices}], where
+    // devices is the stage's AdminDeviceCardsModel.
+    Q_PROPERTY(QVariantList stages READ stages CONSTANT)
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
     Q_PROPERTY(bool canAssign READ canAssign NOTIFY changed)
     Q_PROPERTY(QString assigningDeviceId READ assigningDeviceId NOTIFY assigningChanged)
@@ -45,7 +47,7 @@ public:
     QString errorMessage() const { return errorMessage_.value_or(QString()); }
     QString errorTitle() const;
     int totalDevices() const { return int(devices_.size()); }
-    QVariantList stages() const;
+    QVariantList stages() const { return stages_; }
     int currentTab() const { return currentTab_; }
     void setCurrentTab(int index);
     bool canAssign() const { return !directory_.electricians.isEmpty(); }
@@ -74,7 +76,8 @@ private:
                                              std::optional<QString> notes, std::optional<QDateTime> date);
     QCoro::Task<> _openSoftRegistration();
 
-    QVariantMap stageCard(core::DeviceCategory stage) const;
+    // The cards follow every change; the models signal only the rows that changed.
+    void refreshCards();
     std::optional<core::Device> deviceById(const QString& id) const;
     // The electrician of that record id, else the first one.
     ElectricianInfo electricianFor(const QString& recordId) const;
@@ -88,6 +91,8 @@ private:
     std::optional<QString> errorMessage_;
     std::optional<QString> assigningDeviceId_;
     int currentTab_ = 0;
+    std::array<AdminDeviceCardsModel*, 3> stageCards_{};
+    QVariantList stages_;
 };
 
 } // namespace admin

@@ -10,7 +10,10 @@
 
 namespace admin {
 
-AdminUsersScreenState::AdminUsersScreenState(QObject* parent) : ScreenState(parent) {}
+AdminUsersScreenState::AdminUsersScreenState(QObject* parent) : ScreenState(parent), cards_(new AdminUserCardsModel(this))
+{
+    connect(this, &AdminUsersScreenState::changed, this, &AdminUsersScreenState::refreshCards);
+}
 
 void AdminUsersScreenState::initState()
 {
@@ -23,17 +26,18 @@ QString AdminUsersScreenState::errorTitle() const
     return core::loadFailureTitle(errorMessage_, QStringLiteral("Something went wrong"));
 }
 
-QVariantList AdminUsersScreenState::userCards() const
+void AdminUsersScreenState::refreshCards()
 {
-    QVariantList cards;
+    QList<QVariantMap> cards;
     for (const Json& user : users_) {
         cards.append(QVariantMap{
+            {QStringLiteral("userId"), recordIdOf(user)},
             {QStringLiteral("name"), userDisplayName(user)},
             {QStringLiteral("email"), memberText(user, "email").value_or(QStringLiteral("No email"))},
             {QStringLiteral("devices"), deviceCountText(deviceCounts_.value(recordIdOf(user)))},
         });
     }
-    return cards;
+    cards_->setMaps(cards);
 }
 
 QCoro::Task<> AdminUsersScreenState::_loadData()

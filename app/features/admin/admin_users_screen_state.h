@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_list_models.h"
 #include "features/app/screen_state.h"
 
 #include <QCoro/QCoroTask>
@@ -26,8 +27,8 @@ class AdminUsersScreenState : public app::ScreenState {
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
-    // [{name, email, devices}] in the backend's order
-    Q_PROPERTY(QVariantList userCards READ userCards NOTIFY changed)
+    // One card per user, in the backend's order.
+    Q_PROPERTY(admin::AdminUserCardsModel* userCards READ userCards CONSTANT)
 public:
     using Json = nlohmann::ordered_json;
 
@@ -37,7 +38,7 @@ public:
     bool hasError() const { return errorMessage_.has_value(); }
     QString errorMessage() const { return errorMessage_.value_or(QString()); }
     QString errorTitle() const;
-    QVariantList userCards() const;
+    AdminUserCardsModel* userCards() const { return cards_; }
 
     Q_INVOKABLE void loadData() { _loadData(); }
 
@@ -49,12 +50,14 @@ protected:
 
 private:
     QCoro::Task<> _loadData();
+    void refreshCards();
 
     core::ApiService* api_ = nullptr;
     QList<Json> users_;
     QHash<QString, int> deviceCounts_;
     bool loading_ = true;
     std::optional<QString> errorMessage_;
+    AdminUserCardsModel* cards_;
 };
 
 } // namespace admin

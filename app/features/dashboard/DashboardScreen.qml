@@ -107,63 +107,61 @@ Item {
     Component {
         id: roomsBody
         ExpressiveRefreshIndicator {
-            readonly property bool scrolled: list.contentY > 0
+            readonly property bool scrolled: list.contentY > -list.topMargin
             onRefresh: () => dashboardState.loadData()
 
-            Flickable {
+            ListView {
                 id: list
                 objectName: "dashboard.list"
                 ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
-                contentHeight: column.implicitHeight + 32
+                topMargin: 8
+                bottomMargin: 32
                 clip: true
+                readonly property real columnWidth: Math.min(width, 760)
+                readonly property real columnX: (width - columnWidth) / 2
+                model: dashboardState.roomCards
 
-                Column {
-                    id: column
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(list.width, 760)
-                    topPadding: 8
-                    spacing: 0
-
-                    Item {
-                        visible: dashboardState.hasRooms
-                        x: 16
-                        width: parent.width - 32
-                        height: addRoom.implicitHeight
-                        StyledText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Rooms"
-                            textStyle: Theme.titleLarge
-                            weight: 600
-                            color: Theme.onSurface
-                        }
-                        TextButton {
-                            id: addRoom
-                            objectName: "dashboard.addRoom"
-                            anchors.right: parent.right
-                            iconName: "add"
-                            text: "Add Room"
-                            onClicked: dashboardState.showCreateRoomDialog()
-                        }
+                header: Item {
+                    visible: dashboardState.hasRooms
+                    x: list.columnX + 16
+                    width: list.columnWidth - 32
+                    height: visible ? addRoom.implicitHeight : 0
+                    StyledText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Rooms"
+                        textStyle: Theme.titleLarge
+                        weight: 600
+                        color: Theme.onSurface
                     }
-
-                    Repeater {
-                        model: dashboardState.hasRooms ? dashboardState.roomCards : []
-                        delegate: RoomCard {
-                            required property var modelData
-                            objectName: "dashboard.room." + modelData.id
-                            width: column.width
-                            room: modelData
-                            onToggleLights: dashboardState.toggleAllLights(modelData.id)
-                            onShowAirQuality: dashboardState.showAQIDetailScreen(modelData.id)
-                        }
+                    TextButton {
+                        id: addRoom
+                        objectName: "dashboard.addRoom"
+                        anchors.right: parent.right
+                        iconName: "add"
+                        text: "Add Room"
+                        onClicked: dashboardState.showCreateRoomDialog()
                     }
+                }
+
+                delegate: RoomCard {
+                    required property var model
+                    objectName: "dashboard.room." + model.id
+                    x: list.columnX
+                    width: list.columnWidth
+                    room: model
+                    onToggleLights: dashboardState.toggleAllLights(model.id)
+                    onShowAirQuality: dashboardState.showAQIDetailScreen(model.id)
+                }
+
+                footer: Column {
+                    x: list.columnX + 16
+                    width: list.columnWidth - 32
 
                     NoRoomsView {
                         objectName: "dashboard.noRooms"
                         visible: !dashboardState.hasRooms
-                        x: 16
-                        width: parent.width - 32
+                        width: parent.width
                         title: dashboardState.noRoomsTitle
                         message: dashboardState.noRoomsMessage
                         onCreateRoom: dashboardState.showCreateRoomDialog()
@@ -172,8 +170,7 @@ Item {
                     DevicesWithoutRoomsSection {
                         objectName: "dashboard.devicesWithoutRooms"
                         visible: dashboardState.hasDevicesWithMissingRooms
-                        x: 16
-                        width: parent.width - 32
+                        width: parent.width
                         devices: dashboardState.devicesWithoutRooms
                     }
                 }

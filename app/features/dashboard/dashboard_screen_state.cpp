@@ -85,7 +85,10 @@ QList<core::Device> markFavorites(const QList<core::Device>& devices, const QSet
 
 } // namespace
 
-DashboardScreenState::DashboardScreenState(QObject* parent) : ScreenState(parent) {}
+DashboardScreenState::DashboardScreenState(QObject* parent) : ScreenState(parent), roomCards_(new RoomCardsModel(this))
+{
+    connect(this, &DashboardScreenState::changed, this, &DashboardScreenState::refreshRoomCards);
+}
 
 void DashboardScreenState::initState()
 {
@@ -209,12 +212,12 @@ QString DashboardScreenState::noRoomsMessage() const
                          : QStringLiteral("Create your first room to get started");
 }
 
-QVariantList DashboardScreenState::roomCards() const
+void DashboardScreenState::refreshRoomCards()
 {
-    QVariantList cards;
+    QList<QVariantMap> cards;
     for (const core::Room& room : rooms_)
         cards.append(_buildRoomCard(room));
-    return cards;
+    roomCards_->setMaps(cards);
 }
 
 QVariantMap DashboardScreenState::_buildRoomCard(const core::Room& room) const

@@ -5,6 +5,7 @@
 #include "core/models/unit.h"
 #include "features/app/screen_state.h"
 #include "features/dashboard/device_caches.h"
+#include "features/dashboard/room_cards_model.h"
 #include "material/navigation/modal.h"
 
 #include <QCoro/QCoroQmlTask>
@@ -42,8 +43,8 @@ class DashboardScreenState : public app::ScreenState {
     Q_PROPERTY(bool hasRooms READ hasRooms NOTIFY changed)
     Q_PROPERTY(QString noRoomsTitle READ noRoomsTitle NOTIFY changed)
     Q_PROPERTY(QString noRoomsMessage READ noRoomsMessage NOTIFY changed)
-    // [{id, name, symbol, deviceCount, hasLights, lightsOn, lightsOffline, environment}]
-    Q_PROPERTY(QVariantList roomCards READ roomCards NOTIFY changed)
+    // One card per room, in the backend's order.
+    Q_PROPERTY(dashboard::RoomCardsModel* roomCards READ roomCards CONSTANT)
     Q_PROPERTY(bool hasDevicesWithMissingRooms READ hasDevicesWithMissingRooms NOTIFY changed)
     // [{id, name, type}]
     Q_PROPERTY(QVariantList devicesWithoutRooms READ devicesWithoutRooms NOTIFY changed)
@@ -64,7 +65,7 @@ public:
     bool hasRooms() const { return !rooms_.isEmpty(); }
     QString noRoomsTitle() const;
     QString noRoomsMessage() const;
-    QVariantList roomCards() const;
+    RoomCardsModel* roomCards() const { return roomCards_; }
     bool hasDevicesWithMissingRooms() const { return _hasDevicesWithMissingRooms(); }
     QVariantList devicesWithoutRooms() const;
     bool creatingRoom() const { return creatingRoom_; }
@@ -90,6 +91,8 @@ signals:
     void creatingRoomChanged();
 
 private:
+    // The cards follow every change; the model signals only the rows that changed.
+    void refreshRoomCards();
     void initState() override;
 
     QCoro::Task<> _setUp();
@@ -126,6 +129,7 @@ private:
     // those of the unit selected last.
     quint64 loadGeneration_ = 0;
     bool creatingRoom_ = false;
+    RoomCardsModel* roomCards_;
 };
 
 } // namespace dashboard

@@ -6,9 +6,28 @@ import Draviks.Devices
 Card {
     id: deviceCard
 
-    property var card: ({})
+    required property string deviceId
+    required property string name
+    required property bool online
+    required property bool connected
+    required property int iconCodePoint
+    required property string iconName
+    required property bool favorite
+    required property bool usageShown
+    required property string roomName
+    required property bool hasRoom
+    required property bool batteryShown
+    required property int batteryLevel
+    required property int batteryGlyph
+    required property bool batteryLow
+    required property bool noRoomsNotice
+    required property bool missingRoomNotice
+    required property bool gangGridShown
+    required property bool switchShown
+    required property bool switchOn
+    required property var gangs
     property var devicesState: null
-    readonly property string prefix: "deviceCard." + card.id
+    readonly property string prefix: "deviceCard." + deviceId
     readonly property color amber: "#FFB300"
     readonly property color orange: "#EF6C00"
 
@@ -34,18 +53,18 @@ Card {
                 Rectangle {
                     anchors.fill: parent
                     radius: 14
-                    color: deviceCard.card.online ? Theme.primaryContainer : Theme.surfaceContainerHighest
+                    color: deviceCard.online ? Theme.primaryContainer : Theme.surfaceContainerHighest
                 }
                 Icon {
                     objectName: deviceCard.prefix + ".icon"
                     anchors.centerIn: parent
-                    codePoint: deviceCard.card.iconCodePoint
-                    name: deviceCard.card.iconName
-                    color: deviceCard.card.online ? Theme.primary : "#9E9E9E"
+                    codePoint: deviceCard.iconCodePoint
+                    name: deviceCard.iconName
+                    color: deviceCard.online ? Theme.primary : "#9E9E9E"
                 }
                 Rectangle {
                     objectName: deviceCard.prefix + ".offlineDot"
-                    visible: !deviceCard.card.online
+                    visible: !deviceCard.online
                     anchors.top: parent.top
                     anchors.right: parent.right
                     width: 10
@@ -61,7 +80,7 @@ Card {
                 objectName: deviceCard.prefix + ".name"
                 width: parent.width - 44 - 12 - actions.width - 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: deviceCard.card.name
+                text: deviceCard.name
                 textStyle: Theme.titleMedium
                 font.weight: Font.Bold
                 color: Theme.onSurface
@@ -74,24 +93,24 @@ Card {
                 IconButton {
                     objectName: deviceCard.prefix + ".favorite"
                     iconName: "favorite"
-                    filledIcon: deviceCard.card.favorite
-                    iconColor: deviceCard.card.favorite ? Theme.error : Theme.onSurfaceVariant
-                    toolTip: deviceCard.card.favorite ? "Remove from favorites" : "Add to favorites"
-                    onClicked: deviceCard.devicesState.toggleFavorite(deviceCard.card.id)
+                    filledIcon: deviceCard.favorite
+                    iconColor: deviceCard.favorite ? Theme.error : Theme.onSurfaceVariant
+                    toolTip: deviceCard.favorite ? "Remove from favorites" : "Add to favorites"
+                    onClicked: deviceCard.devicesState.toggleFavorite(deviceCard.deviceId)
                 }
                 IconButton {
                     objectName: deviceCard.prefix + ".usage"
-                    visible: deviceCard.card.usageShown
+                    visible: deviceCard.usageShown
                     iconCodePoint: 0xE4FB
                     iconColor: Theme.onSurfaceVariant
                     toolTip: "Usage & Consumption"
-                    onClicked: deviceCard.devicesState.openUsage(deviceCard.card.id)
+                    onClicked: deviceCard.devicesState.openUsage(deviceCard.deviceId)
                 }
                 IconButton {
                     objectName: deviceCard.prefix + ".edit"
                     iconName: "edit"
                     iconColor: Theme.onSurfaceVariant
-                    onClicked: deviceCard.devicesState.openEdit(deviceCard.card.id)
+                    onClicked: deviceCard.devicesState.openEdit(deviceCard.deviceId)
                 }
             }
         }
@@ -103,23 +122,23 @@ Card {
             InfoChip {
                 objectName: deviceCard.prefix + ".room"
                 iconName: "home"
-                iconFilled: deviceCard.card.hasRoom
-                text: deviceCard.card.hasRoom ? deviceCard.card.roomName : "No Room"
-                trailingIconName: deviceCard.card.hasRoom ? "" : "warning"
-                tint: deviceCard.card.hasRoom ? Theme.primary : deviceCard.amber
+                iconFilled: deviceCard.hasRoom
+                text: deviceCard.hasRoom ? deviceCard.roomName : "No Room"
+                trailingIconName: deviceCard.hasRoom ? "" : "warning"
+                tint: deviceCard.hasRoom ? Theme.primary : deviceCard.amber
             }
             InfoChip {
                 objectName: deviceCard.prefix + ".battery"
-                visible: deviceCard.card.batteryShown
-                iconCodePoint: deviceCard.card.batteryGlyph
-                text: deviceCard.card.batteryLevel + "%"
-                tint: deviceCard.card.batteryLow ? "#F44336" : Theme.secondary
+                visible: deviceCard.batteryShown
+                iconCodePoint: deviceCard.batteryGlyph
+                text: deviceCard.batteryLevel + "%"
+                tint: deviceCard.batteryLow ? "#F44336" : Theme.secondary
             }
         }
 
         Notice {
             objectName: deviceCard.prefix + ".noRooms"
-            visible: deviceCard.card.noRoomsNotice
+            visible: deviceCard.noRoomsNotice
             width: parent.width
             iconName: "info"
             text: "No rooms available. Create rooms to organize your devices."
@@ -128,7 +147,7 @@ Card {
 
         Notice {
             objectName: deviceCard.prefix + ".missingRoom"
-            visible: deviceCard.card.missingRoomNotice
+            visible: deviceCard.missingRoomNotice
             width: parent.width
             iconName: "meeting_room"
             text: "This device is assigned to a room that no longer exists. Update the room assignment."
@@ -136,44 +155,45 @@ Card {
         }
 
         Divider {
-            visible: deviceCard.card.gangGridShown
+            visible: deviceCard.gangGridShown
             width: parent.width
         }
 
         Grid {
             id: gangGrid
             objectName: deviceCard.prefix + ".gangs"
-            visible: deviceCard.card.gangGridShown
+            visible: deviceCard.gangGridShown
             width: parent.width
             columns: 2
             columnSpacing: 12
             rowSpacing: 12
 
+            // By count, so that a changed gang redraws its cell instead of the whole grid.
             Repeater {
-                model: deviceCard.card.gangGridShown ? deviceCard.card.gangs : []
+                model: deviceCard.gangs.length
                 GangCell {
-                    required property var modelData
-                    objectName: "gang." + deviceCard.card.id + "." + modelData.index
+                    required property int index
+                    objectName: "gang." + deviceCard.deviceId + "." + index
                     width: (gangGrid.width - gangGrid.columnSpacing) / 2
-                    cell: modelData
-                    enabled: deviceCard.card.connected
+                    cell: deviceCard.gangs[index] || ({})
+                    enabled: deviceCard.connected
                     onTapped: {
-                        if (modelData.kind === "fan")
-                            deviceCard.devicesState.openFanControl(deviceCard.card.id)
+                        if (cell.kind === "fan")
+                            deviceCard.devicesState.openFanControl(deviceCard.deviceId)
                         else
-                            deviceCard.devicesState.tapGang(deviceCard.card.id, modelData.index)
+                            deviceCard.devicesState.tapGang(deviceCard.deviceId, cell.index)
                     }
                 }
             }
         }
 
         Item {
-            visible: deviceCard.card.switchShown
+            visible: deviceCard.switchShown
             width: parent.width
             height: 48
             StyledText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: deviceCard.card.switchOn ? "On" : "Off"
+                text: deviceCard.switchOn ? "On" : "Off"
                 textStyle: Theme.bodyLarge
                 color: Theme.onSurfaceVariant
             }
@@ -181,9 +201,9 @@ Card {
                 objectName: deviceCard.prefix + ".switch"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                checked: deviceCard.card.switchOn
-                enabled: deviceCard.card.connected
-                onToggled: deviceCard.devicesState.switchDevice(deviceCard.card.id, checked)
+                checked: deviceCard.switchOn
+                enabled: deviceCard.connected
+                onToggled: deviceCard.devicesState.switchDevice(deviceCard.deviceId, checked)
             }
         }
     }

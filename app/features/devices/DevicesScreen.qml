@@ -130,36 +130,33 @@ Item {
         id: listView
         ExpressiveRefreshIndicator {
             onRefresh: () => tabState.loadData()
-            Flickable {
+            ListView {
                 id: list
                 objectName: "devices.list"
                 ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
-                contentHeight: cards.implicitHeight + 32
+                topMargin: 8
+                bottomMargin: 24
+                spacing: 12
                 clip: true
+                model: tabState.cards
 
-                Column {
-                    id: cards
-                    x: 16
-                    y: 8
-                    width: list.width - 32
-                    spacing: 12
-
+                header: Item {
+                    width: list.width
+                    height: banner.visible ? banner.height + list.spacing : 0
                     RoomSetupBanner {
+                        id: banner
                         objectName: "devices.roomSetupBanner"
-                        width: parent.width
+                        x: 16
+                        width: parent.width - 32
                         visible: tabState.roomSetupBannerShown
                     }
+                }
 
-                    Repeater {
-                        model: tabState.cards
-                        DeviceCard {
-                            required property var modelData
-                            width: cards.width
-                            card: modelData
-                            devicesState: tabState
-                        }
-                    }
+                delegate: DeviceCard {
+                    x: 16
+                    width: list.width - 32
+                    devicesState: tabState
                 }
             }
         }

@@ -65,7 +65,7 @@ core::Device withFavorite(const core::Device& device, bool favorite)
 
 } // namespace
 
-DevicesScreenState::DevicesScreenState(QObject* parent) : ScreenState(parent) {}
+DevicesScreenState::DevicesScreenState(QObject* parent) : ScreenState(parent), cards_(new DeviceCardsModel(this)) {}
 
 void DevicesScreenState::initState()
 {
@@ -124,17 +124,26 @@ QVariantList DevicesScreenState::roomChips() const
 
 bool DevicesScreenState::roomSetupBannerShown() const { return _hasDevicesWithMissingRooms(); }
 
-QVariantList DevicesScreenState::cards() const
+void DevicesScreenState::refreshCards()
 {
-    QVariantList cards;
-    for (const core::Device& device : _filteredDevices())
-        cards.append(cardOf(device));
-    return cards;
+    const QList<core::Device> shown = _filteredDevices();
+    QList<app::KeyedRowModel::Row> rows;
+    rows.reserve(shown.size());
+    for (const core::Device& device : shown)
+        rows.append(cardOf(device));
+    cards_->setRows(std::move(rows));
+}
+
+void DevicesScreenState::refreshCard(const QString& deviceId)
+{
+    if (const core::Device* device = deviceWithId(deviceId))
+        cards_->updateRow(cardOf(*device));
 }
 
 void DevicesScreenState::chooseAllRooms()
 {
     roomFilter_.reset();
+    refreshCards();
     emit changed();
 }
 
@@ -144,6 +153,7 @@ void DevicesScreenState::chooseRoom(const QString& roomId)
         roomFilter_.reset();
     else
         roomFilter_ = roomId;
+    refreshCards();
     emit changed();
 }
 
@@ -213,35 +223,35 @@ QVariantList DevicesScreenState::gangCellsOf(const core::Device& device) const
     return cells;
 }
 
-QVariantMap DevicesScreenState::cardOf(const core::Device& device) const
+app::KeyedRowModel::Row DevicesScreenState::cardOf(const core::Device& device) const
 {
     const DeviceIcon icon = deviceIconFor(device.type);
     const std::optional<QString> roomName = _getRoomNameForDevice(device.roomId);
     const bool isSwitch = device.type == QLatin1String("orvane");
-    QVariantMap card{
-        {QStringLiteral("id"), device.id},
-        {QStringLiteral("name"), device.name},
-        {QStringLiteral("online"), isShownOnline(device)},
-        {QStringLiteral("connected"), device.isConnected},
-        {QStringLiteral("iconCodePoint"), icon.codePoint},
-        {QStringLiteral("iconName"), icon.name},
-        {QStringLiteral("favorite"), device.isFavorite},
-        {QStringLiteral("usageShown"), device.type.toLower() == QLatin1String("orvane")},
-        {QStringLiteral("roomName"), roomName.value_or(QString())},
-        {QStringLiteral("hasRoom"), roomName.has_value()},
-        {QStringLiteral("batteryShown"), device.type == QLatin1String("quilvo")},
-        {QStringLiteral("batteryLevel"), device.batteryLevel},
-        {QStringLiteral("batteryGlyph"), batteryGlyph(device.batteryLevel)},
-        {QStringLiteral("batteryLow"), device.batteryLevel <= 14},
-        {QStringLiteral("noRoomsNotice"), rooms_.isEmpty()},
-        {QStringLiteral("missingRoomNotice"), device.roomId.has_value() && !roomName},
-        {QStringLiteral("gangGridShown"), isSwitch && device.gangs && !device.gangs->isEmpty()},
-        {QStringLiteral("switchShown"), !isSwitch && device.type != QLatin1String("nimbrel")},
-        {QStringLiteral("switchOn"), switchStates_.value(device.id, device.isConnected)},
+    const bool gangGridShown = isSwitch && device.gangs && !device.gangs->isEmpty();
+    // In the order of DeviceCardsModel::Roles.
+    return {
+        device.id,
+        device.name,
+        isShownOnline(device),
+        device.isConnected,
+        icon.codePoint,
+        icon.name,
+        device.isFavorite,
+        device.type.toLower() == QLatin1String("orvane"),
+        roomName.value_or(QString()),
+        roomName.has_value(),
+        device.type == QLatin1String("quilvo"),
+        device.batteryLevel,
+        batteryGlyph(device.batteryLevel),
+        device.batteryLevel <= 14,
+        rooms_.isEmpty(),
+        device.roomId.has_value() && !roomName,
+        gangGridShown,
+        !isSwitch && device.type != QLatin1String("nimbrel"),
+        switchStates_.value(device.id, device.isConnected),
+        gangGridShown ? gangCellsOf(device) : QVariantList(),
     };
-    if (card.value(QStringLiteral("gangGridShown")).toBool())
-        card.insert(QStringLiteral("gangs"), gangCellsOf(device));
-    return card;
 }
 
 void DevicesScreenState::showFailure(const QString& prefix, const std::exception& error)
@@ -291,6 +301,7 @@ QCoro::Task<> DevicesScreenState::_loadData()
         gangStates_ = std::move(gangStates);
         loading_ = false;
         errorMessage_.reset();
+        refreshCards();
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
@@ -332,7 +343,7 @@ QCoro::Task<> DevicesScreenState::_toggleFavorite(QString deviceId)
         if (device.id == deviceId)
             device = withFavorite(device, favorite);
     }
-    emit changed();
+    refreshCard(deviceId);
 }
 
 void DevicesScreenState::openUsage(const QString& deviceId)
@@ -361,7 +372,7 @@ QCoro::Task<> DevicesScreenState::_openEdit(core::Device device)
 void DevicesScreenState::switchDevice(const QString& deviceId, bool on)
 {
     switchStates_.insert(deviceId, on);
-    emit changed();
+    refreshCard(deviceId);
     _toggleDevice(deviceId, on);
 }
 
@@ -375,7 +386,7 @@ QCoro::Task<> DevicesScreenState::_toggleDevice(QString deviceId, bool on)
         if (!self || !mounted())
             co_return;
         switchStates_.insert(deviceId, !on);
-        emit changed();
+        refreshCard(deviceId);
         showFailure(QStringLiteral("Error toggling device: "), error);
     }
 }
@@ -389,7 +400,7 @@ void DevicesScreenState::tapGang(const QString& deviceId, int gangIndex)
     const bool on = !gangIsOn(*device, gangIndex);
     gangStates_[deviceId].insert(gangIndex, on);
     const QString label = gangName(device->gangs->at(gangIndex)).value_or(QStringLiteral("gang %1").arg(gangIndex + 1));
-    emit changed();
+    refreshCard(deviceId);
     _toggleGang(deviceId, gangIndex, label, on);
 }
 
@@ -404,7 +415,7 @@ QCoro::Task<> DevicesScreenState::_toggleGang(QString deviceId, int gangIndex, Q
         if (!self || !mounted())
             co_return;
         gangStates_[deviceId].insert(gangIndex, !on);
-        emit changed();
+        refreshCard(deviceId);
         showFailure(QStringLiteral("Error toggling ") + label + QStringLiteral(": "), error);
     }
 }
@@ -450,7 +461,7 @@ QCoro::Task<> DevicesScreenState::_toggleFan(core::Device device, int fanIndex, 
         co_return;
     gangStates_[device.id].insert(fanIndex, !sheetOn);
     fanLevels_.insert(device.id, sheetOn ? 0 : 1);
-    emit changed();
+    refreshCard(device.id);
     platform::Haptics::instance().mediumImpact();
     if (fanSheet_)
         fanSheet_->close();
@@ -472,7 +483,7 @@ QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, i
     QPointer<DevicesScreenState> self(this);
     const int kept = fanLevel(deviceId);
     fanLevels_.insert(deviceId, std::clamp(level, 0, 3));
-    emit changed();
+    refreshCard(deviceId);
     try {
         QCoro::Task<bool> request = api_->setFanSpeed(deviceId, fanIndex, level);
         co_await std::move(request);
@@ -480,7 +491,7 @@ QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, i
         if (!self || !mounted())
             co_return;
         fanLevels_.insert(deviceId, kept);
-        emit changed();
+        refreshCard(deviceId);
         showFailure(QStringLiteral("Error setting fan speed: "), error);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/models/device.h"
 #include "core/models/room.h"
 #include "features/app/screen_state.h"
+#include "features/devices/device_cards_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -38,8 +39,8 @@ class DevicesScreenState : public app::ScreenState {
     // [{id, name, selected}]
     Q_PROPERTY(QVariantList roomChips READ roomChips NOTIFY changed)
     Q_PROPERTY(bool roomSetupBannerShown READ roomSetupBannerShown NOTIFY changed)
-    // One map per filtered device: what its card shows.
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    // One row per filtered device: what its card shows.
+    Q_PROPERTY(devices::DeviceCardsModel* cards READ cards CONSTANT)
 public:
     explicit DevicesScreenState(QObject* parent = nullptr);
 
@@ -51,7 +52,7 @@ public:
     bool allChipSelected() const { return !roomFilter_.has_value(); }
     QVariantList roomChips() const;
     bool roomSetupBannerShown() const;
-    QVariantList cards() const;
+    DeviceCardsModel* cards() const { return cards_; }
 
     Q_INVOKABLE void loadData() { _loadData(); }
     Q_INVOKABLE void chooseAllRooms();
@@ -94,7 +95,10 @@ private:
     bool gangIsOn(const core::Device& device, int gangIndex) const;
     bool fanIsOn(const core::Device& device) const;
     int fanLevel(const QString& deviceId) const { return fanLevels_.value(deviceId, 0); }
-    QVariantMap cardOf(const core::Device& device) const;
+    app::KeyedRowModel::Row cardOf(const core::Device& device) const;
+    // Shows the filtered devices' cards; redraws the card of one device.
+    void refreshCards();
+    void refreshCard(const QString& deviceId);
     QVariantList gangCellsOf(const core::Device& device) const;
     void showFailure(const QString& prefix, const std::exception& error);
 
@@ -111,6 +115,7 @@ private:
     QHash<QString, int> fanLevels_;
     std::optional<QString> lastUnitId_;
     QPointer<material::Modal> fanSheet_;
+    DeviceCardsModel* cards_;
 };
 
 } // namespace devices

@@ -142,13 +142,13 @@ Item {
                 bottomMargin: 16
                 model: actionsState.reminderCards
                 delegate: ReminderCard {
-                    required property var modelData
+                    required property var model
                     required property int index
                     objectName: "reminders.card." + index
                     x: (ListView.view.width - width) / 2
                     width: Math.min(ListView.view.width, 760)
-                    reminder: modelData
-                    onDeleteClicked: actionsState.deleteReminder(modelData.id)
+                    reminder: model
+                    onDeleteClicked: actionsState.deleteReminder(model.id)
                 }
             }
             PullToRefresh {
@@ -191,14 +191,14 @@ Item {
                 bottomMargin: 16
                 model: actionsState.automationCards
                 delegate: AutomationCard {
-                    required property var modelData
+                    required property var model
                     required property int index
                     objectName: "automations.card." + index
                     x: (ListView.view.width - width) / 2
                     width: Math.min(ListView.view.width, 760)
-                    automation: modelData
-                    onToggleClicked: actionsState.toggleAutomation(modelData.id)
-                    onDeleteClicked: actionsState.deleteAutomation(modelData.id)
+                    automation: model
+                    onToggleClicked: actionsState.toggleAutomation(model.id)
+                    onDeleteClicked: actionsState.deleteAutomation(model.id)
                 }
             }
             PullToRefresh {

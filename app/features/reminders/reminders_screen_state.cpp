@@ -63,7 +63,11 @@ std::optional<T> findById(const QList<T>& list, const QString& id)
 
 } // namespace
 
-RemindersScreenState::RemindersScreenState(QObject* parent) : ScreenState(parent) {}
+RemindersScreenState::RemindersScreenState(QObject* parent)
+    : ScreenState(parent), reminderCards_(new ReminderCardsModel(this)), automationCards_(new AutomationCardsModel(this))
+{
+    connect(this, &RemindersScreenState::changed, this, &RemindersScreenState::refreshCards);
+}
 
 void RemindersScreenState::initState()
 {
@@ -139,10 +143,10 @@ QList<core::Automation> RemindersScreenState::_getFilteredAndSortedAutomations()
     return filteredAndSortedAutomations(automations_, automationFilters_, automationSort_);
 }
 
-QVariantList RemindersScreenState::reminderCards() const
+void RemindersScreenState::refreshCards()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QVariantList cards;
+    QList<QVariantMap> cards;
     for (const core::Reminder& reminder : _getFilteredAndSortedReminders()) {
         const StatusLook look = reminderStatusLook(reminder, now);
         cards.append(QVariantMap{
@@ -156,16 +160,13 @@ QVariantList RemindersScreenState::reminderCards() const
             {QStringLiteral("gangText"), reminderGangText(reminder.gangIndex)},
         });
     }
-    return cards;
-}
+    reminderCards_->setMaps(cards);
 
-QVariantList RemindersScreenState::automationCards() const
-{
-    QVariantList cards;
+    QList<QVariantMap> automations;
     for (const core::Automation& automation : _getFilteredAndSortedAutomations()) {
         const StatusLook look = automationStatusLook(automation);
         const bool active = automation.status.toLower() == QLatin1String("active");
-        cards.append(QVariantMap{
+        automations.append(QVariantMap{
             {QStringLiteral("id"), automation.id},
             {QStringLiteral("name"), automation.name},
             {QStringLiteral("description"), automationDescription(automation, rooms_)},
@@ -177,7 +178,7 @@ QVariantList RemindersScreenState::automationCards() const
             {QStringLiteral("triggerText"), automationTriggerText(automation)},
         });
     }
-    return cards;
+    automationCards_->setMaps(automations);
 }
 
 QCoro::Task<> RemindersScreenState::_loadData()

@@ -5,6 +5,7 @@
 #include "core/models/reminder.h"
 #include "core/models/room.h"
 #include "features/app/screen_state.h"
+#include "features/reminders/action_cards_model.h"
 #include "features/reminders/action_lists.h"
 
 #include <QCoro/QCoroTask>
@@ -39,10 +40,8 @@ class RemindersScreenState : public app::ScreenState {
     // "empty", "noMatch" or "list".
     Q_PROPERTY(QString reminderView READ reminderView NOTIFY changed)
     Q_PROPERTY(QString automationView READ automationView NOTIFY changed)
-    // [{id, name, deviceName, statusLabel, statusIcon, statusTone, timeText, gangText}]
-    Q_PROPERTY(QVariantList reminderCards READ reminderCards NOTIFY changed)
-    // [{id, name, description, statusLabel, statusIcon, statusTone, toggleIcon, triggerIcon, triggerText}]
-    Q_PROPERTY(QVariantList automationCards READ automationCards NOTIFY changed)
+    Q_PROPERTY(reminders::ReminderCardsModel* reminderCards READ reminderCards CONSTANT)
+    Q_PROPERTY(reminders::AutomationCardsModel* automationCards READ automationCards CONSTANT)
 public:
     static constexpr int kRemindersTab = 0;
     static constexpr int kAutomationsTab = 1;
@@ -59,8 +58,8 @@ public:
     QString addToolTip() const;
     QString reminderView() const;
     QString automationView() const;
-    QVariantList reminderCards() const;
-    QVariantList automationCards() const;
+    ReminderCardsModel* reminderCards() const { return reminderCards_; }
+    AutomationCardsModel* automationCards() const { return automationCards_; }
 
     const ReminderFilters& reminderFilters() const { return reminderFilters_; }
     const AutomationFilters& automationFilters() const { return automationFilters_; }
@@ -100,6 +99,8 @@ private:
     void _clearReminderFilters();
     void _clearFilters();
     void _watchSelectedUnit();
+    // The cards follow every change; the models signal only the rows that changed.
+    void refreshCards();
 
     core::ApiService* api_ = nullptr;
     QPointer<core::UnitProvider> unitProvider_;
@@ -117,6 +118,8 @@ private:
     SortChoice automationSort_{QStringLiteral("name"), true};
     ReminderFilters reminderFilters_;
     SortChoice reminderSort_{QStringLiteral("executeAt"), true};
+    ReminderCardsModel* reminderCards_;
+    AutomationCardsModel* automationCards_;
 };
 
 } // namespace reminders

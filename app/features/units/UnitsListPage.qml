@@ -7,8 +7,9 @@ import Draviks.Widgets
 Item {
     id: view
 
-    property var units: []
-    readonly property bool scrolled: list.visible && list.contentY > 0
+    // The cards, a UnitCardsModel.
+    property var units: null
+    readonly property bool scrolled: list.visible && list.contentY > -list.topMargin
 
     signal unitSelected(string unitId)
     signal editUnit(string unitId)
@@ -16,44 +17,36 @@ Item {
     signal setDefault(string unitId)
     signal createUnit()
 
-    Flickable {
+    ListView {
         id: list
         objectName: "units.list"
         ScrollBar.vertical: ScrollBar {}
-        visible: view.units.length > 0
+        visible: !!view.units && view.units.count > 0
         anchors.fill: parent
-        contentHeight: cards.implicitHeight
+        topMargin: 16
+        bottomMargin: 96 // clear of the floating button
+        spacing: 12
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        model: view.units
 
-        Column {
-            id: cards
-            anchors.horizontalCenter: parent.horizontalCenter
+        delegate: UnitCard {
+            required property var model
+            required property int index
+            objectName: "unitCard." + index
+            x: (list.width - width) / 2
             width: Math.min(list.width, 760) - 32
-            topPadding: 16
-            bottomPadding: 96 // clear of the floating button
-            spacing: 12
-
-            Repeater {
-                model: view.units
-                delegate: UnitCard {
-                    required property var modelData
-                    required property int index
-                    objectName: "unitCard." + index
-                    width: cards.width
-                    unit: modelData
-                    onTapped: view.unitSelected(modelData.id)
-                    onEditChosen: view.editUnit(modelData.id)
-                    onSetDefaultChosen: view.setDefault(modelData.id)
-                    onDeleteChosen: view.deleteUnit(modelData.id)
-                }
-            }
+            unit: model
+            onTapped: view.unitSelected(model.id)
+            onEditChosen: view.editUnit(model.id)
+            onSetDefaultChosen: view.setDefault(model.id)
+            onDeleteChosen: view.deleteUnit(model.id)
         }
     }
 
     Column {
         objectName: "units.empty"
-        visible: view.units.length === 0
+        visible: !view.units || view.units.count === 0
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
         spacing: 0
@@ -103,7 +96,7 @@ Item {
 
     FloatingActionButton {
         objectName: "units.add"
-        visible: view.units.length > 0
+        visible: !!view.units && view.units.count > 0
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16

@@ -74,7 +74,10 @@ QVariantMap unitArguments(const core::Unit& unit)
 
 } // namespace
 
-UnitsListPageRealState::UnitsListPageRealState(QObject* parent) : ScreenState(parent) {}
+UnitsListPageRealState::UnitsListPageRealState(QObject* parent) : ScreenState(parent), cards_(new UnitCardsModel(this))
+{
+    connect(this, &UnitsListPageRealState::changed, this, &UnitsListPageRealState::refreshCards);
+}
 
 void UnitsListPageRealState::initState()
 {
@@ -87,13 +90,13 @@ QString UnitsListPageRealState::errorTitle() const
     return core::loadFailureTitle(errorText_, QStringLiteral("Failed to load units"));
 }
 
-QVariantList UnitsListPageRealState::units() const
+void UnitsListPageRealState::refreshCards()
 {
-    QVariantList items;
+    QList<QVariantMap> items;
     items.reserve(units_.size());
     for (const core::Unit& unit : units_)
         items.append(unitCardItem(unit, selectedUnit_ && selectedUnit_->id == unit.id));
-    return items;
+    cards_->setMaps(items);
 }
 
 std::optional<core::Unit> UnitsListPageRealState::unitWithId(const QString& unitId) const

@@ -2,6 +2,7 @@
 
 #include "core/models/unit.h"
 #include "features/app/screen_state.h"
+#include "features/units/unit_cards_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -26,8 +27,8 @@ class UnitsListPageRealState : public app::ScreenState {
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    // One card item (see unitCardItem) per unit, in the list's order.
-    Q_PROPERTY(QVariantList units READ units NOTIFY changed)
+    // One card (see unitCardItem) per unit, in the list's order.
+    Q_PROPERTY(units::UnitCardsModel* units READ units CONSTANT)
     Q_PROPERTY(QString selectedUnitId READ selectedUnitId NOTIFY changed)
 public:
     explicit UnitsListPageRealState(QObject* parent = nullptr);
@@ -36,7 +37,7 @@ public:
     QString errorText() const { return errorText_.value_or(QString()); }
     QString errorTitle() const;
     bool failed() const { return errorText_.has_value(); }
-    QVariantList units() const;
+    UnitCardsModel* units() const { return cards_; }
     QString selectedUnitId() const { return selectedUnit_ ? selectedUnit_->id : QString(); }
 
     Q_INVOKABLE void loadUnits() { _loadUnits(); }
@@ -53,6 +54,8 @@ signals:
 private:
     void initState() override;
     std::optional<core::Unit> unitWithId(const QString& unitId) const;
+    // The cards follow every change; the model signals only the rows that changed.
+    void refreshCards();
 
     QCoro::Task<> _loadUnits();
     QCoro::Task<> _handleUnitSelected(core::Unit unit);
@@ -70,6 +73,7 @@ private:
     std::optional<core::Unit> selectedUnit_;
     bool loading_ = true;
     std::optional<QString> errorText_;
+    UnitCardsModel* cards_;
 };
 
 } // namespace units

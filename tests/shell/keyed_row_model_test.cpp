@@ -1,0 +1,153 @@
+#include "features/app/keyed_row_model.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of a key and one value.
+class PairModel : public app::KeyedRowModel {
+public:
+    PairModel() : KeyedRowModel(2, nullptr) {}
+    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole + 1, "key"}, {Qt::UserRole + 2, "value"}}; }
+};
+
+// "a1 b2" is the rows a with value 1 and b with value 2.
+QList<app::KeyedRowModel::Row> rowsOf(const QString& text)
+{
+    QList<app::KeyedRowModel::Row> rows;
+    for (const QString& item : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        rows.append({item.left(1), item.mid(1)});
+    return rows;
+}
+
+QString textOf(const QList<app::KeyedRowModel::Row>& rows)
+{
+    QStringList items;
+    for (const app::KeyedRowModel::Row& row : rows)
+        items.append(row.at(0).toString() + row.at(1).toString());
+    return items.join(QLatin1Char(' '));
+}
+
+// What a view sees: a copy kept up to date from the model's signals alone.
+struct Mirror {
+    QList<app::KeyedRowModel::Row> rows;
+    int resets = 0;
+    int inserts = 0;
+    int removals = 0;
+    int moves = 0;
+    int changedRows = 0;
+
+    explicit Mirror(PairModel& model)
+    {
+        const auto rowAt = [&model](int row) {
+            return app::KeyedRowModel::Row{model.index(row).data(Qt::UserRole + 1), model.index(row).data(Qt::UserRole + 2)};
+        };
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [this, &model, rowAt] {
+            ++resets;
+            rows.clear();
+            for (int row = 0; row < model.rowCount(); ++row)
+                rows.append(rowAt(row));
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this, rowAt](const QModelIndex&, int first, int last) {
+            ++inserts;
+            for (int row = first; row <= last; ++row)
+                rows.insert(row, rowAt(row));
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            ++removals;
+            rows.remove(first, last - first + 1);
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
+                         [this](const QModelIndex&, int first, int, const QModelIndex&, int destination) {
+                             ++moves;
+                             rows.move(first, destination > first ? destination - 1 : destination);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [this, rowAt](const QModelIndex& from, const QModelIndex& to) {
+                             for (int row = from.row(); row <= to.row(); ++row) {
+                                 ++changedRows;
+                                 rows[row] = rowAt(row);
+                             }
+                         });
+    }
+};
+
+struct Case {
+    const char* from;
+    const char* to;
+    bool reset;
+    int changedRows;
+};
+
+class KeyedRowModelTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeyedRowModelTest, AViewFollowingTheSignalsEndsWithTheNewRows)
+{
+    PairModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows(rowsOf(QString::fromLatin1(GetParam().from)));
+    Mirror mirror(model);
+    mirror.rows = rowsOf(QString::fromLatin1(GetParam().from));
+
+    model.setRows(rowsOf(QString::fromLatin1(GetParam().to)));
+
+    EXPECT_EQ(textOf(mirror.rows), QString::fromLatin1(GetParam().to));
+    EXPECT_EQ(mirror.resets, GetParam().reset ? 1 : 0);
+    if (!GetParam().reset) {
+        EXPECT_EQ(mirror.changedRows, GetParam().changedRows);
+    }
+    EXPECT_EQ(model.count(), int(rowsOf(QString::fromLatin1(GetParam().to)).size()));
+    // Each key finds its row, unless keys repeat.
+    for (int row = 0; row < model.count() && !GetParam().reset; ++row)
+        EXPECT_EQ(model.rowOf(model.rowAt(row).value(QStringLiteral("key")).toString()), row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Differences, KeyedRowModelTest,
+                         ::testing::Values(Case{"a1 b1 c1", "a1 b1 c1", false, 0},     // nothing changed
+                                           Case{"a1 b1 c1", "a1 b2 c1", false, 1},     // one value
+                                           Case{"a1 b1 c1 d1", "b1 d1", false, 0},     // removals at both ends
+                                           Case{"a1 d1", "a1 b1 c1 d1 e1", false, 0}, // insertions
+                                           Case{"a1 b1 c1 d1", "d2 b1 c1 a1", false, 1}, // moves
+                                           Case{"a1 b1 c1", "c1 x1 a2", false, 1},   // all at once
+                                           Case{"a1 b1", "", true, 0},               // emptied
+                                           Case{"", "a1 b1", true, 0},               // filled
+                                           Case{"a1 b1", "a1 a2", true, 0}));        // repeated keys
+
+TEST(KeyedRowModel, ReordersManyRowsWithOneReset)
+{
+    QString ascending;
+    QString descending;
+    for (char key = 'A'; key <= 'z'; ++key) {
+        ascending += QLatin1Char(key) + QStringLiteral("1 ");
+        descending.prepend(QLatin1Char(key) + QStringLiteral("1 "));
+    }
+    PairModel model;
+    model.setRows(rowsOf(ascending));
+    Mirror mirror(model);
+    model.setRows(rowsOf(descending));
+    EXPECT_EQ(mirror.resets, 1);
+    EXPECT_EQ(mirror.moves, 0);
+    EXPECT_EQ(textOf(mirror.rows), descending.trimmed());
+}
+
+TEST(KeyedRowModel, UpdatingARowSignalsOnlyItsChangedRoles)
+{
+    PairModel model;
+    model.setRows(rowsOf(QStringLiteral("a1 b1 c1")));
+    QList<QList<int>> signalled;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                         EXPECT_EQ(from.row(), 1);
+                         EXPECT_EQ(to.row(), 1);
+                         signalled.append(roles);
+                     });
+    EXPECT_TRUE(model.updateRow({QStringLiteral("b"), QStringLiteral("2")}));
+    EXPECT_TRUE(model.updateRow({QStringLiteral("b"), QStringLiteral("2")}));
+    EXPECT_FALSE(model.updateRow({QStringLiteral("z"), QStringLiteral("2")}));
+    EXPECT_EQ(signalled, QList<QList<int>>{{Qt::UserRole + 2}});
+    EXPECT_EQ(model.rowAt(1).value(QStringLiteral("value")), QStringLiteral("2"));
+}
+
+} // namespace
