@@ -9,8 +9,6 @@ namespace provisioning {
 
 namespace {
 
-QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
 platform::BleCharacteristic bound(const std::optional<platform::BleCharacteristic>& characteristic,
                                   const QString& endpoint)
 {

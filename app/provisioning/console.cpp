@@ -14,6 +14,8 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
+QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
 QString hexText(const QByteArray& bytes, QChar separator)
 {
     QStringList parts;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace provisioning {
@@ -14,6 +15,9 @@ using LineSink = std::function<void(const QString& line)>;
 // Writes one line to standard output and flushes it, so that lines keep their order with
 // everything else the process prints.
 void printLine(const QString& line);
+
+// The exception's message as text for a console line.
+QString errorText(const std::exception& error);
 
 // The bytes as two lower-case hex digits each, joined by the separator.
 QString hexText(const QByteArray& bytes, QChar separator = QLatin1Char(' '));

@@ -18,8 +18,6 @@ const QString kPrefix = QStringLiteral("[ProvClient]");
 
 void print(const QString& text) { printLine(kPrefix + QLatin1Char(' ') + text); }
 
-QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace

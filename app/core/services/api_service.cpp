@@ -25,8 +25,6 @@ const QString kTokenServerKey = QStringLiteral("auth_token_server");
 const QString kUserIdKey = QStringLiteral("user_id");
 const QString kUserRoleKey = QStringLiteral("user_role");
 
-void debugLog(const QString& message) { DebugLogService::instance().log(message); }
-
 // A URL as the debug log may show it: without a user name or password written into it.
 QString loggedUrl(const QString& url) { return QUrl(url).toDisplayString(QUrl::RemoveUserInfo); }
 

@@ -11,7 +11,6 @@ namespace {
 
 using Json = ApiService::Json;
 
-void debugLog(const QString& message) { DebugLogService::instance().log(message); }
 QString textOf(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 Json loginBody(const QString& email, const QString& password)

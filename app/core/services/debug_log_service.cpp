@@ -17,4 +17,6 @@ void DebugLogService::log(const QString& message)
     emit entryAdded(entry);
 }
 
+void debugLog(const QString& message) { DebugLogService::instance().log(message); }
+
 } // namespace core

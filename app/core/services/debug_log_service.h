@@ -33,4 +33,7 @@ private:
     QList<DebugLogEntry> entries_;
 };
 
+// Writes one entry to the process's debug log.
+void debugLog(const QString& message);
+
 } // namespace core
