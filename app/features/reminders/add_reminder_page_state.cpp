@@ -204,6 +204,9 @@ QCoro::Task<> AddReminderPageState::_pickDelayDuration()
 
 QCoro::Task<> AddReminderPageState::_save()
 {
+    // A second press while the first creation is out would store the reminder twice.
+    if (saving_)
+        co_return;
     QPointer<AddReminderPageState> self(this);
     const core::Device* device = selectedDevice();
     if (!device) {
@@ -223,17 +226,24 @@ QCoro::Task<> AddReminderPageState::_save()
     choices.name = actionName_;
     choices.delay = delay_;
     const core::Reminder reminder = buildReminder(choices, QDateTime::currentDateTime());
+    saving_ = true;
     try {
         QCoro::Task<core::Reminder> creation = api_->createReminder(reminder);
         co_await std::move(creation);
-        if (!self || !mounted())
+        if (!self)
+            co_return;
+        saving_ = false;
+        if (!mounted())
             co_return;
         material::Messenger& messages = messenger();
         if (context_ && context_->onCreated)
             context_->onCreated();
         messages.showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
     } catch (const std::exception& error) {
-        if (!self || !mounted())
+        if (!self)
+            co_return;
+        saving_ = false;
+        if (!mounted())
             co_return;
         messenger().showSnackBar(reminderCreationFailure(error));
     }
