@@ -36,12 +36,16 @@ material::Page gangDialogPage(GangSelection* selection)
     return {kGangDialog, {{QStringLiteral("selection"), QVariant::fromValue<QObject*>(selection)}}};
 }
 
+// One reading of the clock gives both, so that a minute turning between two readings cannot
+// pair the old hour with the new minute.
+QTime hourAndMinuteOf(const QTime& time) { return QTime(time.hour(), time.minute()); }
+
 material::Page delayDialogPage() { return {kDelayDialog, {{QStringLiteral("choices"), delayDialogChoices()}}}; }
 
 } // namespace
 
 AddReminderPageState::AddReminderPageState(QObject* parent)
-    : ScreenState(parent), timeOfDay_(QTime(QTime::currentTime().hour(), QTime::currentTime().minute()))
+    : ScreenState(parent), timeOfDay_(hourAndMinuteOf(QTime::currentTime()))
 {
 }
 
@@ -182,7 +186,7 @@ QCoro::Task<> AddReminderPageState::_pickTime()
     if (!self || !mounted() || !picked)
         co_return;
     if (picked->hour() != timeOfDay_.hour() || picked->minute() != timeOfDay_.minute()) {
-        timeOfDay_ = QTime(picked->hour(), picked->minute());
+        timeOfDay_ = hourAndMinuteOf(*picked);
         emit changed();
     }
 }
