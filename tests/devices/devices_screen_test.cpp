@@ -19,14 +19,15 @@ using testsupport::ScriptedResponse;
 
 const std::string kRooms = R"([{"id":"r1","name":"Living Room"},{"id":"r2","name":"Kitchen"},{"id":"r3","name":"Attic"}])";
 
-// An online three-gang switch in the living room (third gang unnamed, fan at level 2), an
-// offline purifier in the kitchen, an online lamp in a room that is gone.
+// An online three-gang switch in the living room (third gang unnamed and connected to
+// nothing, fan at level 2), an offline purifier in the kitchen, an online lamp in a room
+// that is gone.
 const std::string kDevices = R"([
   {"id":"purifier","name":"Air Purifier","type":"quilvo","is_connected":false,"room_id":"r2","battery_level":14},
   {"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
    "status":{"gangs":[{"name":"Light","state":"ON","connected_to":"light"},
                       {"name":"Ceiling Fan","state":"off","level":"2"},
-                      {"state":"On"}]}},
+                      {"state":"On","connected_to":null}]}},
   {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"gone"}
 ])";
 
@@ -115,6 +116,7 @@ TEST_F(DevicesScreenTest, CardsShowRoomsBatteryOfflineMarkAndControls)
     EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 2"));
     EXPECT_EQ(gangOf(*state, "switch", 2).value("title"), QStringLiteral("Gang 3"));
     EXPECT_EQ(gangOf(*state, "switch", 2).value("label"), QStringLiteral("Device"));
+    EXPECT_EQ(gangOf(*state, "switch", 2).value("glyph").toInt(), 0xF02A); // "connected_to" null
     QQuickItem* first = find("gang.switch.0");
     QQuickItem* third = find("gang.switch.2");
     ASSERT_TRUE(first && third);

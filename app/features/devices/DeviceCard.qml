@@ -171,12 +171,6 @@ Card {
             visible: deviceCard.card.switchShown
             width: parent.width
             height: 48
-            StyledText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: deviceCard.card.switchOn ? "On" : "Off"
-                textStyle: Theme.bodyLarge
-                color: Theme.onSurfaceVariant
-            }
             Switch {
                 objectName: deviceCard.prefix + ".switch"
                 anchors.right: parent.right

@@ -210,9 +210,11 @@ QVariantList DevicesScreenState::gangCellsOf(const core::Device& device) const
             continue;
         }
         const bool on = gangIsOn(device, i);
+        // A null "connected_to" says no more than a missing one.
         const auto connectedTo = gang.find("connected_to");
-        const DeviceTypeInfo info = connectedTo == gang.end() ? DeviceTypeInfo{0xF02A, QStringLiteral("Device")}
-                                                              : deviceTypeInfo(core::json::textForm(*connectedTo));
+        const bool connected = connectedTo != gang.end() && !connectedTo->is_null();
+        const DeviceTypeInfo info = connected ? deviceTypeInfo(core::json::textForm(*connectedTo))
+                                              : DeviceTypeInfo{0xF02A, QStringLiteral("Device")};
         const QString title = gangName(gang).value_or(QStringLiteral("Gang %1").arg(i + 1));
         cells.append(gangCell(i, QStringLiteral("gang"), title, info.label, info.glyph, on));
     }
