@@ -205,8 +205,7 @@ TEST_F(AdminDevicesTest, AssigningSendsTheChosenElectricianTrimmedNotesAndDate)
     click(QStringLiteral("datePicker.ok"));
     const QDate picked = QDate(QDate::currentDate().addMonths(1).year(), QDate::currentDate().addMonths(1).month(), 15);
     ASSERT_TRUE(waitUntil([&] { return messenger->modalCount() == 1; }));
-    EXPECT_EQ(textOf(QStringLiteral("assignSheet.date")),
-              QLocale(QLocale::English, QLocale::UnitedStates).toString(picked, QStringLiteral("MMM d, yyyy")));
+    EXPECT_EQ(textOf(QStringLiteral("assignSheet.date")), admin::mediumDateText(picked, QLocale()));
     acceptAssignment();
 
     ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/api/admin/electricians/e-2/devices").size() == 1; }));

@@ -193,4 +193,12 @@ TEST(AssignmentChoice, TrimsNotesAndReadsTheDate)
     EXPECT_FALSE(admin::AssignmentChoice::fromResult(QVariant()));
 }
 
+TEST(AssignmentDate, FollowsTheLocalesMediumForm)
+{
+    const QDate date(2026, 6, 5);
+    EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("Jun 5, 2026"));
+    EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::English, QLocale::UnitedKingdom)), QStringLiteral("5 Jun 2026"));
+    EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::French, QLocale::France)), QStringLiteral("5 juin 2026"));
+}
+
 } // namespace

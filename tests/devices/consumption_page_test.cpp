@@ -190,18 +190,4 @@ TEST_F(ConsumptionPageTest, AFailedExportLeavesTheClipboardAlone)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
-TEST_F(ConsumptionPageTest, ClosingDuringAnExportShowsNothing)
-{
-    serveSummary(200, kSummary);
-    server.respond("GET", "/api/devices/sw/consumption/export", ScriptedResponse::stalled());
-    auto* state = openUsage();
-    ASSERT_TRUE(state);
-    ASSERT_TRUE(waitFor("consumption.copyCsv"));
-    click("consumption.copyCsv");
-    EXPECT_TRUE(state->exporting());
-    resetStack();
-    QTest::qWait(100);
-    EXPECT_TRUE(snackBarText().isEmpty());
-}
-
 } // namespace

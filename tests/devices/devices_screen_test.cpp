@@ -11,20 +11,23 @@
 #include <QCborArray>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using testsupport::ScriptedResponse;
 
 const std::string kRooms = R"([{"id":"r1","name":"Living Room"},{"id":"r2","name":"Kitchen"},{"id":"r3","name":"Attic"}])";
 
-// An online three-gang switch in the living room (third gang unnamed, fan at level 2), an
-// offline purifier in the kitchen, an online lamp in a room that is gone.
+// An online three-gang switch in the living room (third gang unnamed and connected to
+// nothing, fan at level 2), an offline purifier in the kitchen, an online lamp in a room
+// that is gone.
 const std::string kDevices = R"([
   {"id":"purifier","name":"Air Purifier","type":"quilvo","is_connected":false,"room_id":"r2","battery_level":14},
   {"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
    "status":{"gangs":[{"name":"Light","state":"ON","connected_to":"light"},
                       {"name":"Ceiling Fan","state":"off","level":"2"},
-                      {"state":"On"}]}},
+                      {"state":"On","connected_to":null}]}},
   {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"gone"}
 ])";
 
@@ -122,6 +125,7 @@ TEST_F(DevicesScreenTest, CardsShowRoomsBatteryOfflineMarkAndControls)
     EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 2"));
     EXPECT_EQ(gangOf(*state, "switch", 2).value("title"), QStringLiteral("Gang 3"));
     EXPECT_EQ(gangOf(*state, "switch", 2).value("label"), QStringLiteral("Device"));
+    EXPECT_EQ(gangOf(*state, "switch", 2).value("glyph").toInt(), 0xF02A); // "connected_to" null
     QQuickItem* first = find("gang.switch.0");
     QQuickItem* third = find("gang.switch.2");
     ASSERT_TRUE(first && third);
@@ -415,5 +419,91 @@ TEST_F(DevicesScreenTest, TheHeartMarksAndClearsAFavourite)
     ASSERT_TRUE(waitUntil([&] { return !cardOf(*state, "lamp").value("favorite").toBool(); }));
     EXPECT_TRUE(haptics.isEmpty());
 }
+
+// Two quick changes of one control whose requests both fail, answered in the order sent: the
+// control ends at what it showed before the first, not at a state no request reached.
+class OverlappingFailuresTest;
+
+struct OverlapCase {
+    const char* name;
+    const char* path; // both requests go there
+    std::function<QVariant(const devices::DevicesScreenState&)> shown;
+    // The two changes, made one after the other while the first is still out.
+    std::function<void(OverlappingFailuresTest&)> first;
+    std::function<void(OverlappingFailuresTest&)> second;
+    QVariant before;
+};
+
+void PrintTo(const OverlapCase& value, std::ostream* out) { *out << value.name; }
+
+class OverlappingFailuresTest : public DevicesScreenTest, public ::testing::WithParamInterface<OverlapCase> {
+public:
+    using DevicesScreenTest::click;
+
+    // A click on the fan sheet's slider where the level sits.
+    void clickSliderAt(int level)
+    {
+        QQuickItem* slider = waitFor("fanSheet.slider");
+        if (!slider)
+            return;
+        const qreal leftPadding = slider->property("leftPadding").toReal();
+        const qreal available = slider->property("availableWidth").toReal();
+        const QPointF at = slider->mapToScene(QPointF(leftPadding + available * level / 3, slider->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at.toPoint());
+    }
+};
+
+void openFanSheetAtThree(OverlappingFailuresTest& test)
+{
+    test.click("gang.switch.1");
+    QTest::qWait(300); // the sheet's entrance
+    test.clickSliderAt(3);
+}
+
+TEST_P(OverlappingFailuresTest, TheControlEndsAtWhatItShowedBefore)
+{
+    const OverlapCase& row = GetParam();
+    testsupport::AnswerGate gate;
+    server.respond("POST", row.path, gate.hold(ScriptedResponse::json(500, "{}")));
+    serveDevices(R"([
+      {"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,
+       "status":{"gangs":[{"name":"Light","state":"on"},{"name":"Ceiling Fan","state":"on","level":2}]}},
+      {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true}])");
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("gang.switch.0"));
+    EXPECT_EQ(row.shown(*state).toString(), row.before.toString());
+
+    row.first(*this);
+    ASSERT_TRUE(waitUntil([&] { return gate.waiting() == 1; }));
+    row.second(*this);
+    ASSERT_TRUE(waitUntil([&] { return gate.waiting() == 2; }));
+    const QVariant asked = row.shown(*state);
+
+    gate.releaseOne();
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(row.shown(*state).toString(), asked.toString()) << "the second change is still out";
+    gate.releaseOne();
+    ASSERT_TRUE(waitUntil([&] { return gate.waiting() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return row.shown(*state) == row.before; }));
+    EXPECT_EQ(row.shown(*state).toString(), row.before.toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, OverlappingFailuresTest,
+    ::testing::Values(
+        OverlapCase{"gang", "/api/devices/switch/gang/0/toggle",
+                    [](const devices::DevicesScreenState& state) { return gangOf(state, "switch", 0).value("on"); },
+                    [](OverlappingFailuresTest& test) { test.click("gang.switch.0"); },
+                    [](OverlappingFailuresTest& test) { test.click("gang.switch.0"); }, QVariant(true)},
+        OverlapCase{"deviceSwitch", "/api/devices/lamp/toggle",
+                    [](const devices::DevicesScreenState& state) { return cardOf(state, "lamp").value("switchOn"); },
+                    [](OverlappingFailuresTest& test) { test.click("deviceCard.lamp.switch"); },
+                    [](OverlappingFailuresTest& test) { test.click("deviceCard.lamp.switch"); }, QVariant(true)},
+        OverlapCase{"fanSpeed", "/api/devices/switch/fan/1/speed",
+                    [](const devices::DevicesScreenState& state) { return gangOf(state, "switch", 1).value("label"); },
+                    openFanSheetAtThree, [](OverlappingFailuresTest& test) { test.clickSliderAt(1); },
+                    QVariant(QStringLiteral("Speed 2"))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -166,6 +166,10 @@ TEST(DeviceTest, LastUpdatedIsReadAsIso8601)
 {
     EXPECT_EQ(Device::fromJson(parse(R"({"last_updated": "2024-03-01T10:15:30.250Z"})")).lastUpdated,
               utcTime(2024, 3, 1, 10, 15, 30, 250));
+    const Device precise = Device::fromJson(parse(R"({"last_updated": "2024-03-01T10:15:30.250123Z"})"));
+    EXPECT_EQ(precise.lastUpdated.microsecond(), 123);
+    EXPECT_EQ(precise.toJson()["last_updated"], "2024-03-01T10:15:30.250123Z");
+    EXPECT_NE(precise, Device::fromJson(parse(R"({"last_updated": "2024-03-01T10:15:30.250Z"})")));
     EXPECT_THROW(Device::fromJson(parse(R"({"last_updated": "yesterday"})")), core::FormatFailure);
     EXPECT_THROW(Device::fromJson(parse(R"({"last_updated": 1700000000000})")), core::TypeFailure);
 }

@@ -18,6 +18,7 @@ TEST(Iso8601Test, AcceptedForms)
     const struct {
         const char* text;
         QDateTime expected;
+        int microsecond = 0;
     } cases[] = {
         {"2024-05-01", localTime(2024, 5, 1)},
         {"20240501", localTime(2024, 5, 1)},
@@ -26,8 +27,9 @@ TEST(Iso8601Test, AcceptedForms)
         {"2024-05-01 10:20:30", localTime(2024, 5, 1, 10, 20, 30)},
         {"2024-05-01T10:20:30.5", localTime(2024, 5, 1, 10, 20, 30, 500)},
         {"2024-05-01T10:20:30,25", localTime(2024, 5, 1, 10, 20, 30, 250)},
-        {"2024-05-01T10:20:30.123456", localTime(2024, 5, 1, 10, 20, 30, 123)},
-        {"2024-05-01T10:20:30.1239999", localTime(2024, 5, 1, 10, 20, 30, 123)},
+        {"2024-05-01T10:20:30.123456", localTime(2024, 5, 1, 10, 20, 30, 123), 456},
+        {"2024-05-01T10:20:30.1239999", localTime(2024, 5, 1, 10, 20, 30, 123), 999},
+        {"2024-05-01T10:20:30.0000401Z", utcTime(2024, 5, 1, 10, 20, 30), 40},
         {"2024-05-01T10:20:30Z", utcTime(2024, 5, 1, 10, 20, 30)},
         {"2024-05-01T10:20:30z", utcTime(2024, 5, 1, 10, 20, 30)},
         {"2024-05-01T10:20:30.000 Z", utcTime(2024, 5, 1, 10, 20, 30)},
@@ -41,8 +43,8 @@ TEST(Iso8601Test, AcceptedForms)
         {"+012024-05-01T00:00:00Z", utcTime(12024, 5, 1)},
     };
     for (const auto& c : cases) {
-        const QDateTime time = parseIso8601(std::string_view(c.text));
-        EXPECT_EQ(time, c.expected) << c.text;
+        const core::Timestamp time = parseIso8601(std::string_view(c.text));
+        EXPECT_EQ(time, core::Timestamp(c.expected, c.microsecond)) << c.text;
         EXPECT_EQ(time.timeSpec(), c.expected.timeSpec()) << c.text;
     }
 }
@@ -70,9 +72,11 @@ TEST(Iso8601Test, FailureTextNamesTheDateFormat)
     }
 }
 
-TEST(Iso8601Test, WriterUsesMillisecondsAndZForUtc)
+TEST(Iso8601Test, WriterUsesMillisecondsMicrosecondsWhenThereAreSomeAndZForUtc)
 {
     EXPECT_EQ(toIso8601(utcTime(2024, 5, 1, 10, 20, 30, 7)), "2024-05-01T10:20:30.007Z");
+    EXPECT_EQ(toIso8601(core::Timestamp(utcTime(2024, 5, 1, 10, 20, 30, 7), 40)), "2024-05-01T10:20:30.007040Z");
+    EXPECT_EQ(toIso8601(core::Timestamp(localTime(2024, 5, 1, 10, 20, 30), 1)), "2024-05-01T10:20:30.000001");
     EXPECT_EQ(toIso8601(localTime(2024, 5, 1, 10, 20, 30)), "2024-05-01T10:20:30.000");
     EXPECT_EQ(toIso8601(utcTime(987, 1, 2)), "0987-01-02T00:00:00.000Z");
     EXPECT_EQ(toIso8601(utcTime(12024, 1, 2)), "+012024-01-02T00:00:00.000Z");
@@ -83,10 +87,11 @@ TEST(Iso8601Test, WriterUsesMillisecondsAndZForUtc)
 
 TEST(Iso8601Test, WrittenTextsReadBackAsTheSameTime)
 {
-    const QDateTime times[] = {utcTime(2024, 12, 31, 23, 59, 59, 999), localTime(1999, 1, 1, 0, 0, 0, 1),
-                               utcTime(1, 1, 1), QDateTime::fromMSecsSinceEpoch(-1, Qt::UTC)};
-    for (const QDateTime& time : times) {
-        const QDateTime reread = parseIso8601(toIso8601(time).toStdString());
+    const core::Timestamp times[] = {utcTime(2024, 12, 31, 23, 59, 59, 999), localTime(1999, 1, 1, 0, 0, 0, 1),
+                                     utcTime(1, 1, 1), QDateTime::fromMSecsSinceEpoch(-1, Qt::UTC),
+                                     core::Timestamp(utcTime(2024, 5, 1, 8), 999)};
+    for (const core::Timestamp& time : times) {
+        const core::Timestamp reread = parseIso8601(toIso8601(time).toStdString());
         EXPECT_EQ(reread, time) << toIso8601(time).toStdString();
         EXPECT_EQ(reread.timeSpec(), time.timeSpec());
     }

@@ -6,6 +6,9 @@
 
 #include <zlib.h>
 
+#include <functional>
+#include <optional>
+
 using namespace core;
 using namespace testsupport;
 
@@ -172,52 +175,67 @@ TEST_F(TimeLimit, SignInTimesOutWithItsOwnMessage)
               "Request timed out. Please check your internet connection and try again.");
 }
 
-TEST_F(Transport, ARefusedConnectionIsASocketFailureWithCode111)
+// A connection that cannot be made or that breaks is a socket failure; the sentence the user
+// reads follows the OS error code when there is one.
+struct BrokenCase {
+    const char* name;
+    std::function<void(ApiService&, TestHttpServer&)> arrange;
+    std::optional<int> osErrorCode;
+    const char* sentence;
+};
+
+void PrintTo(const BrokenCase& value, std::ostream* out) { *out << value.name; }
+
+class BrokenConnection : public ApiTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenConnection, IsASocketFailureWithItsSentence)
 {
-    const QString closed = qs("http://127.0.0.1:%1").arg(TestHttpServer::closedPort());
-    signIn(closed);
-    api->setBaseUrl(closed);
+    GetParam().arrange(*api, server);
+    signIn(api->baseUrl()); // the session belongs to the server asked
     QSignalSpy log(&DebugLogService::instance(), &DebugLogService::entryAdded);
     const auto failure = failureOf(api->getDevices());
-    ASSERT_TRUE(isKind<SocketFailure>(failure));
+    ASSERT_TRUE(isKind<SocketFailure>(failure)) << textOf(failure);
     try {
         std::rethrow_exception(failure);
     } catch (const SocketFailure& socket) {
-        EXPECT_EQ(socket.osErrorCode(), 111);
+        EXPECT_EQ(socket.osErrorCode(), GetParam().osErrorCode);
     }
-    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(),
-              "Unable to connect to the server. Please check your internet connection.");
+    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(), GetParam().sentence);
     bool logged = false;
     for (const auto& entry : log)
         logged = logged || entry[0].value<DebugLogEntry>().message.contains(qs("/api/devices socket error: "));
     EXPECT_TRUE(logged);
 }
 
-TEST_F(Transport, AnUnknownHostIsASocketFailureWithCode7)
+void answerDevicesBrokenOff(TestHttpServer& server, ScriptedResponse::Stall how)
 {
-    api->setBaseUrl(qs("http://draviks-test.invalid"));
-    const auto failure = failureOf(api->login(qs("a@b.c"), qs("pw")));
-    ASSERT_TRUE(isKind<SocketFailure>(failure)) << textOf(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SocketFailure& socket) {
-        EXPECT_EQ(socket.osErrorCode(), 7);
-    }
-    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(),
-              "No internet connection. Please check your network settings and try again.");
+    ScriptedResponse broken = ScriptedResponse::json(200, R"({"devices": [{"_id": "d1", "name": "Half an answer"}]})");
+    broken.stall = how;
+    server.respond("GET", "/api/devices", broken);
 }
 
-TEST_F(Transport, AConnectionClosedWithoutAnAnswerIsAClientFailure)
-{
-    signIn();
-    ScriptedResponse broken = ScriptedResponse::json(200, R"({"devices": [{"_id": "d1"}]})");
-    broken.stall = ScriptedResponse::Stall::closeMidBody;
-    server.respond("GET", "/api/devices", broken);
-    const auto failure = failureOf(api->getDevices());
-    EXPECT_TRUE(isKind<HttpClientFailure>(failure)) << textOf(failure);
-    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(),
-              "Unable to connect to the server. Please check your internet connection and try again.");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Transport, BrokenConnection,
+    ::testing::Values(
+        BrokenCase{"refused",
+                   [](ApiService& api, TestHttpServer&) {
+                       api.setBaseUrl(qs("http://127.0.0.1:%1").arg(TestHttpServer::closedPort()));
+                   },
+                   111, "Unable to connect to the server. Please check your internet connection."},
+        BrokenCase{"unknownHost",
+                   [](ApiService& api, TestHttpServer&) { api.setBaseUrl(qs("http://draviks-test.invalid")); }, 7,
+                   "No internet connection. Please check your network settings and try again."},
+        BrokenCase{"closedMidAnswer",
+                   [](ApiService&, TestHttpServer& server) {
+                       answerDevicesBrokenOff(server, ScriptedResponse::Stall::closeMidBody);
+                   },
+                   std::nullopt, "Network connection failed. Please check your internet connection and try again."},
+        BrokenCase{"resetMidAnswer",
+                   [](ApiService&, TestHttpServer& server) {
+                       answerDevicesBrokenOff(server, ScriptedResponse::Stall::resetMidBody);
+                   },
+                   std::nullopt, "Network connection failed. Please check your internet connection and try again."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transport, TheTokenNeverReachesTheDebugLog)
 {

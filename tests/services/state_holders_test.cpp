@@ -218,6 +218,33 @@ TEST(ProviderScope, CreatesOnFirstReadAndReleasesInReverseOrder)
     EXPECT_EQ(log, (QStringList{"make first", "make second", "release second", "release first"}));
 }
 
+TEST(ProviderScope, ReachesAnExistingInstanceOnlyOnItsFirstRead)
+{
+    QStringList log;
+    Trace instance{nullptr};
+    {
+        ProviderScope scope;
+        scope.addExisting<Trace>(
+            [&]() -> Trace& {
+                log.append("reach");
+                return instance;
+            },
+            [&](Trace&) { log.append("release"); });
+        EXPECT_TRUE(log.isEmpty());
+        EXPECT_EQ(&scope.read<Trace>(), &instance);
+        EXPECT_EQ(&scope.read<Trace>(), &instance);
+    }
+    EXPECT_EQ(log, (QStringList{"reach", "release"}));
+    {
+        ProviderScope unread;
+        unread.addExisting<Trace>([&]() -> Trace& {
+            log.append("reached without a read");
+            return instance;
+        });
+    }
+    EXPECT_EQ(log.size(), 2);
+}
+
 TEST(SchedulingProviders, MakeTheHolderLazilyFromTheScopesClientAndCloseIt)
 {
     testsupport::FakePlatform platform;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/iso8601.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -24,8 +26,8 @@ struct Automation {
     QString actionType = QStringLiteral("turn_on"); // "turn_on", "turn_off", "set_temperature"
     nlohmann::ordered_json actionParams = nlohmann::ordered_json::object();
     QString status = QStringLiteral("active"); // "active", "disabled" or "paused"
-    QDateTime createdAt;
-    std::optional<QDateTime> lastTriggered;
+    Timestamp createdAt;
+    std::optional<Timestamp> lastTriggered;
     qint64 triggerCount = 0;
 
     // "action" "on"/"off" reads as "turn_on"/"turn_off"; a boolean "enabled" decides the

@@ -3,6 +3,8 @@
 #include "core/models/device_status.h"
 #include "core/models/geo_position.h"
 
+#include "core/utils/iso8601.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -28,7 +30,7 @@ struct Device {
     qint64 batteryLevel = 0;
     GeoPosition position;
     Json sensorData = Json::object();
-    QDateTime lastUpdated;
+    Timestamp lastUpdated;
     bool isConnected = false;
     QString userId;
     QString registrationStatus; // lower case

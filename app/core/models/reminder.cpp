@@ -14,7 +14,7 @@ namespace {
 using json::Json;
 
 // The zone-less text is meant as UTC, so "Z" is appended before reading.
-std::optional<QDateTime> readUtcDate(const Json& json, std::string_view key)
+std::optional<Timestamp> readUtcDate(const Json& json, std::string_view key)
 {
     const Json* value = json::valueOf(json, key);
     if (!value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/iso8601.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,12 +20,12 @@ struct Reminder {
     QString deviceId;
     std::optional<QList<qint64>> gangIndex;
     QString action = QStringLiteral("on"); // "on" or "off"
-    QDateTime scheduledTime;
+    Timestamp scheduledTime;
     QString name;
     QString status = QStringLiteral("scheduled");
-    QDateTime createdAt;
-    std::optional<QDateTime> updatedAt;
-    std::optional<QDateTime> executedAt;
+    Timestamp createdAt;
+    std::optional<Timestamp> updatedAt;
+    std::optional<Timestamp> executedAt;
     std::optional<QString> message;
     bool isMultiAction = false;
     std::optional<std::chrono::seconds> delayDuration;

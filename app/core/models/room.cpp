@@ -36,7 +36,7 @@ std::string monthNumber(std::string_view abbreviation)
 }
 
 // The HTTP date form, "Mon, 01 Jan 2024 10:00:00 GMT", read as a local time.
-std::optional<QDateTime> readGmtForm(std::string_view text)
+std::optional<Timestamp> readGmtForm(std::string_view text)
 {
     const auto halves = split(text, ", ");
     if (halves.size() != 2)
@@ -55,7 +55,7 @@ std::optional<QDateTime> readGmtForm(std::string_view text)
 }
 
 // ISO-8601, else the HTTP date form, else a text of epoch milliseconds.
-std::optional<QDateTime> readDateText(std::string_view text)
+std::optional<Timestamp> readDateText(std::string_view text)
 {
     if (auto time = tryParseIso8601(text))
         return time;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/iso8601.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -17,8 +19,8 @@ struct Room {
     QString userId;
     std::optional<QString> unitId;
     std::optional<QString> description;
-    QDateTime createdAt;
-    QDateTime updatedAt;
+    Timestamp createdAt;
+    Timestamp updatedAt;
     QStringList deviceIds;
 
     // Dates are read tolerantly (ISO-8601, the HTTP date form with "GMT", epoch milliseconds;

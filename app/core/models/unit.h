@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/iso8601.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -18,8 +20,8 @@ struct Unit {
     std::optional<QString> address;
     std::optional<QString> description;
     bool isDefault = false;
-    QDateTime createdAt;
-    QDateTime updatedAt;
+    Timestamp createdAt;
+    Timestamp updatedAt;
     qint64 roomCount = 0;
     qint64 deviceCount = 0;
 

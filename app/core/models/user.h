@@ -2,6 +2,8 @@
 
 #include "core/models/role.h"
 
+#include "core/utils/iso8601.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -21,9 +23,9 @@ struct User {
     std::optional<QString> phoneNumber;
     bool isAdmin = false;
     bool isVerified = false;
-    QDateTime createdAt;
-    QDateTime updatedAt;
-    std::optional<QDateTime> lastLoginAt;
+    Timestamp createdAt;
+    Timestamp updatedAt;
+    std::optional<Timestamp> lastLoginAt;
     std::optional<nlohmann::ordered_json> preferences;
     qint64 role = kRoleOwner; // kRoleElectrician, kRoleOwner or kRoleAdmin
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/iso8601.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -14,7 +16,7 @@ struct WiFiCredentials {
     QString ssid;
     QString password;
     std::optional<QString> nickname;
-    QDateTime savedAt;
+    Timestamp savedAt;
     bool is24GHz = false;
 
     // Keys "ssid", "password", "nickname", "savedAt", "is24GHz", camel case.

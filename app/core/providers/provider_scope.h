@@ -39,8 +39,18 @@ public:
     template <typename T>
     void addExisting(T& object, std::function<void(T&)> release = {})
     {
+        addExisting<T>([&object]() -> T& { return object; }, std::move(release));
+    }
+
+    // As above, for an instance that is made when it is first reached: `instance` runs on
+    // the first read only, so an instance that nobody reads is never made.
+    template <typename T>
+    void addExisting(std::function<T&()> instance, std::function<void(T&)> release = {})
+    {
         Entry entry;
-        entry.create = [&object](ProviderScope&) { return std::shared_ptr<void>(&object, [](void*) {}); };
+        entry.create = [instance = std::move(instance)](ProviderScope&) {
+            return std::shared_ptr<void>(&instance(), [](void*) {});
+        };
         if (release)
             entry.release = [release = std::move(release)](void* existing) { release(*static_cast<T*>(existing)); };
         entries_[std::type_index(typeid(T))] = std::move(entry);

@@ -65,6 +65,13 @@ bool isTransportError(QNetworkReply::NetworkError error)
         throw SocketFailure("SocketException: Failed host lookup: '" + url.host().toStdString() +
                                 "' (OS Error: No address associated with hostname, errno = 7)",
                             7);
+    // A connection that broke: reset or closed in the middle of the answer, a network that went
+    // away for a moment or cannot be reached. Qt does not tell the OS error behind these.
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        throw SocketFailure("SocketException: " + description.toStdString() + ", uri=" + where, std::nullopt);
     default:
         throw HttpClientFailure("ClientException: " + description.toStdString() + ", uri=" + where);
     }
@@ -333,6 +340,7 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kUserAgent));
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, int(kIdleTimeout.count()));
     // A redirect is an answer like any other; following it could carry the token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 

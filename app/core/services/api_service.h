@@ -48,6 +48,8 @@ public:
 
     static constexpr std::chrono::milliseconds kRequestLimit = std::chrono::seconds(60);
     static constexpr const char* kUserAgent = "QuilvoApp/1.0";
+    // How long a pooled connection may stay idle before it is closed.
+    static constexpr std::chrono::seconds kIdleTimeout{90};
 
     // The process-wide instance, made on first use.
     static ApiService& instance();

@@ -205,6 +205,8 @@ QCoro::Task<std::optional<ApiService::Json>> ApiService::getUserProfile()
 QCoro::Task<bool> ApiService::updateUserProfile(Json fields)
 {
     const HttpResponse response = co_await _put(QStringLiteral("/api/profile"), std::move(fields));
+    // A success is taken whatever its body: the server has made the change, so an empty or
+    // non-JSON answer must not be reported as a failure.
     _checkStatus(response, QStringLiteral("Failed to update profile"));
     co_return true;
 }

@@ -124,6 +124,8 @@ QCoro::Task<Reminder> ApiService::createReminder(Reminder reminder)
 QCoro::Task<bool> ApiService::deleteReminder(QString reminderId)
 {
     const HttpResponse response = co_await _delete(QStringLiteral("/api/reminders/") + pathSegment(reminderId));
+    // A success is taken whatever its body: the server has made the change, so an empty or
+    // non-JSON answer must not be reported as a failure.
     _checkStatus(response, QStringLiteral("Failed to delete reminder"));
     co_return true;
 }
@@ -160,6 +162,8 @@ QCoro::Task<Automation> ApiService::updateAutomation(Automation automation)
 QCoro::Task<bool> ApiService::deleteAutomation(QString automationId)
 {
     const HttpResponse response = co_await _delete(QStringLiteral("/api/automations/") + pathSegment(automationId));
+    // A success is taken whatever its body: the server has made the change, so an empty or
+    // non-JSON answer must not be reported as a failure.
     _checkStatus(response, QStringLiteral("Failed to delete automation"));
     co_return true;
 }

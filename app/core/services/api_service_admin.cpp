@@ -78,6 +78,8 @@ QCoro::Task<bool> ApiService::softRegisterDevice(QString deviceId, QString devic
 {
     const HttpResponse response = co_await _post(QStringLiteral("/api/admin/devices/soft-register"),
                                                  softRegistrationBody(deviceId, deviceType, switchType));
+    // A success is taken whatever its body: the server has made the change, so an empty or
+    // non-JSON answer must not be reported as a failure.
     _checkStatus(response, QStringLiteral("Failed to register device"));
     co_return true;
 }

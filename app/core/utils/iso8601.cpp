@@ -68,7 +68,7 @@ private:
 };
 
 struct Fields {
-    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0, microsecond = 0;
     std::optional<int> offsetSeconds; // set when the text has a zone
 };
 
@@ -118,19 +118,20 @@ bool readTime(Scanner& in, Fields& fields)
         const int digits = in.digitRun();
         if (digits == 0)
             return false;
+        // Six digits are kept (milliseconds and microseconds); finer ones are read and dropped.
         int fraction = 0;
-        // Milliseconds are what a QDateTime holds; finer digits are read and dropped.
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 6; ++i) {
             int digit = 0;
             if (i < digits)
                 in.number(1, &digit);
             fraction = fraction * 10 + digit;
         }
-        for (int i = 3; i < digits; ++i) {
+        for (int i = 6; i < digits; ++i) {
             int ignored = 0;
             in.number(1, &ignored);
         }
-        fields.millisecond = fraction;
+        fields.millisecond = fraction / 1000;
+        fields.microsecond = fraction % 1000;
     }
     return true;
 }
@@ -174,7 +175,7 @@ QString yearText(int year)
 
 } // namespace
 
-std::optional<QDateTime> tryParseIso8601(std::string_view text)
+std::optional<Timestamp> tryParseIso8601(std::string_view text)
 {
     Fields fields;
     if (!readFields(text, fields))
@@ -184,21 +185,21 @@ std::optional<QDateTime> tryParseIso8601(std::string_view text)
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     if (!fields.offsetSeconds)
-        return QDateTime(date, time, Qt::LocalTime);
-    return QDateTime(date, time, Qt::UTC).addSecs(-*fields.offsetSeconds);
+        return Timestamp(QDateTime(date, time, Qt::LocalTime), fields.microsecond);
+    return Timestamp(QDateTime(date, time, Qt::UTC).addSecs(-*fields.offsetSeconds), fields.microsecond);
 }
 
-QDateTime parseIso8601(std::string_view text)
+Timestamp parseIso8601(std::string_view text)
 {
     if (auto time = tryParseIso8601(text))
         return *time;
     throw FormatFailure("FormatException: Invalid date format\n" + std::string(text));
 }
 
-QString toIso8601(const QDateTime& time)
+QString toIso8601(const Timestamp& time)
 {
     const bool local = time.timeSpec() == Qt::LocalTime;
-    const QDateTime shown = local ? time : time.toUTC();
+    const QDateTime shown = local ? QDateTime(time) : time.toUTC();
     const QDate date = shown.date();
     const QTime clock = shown.time();
     QString text = yearText(toIsoYear(date.year()))
@@ -209,6 +210,8 @@ QString toIso8601(const QDateTime& time)
                          .arg(clock.minute(), 2, 10, QLatin1Char('0'))
                          .arg(clock.second(), 2, 10, QLatin1Char('0'))
                          .arg(clock.msec(), 3, 10, QLatin1Char('0'));
+    if (time.microsecond() != 0)
+        text += QStringLiteral("%1").arg(time.microsecond(), 3, 10, QLatin1Char('0'));
     if (!local)
         text += QLatin1Char('Z');
     return text;

@@ -4,21 +4,21 @@
 
 namespace core::json {
 
-QDateTime asIsoDate(const Json& value, std::string_view key)
+Timestamp asIsoDate(const Json& value, std::string_view key)
 {
     if (!value.is_string())
         failType(value, "String", key);
     return parseIso8601(std::string_view(value.get_ref<const Json::string_t&>()));
 }
 
-std::optional<QDateTime> optionalIsoDate(const Json& object, std::string_view key)
+std::optional<Timestamp> optionalIsoDate(const Json& object, std::string_view key)
 {
     if (const Json* value = valueOf(object, key))
         return asIsoDate(*value, key);
     return std::nullopt;
 }
 
-QDateTime requireIsoDate(const Json& object, std::string_view key)
+Timestamp requireIsoDate(const Json& object, std::string_view key)
 {
     return asIsoDate(valueOrNull(object, key), key);
 }
@@ -31,21 +31,21 @@ std::optional<QDateTime> localTimeFromEpochMs(qint64 milliseconds)
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
 }
 
-QDateTime orLocalNow(std::optional<QDateTime> time)
+Timestamp orLocalNow(std::optional<Timestamp> time)
 {
-    return time ? std::move(*time) : QDateTime::currentDateTime();
+    return time ? std::move(*time) : Timestamp(QDateTime::currentDateTime());
 }
 
-QDateTime orUtcNow(std::optional<QDateTime> time)
+Timestamp orUtcNow(std::optional<Timestamp> time)
 {
-    return time ? std::move(*time) : QDateTime::currentDateTimeUtc();
+    return time ? std::move(*time) : Timestamp(QDateTime::currentDateTimeUtc());
 }
 
-QDateTime tolerantDate(const Json& object, std::string_view key,
-                       std::optional<QDateTime> (*readText)(std::string_view text))
+Timestamp tolerantDate(const Json& object, std::string_view key,
+                       std::optional<Timestamp> (*readText)(std::string_view text))
 {
     const auto it = object.find(key);
-    std::optional<QDateTime> time;
+    std::optional<Timestamp> time;
     if (it != object.end() && it->is_string())
         time = readText(it->get_ref<const Json::string_t&>());
     else if (it != object.end() && isInteger(*it))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/iso8601.h"
 #include "core/utils/json_reader.h"
 
 #include <QDateTime>
@@ -11,9 +12,9 @@ namespace core::json {
 
 // A value that must be text holding an ISO-8601 date: TypeFailure for another JSON type,
 // FormatFailure for a text that is no date.
-QDateTime asIsoDate(const Json& value, std::string_view key);
-std::optional<QDateTime> optionalIsoDate(const Json& object, std::string_view key);
-QDateTime requireIsoDate(const Json& object, std::string_view key);
+Timestamp asIsoDate(const Json& value, std::string_view key);
+std::optional<Timestamp> optionalIsoDate(const Json& object, std::string_view key);
+Timestamp requireIsoDate(const Json& object, std::string_view key);
 
 // Milliseconds since 1970-01-01 UTC as a local time; none outside the range of
 // +-8,640,000,000,000,000 ms that dates are kept to.
@@ -21,12 +22,12 @@ std::optional<QDateTime> localTimeFromEpochMs(qint64 milliseconds);
 
 // The time, or the current local (UTC) time when there is none; the clock is read only then,
 // since reading the local time is costly.
-QDateTime orLocalNow(std::optional<QDateTime> time);
-QDateTime orUtcNow(std::optional<QDateTime> time);
+Timestamp orLocalNow(std::optional<Timestamp> time);
+Timestamp orUtcNow(std::optional<Timestamp> time);
 
 // The tolerant reading of a date: a text through readText, an integer as epoch milliseconds;
 // a text that readText refuses, any other value, absence and null give the current local time.
-QDateTime tolerantDate(const Json& object, std::string_view key,
-                       std::optional<QDateTime> (*readText)(std::string_view text));
+Timestamp tolerantDate(const Json& object, std::string_view key,
+                       std::optional<Timestamp> (*readText)(std::string_view text));
 
 } // namespace core::json

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QRegularExpression>
 
 namespace admin {
 
@@ -57,7 +58,17 @@ QString AssignDeviceSheetState::dateLabel() const
 {
     if (!chosenDate_)
         return {};
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(*chosenDate_, QStringLiteral("MMM d, yyyy"));
+    return mediumDateText(*chosenDate_, QLocale());
+}
+
+QString mediumDateText(const QDate& date, const QLocale& locale)
+{
+    // Qt knows a short and a long form only: the medium one is the long one without the
+    // weekday and with the short month name.
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("d{4}[,.]?\\s*")));
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return locale.toString(date, format.trimmed());
 }
 
 QVariantMap AssignDeviceSheetState::choices() const

@@ -49,8 +49,8 @@ void MyApp::provideObjects()
 {
     // The ApiService is the process-wide instance; nothing here releases it.
     providers_.addExisting(core::ApiService::instance());
-    // Released (its channels closed) only if something read it.
-    providers_.addExisting<core::BluetoothService>(core::BluetoothService::instance(),
+    // Made on its first read, and released (its channels closed) only if something read it.
+    providers_.addExisting<core::BluetoothService>(&core::BluetoothService::instance,
                                                    [](core::BluetoothService& service) { service.dispose(); });
     providers_.addLazy<core::UnitProvider>([](core::ProviderScope&) { return std::make_unique<core::UnitProvider>(); });
     providers_.addLazy<core::ThemeBloc>([](core::ProviderScope&) { return std::make_unique<core::ThemeBloc>(); },

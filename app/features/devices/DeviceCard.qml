@@ -191,12 +191,6 @@ Card {
             visible: deviceCard.switchShown
             width: parent.width
             height: 48
-            StyledText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: deviceCard.switchOn ? "On" : "Off"
-                textStyle: Theme.bodyLarge
-                color: Theme.onSurfaceVariant
-            }
             Switch {
                 objectName: deviceCard.prefix + ".switch"
                 anchors.right: parent.right

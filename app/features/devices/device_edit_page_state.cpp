@@ -246,22 +246,25 @@ QCoro::Task<> DeviceEditPageState::_saveChanges()
     busy_ = true;
     errorText_.reset();
     emit changed();
+    // Everything the save sends is taken now: a user who leaves the page meanwhile still gets
+    // every request sent; only the page's own steps are skipped once it is gone.
+    core::ApiService* const api = api_;
+    const QString deviceId = device_.id;
+    const Json fields = changedFields();
+    const std::optional<QString> chosenRoomId = chosenRoomId_;
+    const bool roomChanged = chosenRoomId_ != device_.roomId;
     try {
-        QCoro::Task<bool> update = api_->updateDevice(device_.id, changedFields());
+        QCoro::Task<bool> update = api->updateDevice(deviceId, fields);
         co_await std::move(update);
+        if (roomChanged && !chosenRoomId) {
+            QCoro::Task<bool> unassign = api->unassignDeviceFromRoom(deviceId);
+            co_await std::move(unassign);
+        } else if (roomChanged) {
+            QCoro::Task<bool> assign = api->assignDeviceToRoom(deviceId, *chosenRoomId);
+            co_await std::move(assign);
+        }
         if (!self || !mounted())
             co_return;
-        if (chosenRoomId_ != device_.roomId) {
-            if (!chosenRoomId_) {
-                QCoro::Task<bool> unassign = api_->unassignDeviceFromRoom(device_.id);
-                co_await std::move(unassign);
-            } else {
-                QCoro::Task<bool> assign = api_->assignDeviceToRoom(device_.id, *chosenRoomId_);
-                co_await std::move(assign);
-            }
-            if (!self || !mounted())
-                co_return;
-        }
         busy_ = false;
         emit changed();
         navigator().pop(true);

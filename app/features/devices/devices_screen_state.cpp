@@ -56,6 +56,12 @@ QVariantMap gangCell(int index, const QString& kind, const QString& title, const
     };
 }
 
+using Control = ConfirmedStates::Control;
+
+ConfirmedStates::Key switchKey(const QString& deviceId) { return {deviceId, Control::deviceSwitch}; }
+ConfirmedStates::Key gangKey(const QString& deviceId, int gangIndex) { return {deviceId, Control::gang, gangIndex}; }
+ConfirmedStates::Key fanLevelKey(const QString& deviceId) { return {deviceId, Control::fanLevel}; }
+
 core::Device withFavorite(const core::Device& device, bool favorite)
 {
     core::Device::Changes changes;
@@ -214,9 +220,11 @@ QVariantList DevicesScreenState::gangCellsOf(const core::Device& device) const
             continue;
         }
         const bool on = gangIsOn(device, i);
+        // A null "connected_to" says no more than a missing one.
         const auto connectedTo = gang.find("connected_to");
-        const DeviceTypeInfo info = connectedTo == gang.end() ? DeviceTypeInfo{0xF02A, QStringLiteral("Device")}
-                                                              : deviceTypeInfo(core::json::textForm(*connectedTo));
+        const bool connected = connectedTo != gang.end() && !connectedTo->is_null();
+        const DeviceTypeInfo info = connected ? deviceTypeInfo(core::json::textForm(*connectedTo))
+                                              : DeviceTypeInfo{0xF02A, QStringLiteral("Device")};
         const QString title = gangName(gang).value_or(QStringLiteral("Gang %1").arg(i + 1));
         cells.append(gangCell(i, QStringLiteral("gang"), title, info.label, info.glyph, on));
     }
@@ -249,7 +257,7 @@ app::KeyedRowModel::Row DevicesScreenState::cardOf(const core::Device& device) c
         device.roomId.has_value() && !roomName,
         gangGridShown,
         !isSwitch && device.type != QLatin1String("nimbrel"),
-        switchStates_.value(device.id, device.isConnected),
+        switchIsOn(device),
         gangGridShown ? gangCellsOf(device) : QVariantList(),
     };
 }
@@ -371,12 +379,15 @@ QCoro::Task<> DevicesScreenState::_openEdit(core::Device device)
 
 void DevicesScreenState::switchDevice(const QString& deviceId, bool on)
 {
+    const core::Device* device = deviceWithId(deviceId);
+    const bool before = device ? switchIsOn(*device) : switchStates_.value(deviceId, false);
+    const ConfirmedStates::Ticket ticket = confirmed_.sent(switchKey(deviceId), before);
     switchStates_.insert(deviceId, on);
     refreshCard(deviceId);
-    _toggleDevice(deviceId, on);
+    _toggleDevice(deviceId, on, ticket);
 }
 
-QCoro::Task<> DevicesScreenState::_toggleDevice(QString deviceId, bool on)
+QCoro::Task<> DevicesScreenState::_toggleDevice(QString deviceId, bool on, ConfirmedStates::Ticket ticket)
 {
     QPointer<DevicesScreenState> self(this);
     try {
@@ -385,9 +396,18 @@ QCoro::Task<> DevicesScreenState::_toggleDevice(QString deviceId, bool on)
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        switchStates_.insert(deviceId, !on);
-        refreshCard(deviceId);
+        if (const std::optional<int> shown = confirmed_.refused(switchKey(deviceId))) {
+            switchStates_.insert(deviceId, *shown != 0);
+            refreshCard(deviceId);
+        }
         showFailure(QStringLiteral("Error toggling device: "), error);
+        co_return;
+    }
+    if (!self || !mounted())
+        co_return;
+    if (const std::optional<int> shown = confirmed_.accepted(switchKey(deviceId), ticket, on)) {
+        switchStates_.insert(deviceId, *shown != 0);
+        refreshCard(deviceId);
     }
 }
 
@@ -397,14 +417,17 @@ void DevicesScreenState::tapGang(const QString& deviceId, int gangIndex)
     if (!device || !device->isConnected || !device->gangs || gangIndex < 0 || gangIndex >= device->gangs->size())
         return;
     platform::Haptics::instance().lightImpact();
-    const bool on = !gangIsOn(*device, gangIndex);
+    const bool before = gangIsOn(*device, gangIndex);
+    const bool on = !before;
+    const ConfirmedStates::Ticket ticket = confirmed_.sent(gangKey(deviceId, gangIndex), before);
     gangStates_[deviceId].insert(gangIndex, on);
     const QString label = gangName(device->gangs->at(gangIndex)).value_or(QStringLiteral("gang %1").arg(gangIndex + 1));
     refreshCard(deviceId);
-    _toggleGang(deviceId, gangIndex, label, on);
+    _toggleGang(deviceId, gangIndex, label, on, ticket);
 }
 
-QCoro::Task<> DevicesScreenState::_toggleGang(QString deviceId, int gangIndex, QString label, bool on)
+QCoro::Task<> DevicesScreenState::_toggleGang(QString deviceId, int gangIndex, QString label, bool on,
+                                              ConfirmedStates::Ticket ticket)
 {
     QPointer<DevicesScreenState> self(this);
     try {
@@ -414,9 +437,18 @@ QCoro::Task<> DevicesScreenState::_toggleGang(QString deviceId, int gangIndex, Q
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        gangStates_[deviceId].insert(gangIndex, !on);
-        refreshCard(deviceId);
+        if (const std::optional<int> shown = confirmed_.refused(gangKey(deviceId, gangIndex))) {
+            gangStates_[deviceId].insert(gangIndex, *shown != 0);
+            refreshCard(deviceId);
+        }
         showFailure(QStringLiteral("Error toggling ") + label + QStringLiteral(": "), error);
+        co_return;
+    }
+    if (!self || !mounted())
+        co_return;
+    if (const std::optional<int> shown = confirmed_.accepted(gangKey(deviceId, gangIndex), ticket, on)) {
+        gangStates_[deviceId].insert(gangIndex, *shown != 0);
+        refreshCard(deviceId);
     }
 }
 
@@ -461,6 +493,7 @@ QCoro::Task<> DevicesScreenState::_toggleFan(core::Device device, int fanIndex, 
         co_return;
     gangStates_[device.id].insert(fanIndex, !sheetOn);
     fanLevels_.insert(device.id, sheetOn ? 0 : 1);
+    confirmed_.confirm(fanLevelKey(device.id), sheetOn ? 0 : 1);
     refreshCard(device.id);
     platform::Haptics::instance().mediumImpact();
     if (fanSheet_)
@@ -474,25 +507,36 @@ void DevicesScreenState::setFanSpeed(const QString& deviceId, int level)
     const core::Device* device = deviceWithId(deviceId);
     if (!device)
         return;
-    if (const std::optional<int> fanIndex = _getFanGangIndex(*device))
-        _setFanSpeed(deviceId, *fanIndex, level);
-}
-
-QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, int level)
-{
-    QPointer<DevicesScreenState> self(this);
-    const int kept = fanLevel(deviceId);
+    const std::optional<int> fanIndex = _getFanGangIndex(*device);
+    if (!fanIndex)
+        return;
+    const ConfirmedStates::Ticket ticket = confirmed_.sent(fanLevelKey(deviceId), fanLevel(deviceId));
     fanLevels_.insert(deviceId, std::clamp(level, 0, 3));
     refreshCard(deviceId);
+    _setFanSpeed(deviceId, *fanIndex, level, ticket);
+}
+
+QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, int level, ConfirmedStates::Ticket ticket)
+{
+    QPointer<DevicesScreenState> self(this);
     try {
         QCoro::Task<bool> request = api_->setFanSpeed(deviceId, fanIndex, level);
         co_await std::move(request);
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        fanLevels_.insert(deviceId, kept);
-        refreshCard(deviceId);
+        if (const std::optional<int> shown = confirmed_.refused(fanLevelKey(deviceId))) {
+            fanLevels_.insert(deviceId, *shown);
+            refreshCard(deviceId);
+        }
         showFailure(QStringLiteral("Error setting fan speed: "), error);
+        co_return;
+    }
+    if (!self || !mounted())
+        co_return;
+    if (const std::optional<int> shown = confirmed_.accepted(fanLevelKey(deviceId), ticket, std::clamp(level, 0, 3))) {
+        fanLevels_.insert(deviceId, *shown);
+        refreshCard(deviceId);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/models/device.h"
 #include "core/models/room.h"
+#include "features/devices/confirmed_states.h"
 #include "features/app/screen_state.h"
 #include "features/devices/device_cards_model.h"
 
@@ -85,13 +86,14 @@ private:
     QCoro::Task<> _addDevice();
     QCoro::Task<> _toggleFavorite(QString deviceId);
     QCoro::Task<> _openEdit(core::Device device);
-    QCoro::Task<> _toggleDevice(QString deviceId, bool on);
-    QCoro::Task<> _toggleGang(QString deviceId, int gangIndex, QString label, bool on);
+    QCoro::Task<> _toggleDevice(QString deviceId, bool on, ConfirmedStates::Ticket ticket);
+    QCoro::Task<> _toggleGang(QString deviceId, int gangIndex, QString label, bool on, ConfirmedStates::Ticket ticket);
     QCoro::Task<> _showFanControlSheet(core::Device device);
     QCoro::Task<> _toggleFan(core::Device device, int fanIndex, bool sheetOn);
-    QCoro::Task<> _setFanSpeed(QString deviceId, int fanIndex, int level);
+    QCoro::Task<> _setFanSpeed(QString deviceId, int fanIndex, int level, ConfirmedStates::Ticket ticket);
 
     const core::Device* deviceWithId(const QString& deviceId) const;
+    bool switchIsOn(const core::Device& device) const { return switchStates_.value(device.id, device.isConnected); }
     bool gangIsOn(const core::Device& device, int gangIndex) const;
     bool fanIsOn(const core::Device& device) const;
     int fanLevel(const QString& deviceId) const { return fanLevels_.value(deviceId, 0); }
@@ -113,6 +115,7 @@ private:
     QHash<QString, bool> switchStates_;
     QHash<QString, QHash<int, bool>> gangStates_;
     QHash<QString, int> fanLevels_;
+    ConfirmedStates confirmed_;
     std::optional<QString> lastUnitId_;
     QPointer<material::Modal> fanSheet_;
     DeviceCardsModel* cards_;

@@ -192,9 +192,11 @@ QCoro::Task<> OrvaneConsumptionPageState::_exportCsv()
         QCoro::Task<QString> request =
             api_->exportOrvaneConsumptionCsv(device_.id, summaryText("start_date"), summaryText("end_date"));
         const QString csv = co_await std::move(request);
+        // The export the user asked for reaches the clipboard even when the page has closed
+        // meanwhile; only the message goes with the page.
+        QGuiApplication::clipboard()->setText(csv);
         if (!self || !mounted())
             co_return;
-        QGuiApplication::clipboard()->setText(csv);
         messenger().showSnackBar(material::plainSnackBar(QStringLiteral("CSV copied to clipboard. Paste it into any editor or sheet app.")));
     } catch (const std::exception& error) {
         if (!self || !mounted())

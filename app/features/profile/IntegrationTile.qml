@@ -61,8 +61,6 @@ Item {
             radius: 8
             color: tile.highlighted ? Qt.rgba(Theme.primaryContainer.r, Theme.primaryContainer.g, Theme.primaryContainer.b, 0.3)
                                     : Theme.surfaceContainerHighest
-            border.width: tile.highlighted ? 0 : 1
-            border.color: Qt.rgba(Theme.outlineVariant.r, Theme.outlineVariant.g, Theme.outlineVariant.b, 0.6)
             StyledText {
                 id: statusText
                 anchors.centerIn: parent

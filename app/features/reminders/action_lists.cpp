@@ -137,6 +137,8 @@ QString formatDateTime(const QDateTime& instant, const QDateTime& now)
     const QDate date = instant.toLocalTime().date();
     const QDate today = now.toLocalTime().date();
     const QString time = formatTime(instant);
+    // Calendar dates, not midnight plus or minus 24 hours: on a day when the clocks change
+    // the neighbouring midnight is 23 or 25 hours away, and a fixed 24 hours would miss it.
     if (date == today)
         return QStringLiteral("Today at ") + time;
     if (date == today.addDays(1))

@@ -142,24 +142,32 @@ void AddAutomationPageState::setActionType(const QString& action)
 
 QCoro::Task<> AddAutomationPageState::_createAutomation()
 {
-    if (!_canCreateAutomation())
+    // A second press while the first creation is out would store the automation twice.
+    if (!_canCreateAutomation() || creating_)
         co_return;
     QPointer<AddAutomationPageState> self(this);
     AutomationChoices choices = choices_;
     choices.roomId = *selectedRoomId_;
     choices.deviceId = *selectedDeviceId_;
+    creating_ = true;
     try {
         const core::Automation automation = buildAutomation(choices, QDateTime::currentDateTimeUtc());
         QCoro::Task<core::Automation> creation = api_->createAutomation(automation);
         co_await std::move(creation);
-        if (!self || !mounted())
+        if (!self)
+            co_return;
+        creating_ = false;
+        if (!mounted())
             co_return;
         material::Messenger& messages = messenger();
         if (context_ && context_->onCreated)
             context_->onCreated();
         messages.showSnackBar(material::plainSnackBar(QStringLiteral("Automation created successfully!")));
     } catch (const std::exception& error) {
-        if (!self || !mounted())
+        if (!self)
+            co_return;
+        creating_ = false;
+        if (!mounted())
             co_return;
         messenger().showSnackBar(automationCreationFailure(error));
     }

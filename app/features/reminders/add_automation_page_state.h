@@ -84,6 +84,7 @@ private:
     AutomationChoices choices_;
     std::optional<QString> selectedRoomId_;
     std::optional<QString> selectedDeviceId_;
+    bool creating_ = false;
 };
 
 } // namespace reminders

@@ -36,12 +36,16 @@ material::Page gangDialogPage(GangSelection* selection)
     return {kGangDialog, {{QStringLiteral("selection"), QVariant::fromValue<QObject*>(selection)}}};
 }
 
+// One reading of the clock gives both, so that a minute turning between two readings cannot
+// pair the old hour with the new minute.
+QTime hourAndMinuteOf(const QTime& time) { return QTime(time.hour(), time.minute()); }
+
 material::Page delayDialogPage() { return {kDelayDialog, {{QStringLiteral("choices"), delayDialogChoices()}}}; }
 
 } // namespace
 
 AddReminderPageState::AddReminderPageState(QObject* parent)
-    : ScreenState(parent), timeOfDay_(QTime(QTime::currentTime().hour(), QTime::currentTime().minute()))
+    : ScreenState(parent), timeOfDay_(hourAndMinuteOf(QTime::currentTime()))
 {
 }
 
@@ -182,7 +186,7 @@ QCoro::Task<> AddReminderPageState::_pickTime()
     if (!self || !mounted() || !picked)
         co_return;
     if (picked->hour() != timeOfDay_.hour() || picked->minute() != timeOfDay_.minute()) {
-        timeOfDay_ = QTime(picked->hour(), picked->minute());
+        timeOfDay_ = hourAndMinuteOf(*picked);
         emit changed();
     }
 }
@@ -204,6 +208,9 @@ QCoro::Task<> AddReminderPageState::_pickDelayDuration()
 
 QCoro::Task<> AddReminderPageState::_save()
 {
+    // A second press while the first creation is out would store the reminder twice.
+    if (saving_)
+        co_return;
     QPointer<AddReminderPageState> self(this);
     const core::Device* device = selectedDevice();
     if (!device) {
@@ -223,17 +230,24 @@ QCoro::Task<> AddReminderPageState::_save()
     choices.name = actionName_;
     choices.delay = delay_;
     const core::Reminder reminder = buildReminder(choices, QDateTime::currentDateTime());
+    saving_ = true;
     try {
         QCoro::Task<core::Reminder> creation = api_->createReminder(reminder);
         co_await std::move(creation);
-        if (!self || !mounted())
+        if (!self)
+            co_return;
+        saving_ = false;
+        if (!mounted())
             co_return;
         material::Messenger& messages = messenger();
         if (context_ && context_->onCreated)
             context_->onCreated();
         messages.showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
     } catch (const std::exception& error) {
-        if (!self || !mounted())
+        if (!self)
+            co_return;
+        saving_ = false;
+        if (!mounted())
             co_return;
         messenger().showSnackBar(reminderCreationFailure(error));
     }

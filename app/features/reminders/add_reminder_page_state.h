@@ -89,6 +89,7 @@ private:
     std::optional<QString> selectedDeviceId_;
     QList<qint64> selectedGangs_;
     QString action_ = QStringLiteral("on");
+    bool saving_ = false;
 };
 
 } // namespace reminders

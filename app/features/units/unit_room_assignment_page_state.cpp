@@ -107,19 +107,22 @@ QCoro::Task<> UnitRoomAssignmentPageState::_handleSave()
     QPointer<UnitRoomAssignmentPageState> self(this);
     saving_ = true;
     emit changed();
+    // The run works on its own copies: leaving the page meanwhile sends the rest all the same.
+    core::ApiService* const api = api_;
     const QStringList roomIds = chosenRoomIds_;
     const quint64 revision = choiceRevision_;
     const QString unitId = unit_->id;
     try {
         for (const QString& roomId : roomIds) {
-            QCoro::Task<bool> request = api_->assignRoomToUnit(roomId, unitId);
+            QCoro::Task<bool> request = api->assignRoomToUnit(roomId, unitId);
             co_await std::move(request);
-            if (!self || !mounted())
-                co_return;
-            // A tick changed under the run: it ends here, as a failure.
-            if (choiceRevision_ != revision)
+            // A tick changed under the run: it ends here, as a failure. Once the page is gone
+            // nothing can change the ticks.
+            if (self && mounted() && choiceRevision_ != revision)
                 throw core::Failure("The chosen rooms changed while they were being assigned");
         }
+        if (!self || !mounted())
+            co_return;
         messenger().showSnackBar(material::primaryContainerSnackBar(
             QStringLiteral("%1 room(s) assigned to %2").arg(chosenRoomIds_.size()).arg(unit_->name)));
         navigator().pop();

@@ -346,6 +346,14 @@ void TestHttpServer::serve(int socket)
         case ScriptedResponse::Stall::closeMidBody:
             sendAll(socket, responseHead(response) + response.body.substr(0, response.body.size() / 2));
             break;
+        case ScriptedResponse::Stall::resetMidBody: {
+            sendAll(socket, responseHead(response) + response.body.substr(0, response.body.size() / 2));
+            // Closing with a zero linger time sends a reset instead of an orderly close.
+            const linger abort{1, 0};
+            ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            ::close(socket);
+            return;
+        }
         case ScriptedResponse::Stall::afterHeaders:
             sendAll(socket, responseHead(response) + response.body.substr(0, response.body.size() / 2));
             waitUntilStopped();
@@ -354,6 +362,48 @@ void TestHttpServer::serve(int socket)
     }
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
+}
+
+AnswerGate::AnswerGate() : state_(std::make_shared<State>()) {}
+
+AnswerGate::~AnswerGate() { release(); }
+
+TestHttpServer::Handler AnswerGate::hold(ScriptedResponse response)
+{
+    // The handler shares the state, so a server thread still waiting when the gate goes
+    // away wakes on a live object.
+    return [state = state_, response](const RecordedRequest&) {
+        std::unique_lock lock(state->mutex);
+        const std::size_t place = state->arrived++;
+        ++state->waiting;
+        state->opened.wait(lock, [&] { return state->open || place < state->released; });
+        --state->waiting;
+        return response;
+    };
+}
+
+void AnswerGate::release()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->open = true;
+    }
+    state_->opened.notify_all();
+}
+
+void AnswerGate::releaseOne()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->released;
+    }
+    state_->opened.notify_all();
+}
+
+std::size_t AnswerGate::waiting() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->waiting;
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ struct ScriptedResponse {
         beforeHeaders, // nothing is sent until the server stops
         afterHeaders,  // the status line, headers and part of the body, then nothing more
         closeMidBody,  // the status line, headers and part of the body, then the connection closes
+        resetMidBody,  // the status line, headers and part of the body, then the connection is reset
     };
 
     int status = 200;
@@ -103,6 +105,36 @@ private:
     std::map<std::string, Handler> scripts_; // "METHOD path"
     std::vector<RecordedRequest> requests_;
     std::vector<std::thread> connections_;
+};
+
+// Holds back the answers of the handlers it makes until they are released: the request has
+// reached the server and is recorded, but the client waits, so a test can act while it is
+// out. The gate releases everything when it goes away.
+class AnswerGate {
+public:
+    AnswerGate();
+    ~AnswerGate();
+    AnswerGate(const AnswerGate&) = delete;
+    AnswerGate& operator=(const AnswerGate&) = delete;
+
+    TestHttpServer::Handler hold(ScriptedResponse response);
+    // Lets every answer pass, now and later.
+    void release();
+    // Lets the earliest held answer that is still waiting pass.
+    void releaseOne();
+    // How many requests are waiting for their answer.
+    std::size_t waiting() const;
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::size_t arrived = 0;  // requests held so far, in arrival order
+        std::size_t released = 0; // the first this many of them may pass
+        std::size_t waiting = 0;
+    };
+    std::shared_ptr<State> state_;
 };
 
 } // namespace testsupport
