@@ -93,7 +93,7 @@ TEST_F(HostNavigation, EveryPushedPageLeavesByItsBackControlAndByEscape)
     if (click(QStringLiteral("devices.add")) && waitFor(QStringLiteral("addDevicePage"), 8000)) {
         leaveBothWays({"addDevice.start", "deviceTypeSelectionPage", "deviceTypeSelection.bar.leading", "addDevicePage"});
         click(QStringLiteral("addDevice.bar.leading"));
-        EXPECT_TRUE(waitFor(QStringLiteral("devicesScreen")));
+        expectBelowIsBack({"", "addDevicePage", "", "devicesScreen"}, "its back control");
     }
 
     showTab(2, "remindersScreen");
