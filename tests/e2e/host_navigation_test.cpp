@@ -1,6 +1,5 @@
 #include "host_fixture.h"
 
-#include <QGuiApplication>
 #include <QTest>
 
 // The walk of a mouse user and of a keyboard user through every page that the main screen,
@@ -147,15 +146,3 @@ TEST_F(HostNavigation, EveryPushedPageLeavesByItsBackControlAndByEscape)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    HostAgainstBackend::useFreshHome();
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Draviks"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Dravik"));
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    HostAgainstBackend::removeFreshHome();
-    return result;
-}

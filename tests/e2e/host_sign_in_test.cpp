@@ -1,6 +1,5 @@
 #include "host_fixture.h"
 
-#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -17,15 +16,3 @@ TEST_F(HostAgainstBackend, TheDemoOwnerSignsInAndReachesTheMainScreen)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    HostAgainstBackend::useFreshHome();
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Draviks"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Dravik"));
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    HostAgainstBackend::removeFreshHome();
-    return result;
-}

@@ -1,6 +1,7 @@
 #include "shell_harness.h"
 
 #include "fake_clock.h"
+#include "quick_items.h"
 
 #include "features/main/screen_scope.h"
 #include "platform/platform_messenger.h"
@@ -85,28 +86,13 @@ QQuickItem* ShellHarness::topPage() const
     return qvariant_cast<QQuickItem*>(navigator.pageItem(depth() - 1)->property("page"));
 }
 
-namespace {
-// Dialogs are not QObject children of the page: search the drawn tree, topmost first.
-QQuickItem* findDrawn(QQuickItem* item, const QString& objectName)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    const QList<QQuickItem*> children = item->childItems();
-    for (auto child = children.crbegin(); child != children.crend(); ++child) {
-        if (QQuickItem* found = findDrawn(*child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
 
 QQuickItem* ShellHarness::item(const QString& objectName) const
 {
     QQuickItem* page = topPage();
     QQuickItem* found = page ? page->findChild<QQuickItem*>(objectName) : nullptr;
-    return found ? found : findDrawn(host, objectName);
+    // Dialogs are not QObject children of the page: search the drawn tree, topmost first.
+    return found ? found : testsupport::findVisible(host, objectName);
 }
 
 bool ShellHarness::waitUntil(const std::function<bool()>& condition, int timeoutMs)

@@ -1,0 +1,16 @@
+#include "host_fixture.h"
+
+#include <QGuiApplication>
+
+// The host tests' own main: Qt on the X server, with a fresh home folder for the run.
+int main(int argc, char** argv)
+{
+    HostAgainstBackend::useFreshHome();
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Draviks"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Dravik"));
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    HostAgainstBackend::removeFreshHome();
+    return result;
+}
