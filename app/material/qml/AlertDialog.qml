@@ -18,6 +18,9 @@ Item {
     default property alias content: contentHolder.data
 
     implicitWidth: Math.max(280, Math.min(560, column.implicitWidth + 48))
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+    Accessible.description: text
     implicitHeight: column.implicitHeight + 48
 
     function close(result) {

@@ -14,6 +14,9 @@ Item {
     readonly property real handleSpace: modal && modal.showDragHandle ? 22 : 0
     property real dragOffset: 0
 
+    Accessible.role: Accessible.Dialog
+    Accessible.name: content && content.title !== undefined ? content.title : ""
+
     width: Math.min(parent ? parent.width : 640, 640)
     height: fullHeight ? maximumHeight
                        : Math.min(maximumHeight, (content ? content.implicitHeight : 0) + handleSpace)

@@ -33,6 +33,8 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
+    Accessible.name: text
+    Accessible.onPressAction: if (enabled) control.clicked()
 
     // Icon and label stay together in the middle, however wide the button is made.
     contentItem: Item {

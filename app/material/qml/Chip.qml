@@ -29,6 +29,11 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: toggleByKey()
     Keys.onEnterPressed: toggleByKey()
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: if (enabled) toggleByKey()
+    Accessible.onToggleAction: if (enabled) toggleByKey()
     function toggleByKey() {
         if (control.checkable) {
             control.toggle()

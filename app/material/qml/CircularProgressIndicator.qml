@@ -14,6 +14,7 @@ Item {
 
     implicitWidth: diameter
     implicitHeight: diameter
+    Accessible.role: Accessible.ProgressBar
 
     // Indeterminate motion: the head and tail of the arc, in turns, plus a steady spin.
     property real head: 0.05

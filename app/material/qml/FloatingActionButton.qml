@@ -20,6 +20,8 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
+    Accessible.name: text
+    Accessible.onPressAction: if (enabled) control.clicked()
 
     // Floating snack bars rise above the button while it is shown (it sits 16 above the
     // bottom of its area).

@@ -25,6 +25,9 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
+    // Only the tooltip says what the icon does; an owner without one names the button itself.
+    Accessible.name: toolTip
+    Accessible.onPressAction: if (enabled) control.clicked()
 
     contentItem: Item {
         Icon {

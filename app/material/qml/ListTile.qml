@@ -29,6 +29,9 @@ T.ItemDelegate {
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     Keys.onReturnPressed: if (interactive) tile.clicked()
     Keys.onEnterPressed: if (interactive) tile.clicked()
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.onPressAction: if (interactive && enabled) tile.clicked()
     enabled: true
 
     contentItem: Item {

@@ -15,6 +15,8 @@ T.MenuItem {
     rightPadding: 12
     spacing: 12
     hoverEnabled: true
+    Accessible.name: text
+    Accessible.onPressAction: if (enabled) item.triggered()
 
     contentItem: Row {
         spacing: item.spacing

@@ -15,6 +15,7 @@ Rectangle {
     signal activated(int index)
 
     implicitHeight: 80
+    Accessible.role: Accessible.PageTabList
     implicitWidth: 360
     color: Theme.surfaceContainer
 
@@ -23,7 +24,8 @@ Rectangle {
         Repeater {
             id: repeater
             model: bar.destinations
-            T.AbstractButton {
+            // A tab button for its accessible role; the owner keeps the selection.
+            T.TabButton {
                 id: destination
                 objectName: bar.objectName !== "" ? bar.objectName + "." + index : ""
                 readonly property bool selected: index === bar.currentIndex
@@ -31,9 +33,14 @@ Rectangle {
                 height: bar.height
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
+                checkable: false
                 text: modelData.label
                 Keys.onReturnPressed: destination.clicked()
                 Keys.onEnterPressed: destination.clicked()
+                Accessible.name: text
+                Accessible.selectable: true
+                Accessible.selected: selected
+                Accessible.onPressAction: if (enabled) destination.clicked()
 
                 contentItem: Item {
                     Rectangle {

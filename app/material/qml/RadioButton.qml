@@ -12,8 +12,21 @@ T.RadioButton {
     spacing: 4
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: if (!control.checked) { control.toggle(); control.toggled(); control.clicked() }
-    Keys.onEnterPressed: if (!control.checked) { control.toggle(); control.toggled(); control.clicked() }
+    Keys.onReturnPressed: choose()
+    Keys.onEnterPressed: choose()
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: choose()
+    Accessible.onToggleAction: choose()
+    // A chosen radio button stays chosen.
+    function choose() {
+        if (!control.enabled || control.checked)
+            return
+        control.toggle()
+        control.toggled()
+        control.clicked()
+    }
 
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
 

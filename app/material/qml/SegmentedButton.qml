@@ -49,6 +49,11 @@ Item {
                     enabled: group.enabled && modelData.enabled !== false
                     Keys.onReturnPressed: segment.clicked()
                     Keys.onEnterPressed: segment.clicked()
+                    Accessible.name: text !== "" ? text : (modelData.tooltip !== undefined ? modelData.tooltip : "")
+                    Accessible.description: text !== "" && modelData.tooltip !== undefined ? modelData.tooltip : ""
+                    Accessible.checkable: true
+                    Accessible.checked: isSelected
+                    Accessible.onPressAction: if (enabled) segment.clicked()
                     text: modelData.label !== undefined ? modelData.label : ""
 
                     contentItem: Item {

@@ -19,6 +19,18 @@ T.Slider {
     rightPadding: 12
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Accessible.onIncreaseAction: stepBy(1)
+    Accessible.onDecreaseAction: stepBy(-1)
+    // One step up or down, reported as a move like a drag.
+    function stepBy(direction) {
+        if (!enabled)
+            return
+        if (direction > 0)
+            increase()
+        else
+            decrease()
+        moved()
+    }
 
     background: Item {
         x: control.leftPadding

@@ -17,6 +17,9 @@ Item {
         id: bar
         objectName: "snackBar"
         readonly property bool active: Messenger.snackBarVisible
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: host.shown.text
+        Accessible.ignored: !active
         readonly property real clearance: Messenger.bottomInset + Messenger.actionButtonInset
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 32, 600)
@@ -52,6 +55,7 @@ Item {
         StyledText {
             id: label
             objectName: "snackBar.text"
+            Accessible.ignored: true // the bar's name
             anchors.left: leading.visible ? leading.right : parent.left
             anchors.leftMargin: leading.visible ? 12 : 16
             anchors.right: action.visible ? action.left : parent.right

@@ -15,6 +15,11 @@ T.Switch {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: toggleByKey()
     Keys.onEnterPressed: toggleByKey()
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: if (enabled) toggleByKey()
+    Accessible.onToggleAction: if (enabled) toggleByKey()
     function toggleByKey() {
         control.toggle()
         control.toggled()

@@ -15,6 +15,7 @@ Item {
     signal activated(int index)
 
     implicitHeight: withIcons ? 64 : 48
+    Accessible.role: Accessible.PageTabList
     implicitWidth: 360
 
     Rectangle {
@@ -33,7 +34,8 @@ Item {
         Repeater {
             id: repeater
             model: bar.tabs
-            T.AbstractButton {
+            // A tab button for its accessible role; the owner keeps the selection.
+            T.TabButton {
                 id: tab
                 objectName: bar.objectName !== "" ? bar.objectName + "." + index : ""
                 readonly property bool selected: index === bar.currentIndex
@@ -42,9 +44,14 @@ Item {
                 height: bar.height
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
+                checkable: false
                 text: modelData.label
                 Keys.onReturnPressed: tab.clicked()
                 Keys.onEnterPressed: tab.clicked()
+                Accessible.name: text
+                Accessible.selectable: true
+                Accessible.selected: selected
+                Accessible.onPressAction: if (enabled) tab.clicked()
 
                 contentItem: Item {
                     Column {

@@ -84,6 +84,8 @@ FocusScope {
                 font.letterSpacing: Theme.bodyLarge.letterSpacing
                 selectByMouse: true
                 onTextChanged: if (activeFocus) field.edited()
+                Accessible.name: field.label !== "" ? field.label : field.hint
+                Accessible.multiLine: true
                 Keys.onTabPressed: (event) => { field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
                 Keys.onBacktabPressed: (event) => { field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
                 // Keeps the caret's line in view while typing past the last shown line.
@@ -95,6 +97,7 @@ FocusScope {
                 }
 
                 StyledText {
+                    Accessible.ignored: true
                     width: parent.width
                     visible: input.text === "" && field.hint !== "" && field.floating
                     text: field.hint
@@ -106,6 +109,7 @@ FocusScope {
 
         StyledText {
             id: floatingLabel
+            Accessible.ignored: true
             visible: field.label !== ""
             text: field.label
             textStyle: Theme.bodyLarge

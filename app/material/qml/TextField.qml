@@ -134,8 +134,12 @@ FocusScope {
                 enabled: field.enabled
                 onAccepted: field.accepted()
                 onTextEdited: field.edited()
+                Accessible.name: field.label !== "" ? field.label : field.hint
+                Accessible.description: field.errorText
+                Accessible.editable: !readOnly
 
                 StyledText {
+                    Accessible.ignored: true
                     anchors.fill: parent
                     visible: input.text === "" && field.hint !== "" && field.floating
                     text: field.hint
@@ -154,6 +158,7 @@ FocusScope {
 
         StyledText {
             id: floatingLabel
+            Accessible.ignored: true
             visible: field.label !== ""
             text: field.label
             textStyle: Theme.bodyLarge
@@ -193,6 +198,7 @@ FocusScope {
 
     StyledText {
         id: message
+        Accessible.ignored: true // the field's description
         visible: field.hasError
         anchors.top: container.bottom
         anchors.topMargin: 4

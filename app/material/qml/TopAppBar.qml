@@ -35,6 +35,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         iconName: bar.leadingIcon
         iconColor: Theme.onSurface
+        Accessible.name: bar.leadingIcon === "arrow_back" ? "Back" : bar.leadingIcon === "close" ? "Close" : ""
         onClicked: {
             if (bar.leadingIcon === bar.automaticLeading)
                 Navigator.pop()

@@ -16,6 +16,10 @@ Card {
     scale: _scaleAnimation
     readonly property bool _tappable: typeof onTap === "function"
     focusPolicy: _tappable ? Qt.StrongFocus : Qt.NoFocus
+    // A card that acts is a button; its owner names it. A plain one is only a frame.
+    Accessible.role: Accessible.Button
+    Accessible.ignored: !_tappable
+    Accessible.onPressAction: if (_tappable) { _handleTapDown(); _handleTapUp() }
     Keys.onPressed: (event) => {
         if (!card._tappable || event.isAutoRepeat)
             return

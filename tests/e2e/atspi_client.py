@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""What a screen reader does, one step a call, over AT-SPI.
+
+    atspi_client.py PID STEP ROLE NAME [TEXT]
+
+finds the shown object of the program with that process id whose role (AT-SPI's role name,
+e.g. "push button", "page tab", "password text") and name (any for "*") match, waiting up to
+ten seconds, and then acts on it:
+
+    find    only finds it
+    press   runs its press action, as a reader's "activate" does
+    focus   gives it the keyboard focus through the accessibility interface and checks that
+            the reader sees it focused
+    holds   checks that its text has as many characters as TEXT
+
+Exit status 0 on success, 1 when the step failed; a line on stderr says why.
+"""
+
+import sys
+import time
+
+import pyatspi
+
+WAIT_SECONDS = 10.0
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def shown(accessible):
+    states = accessible.getState()
+    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def search(accessible, role, name, seen):
+    """The first shown object below, depth first; hidden ones hide what they hold."""
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is None or not shown(child):
+            continue
+        seen.append((child.getRoleName(), child.name))
+        if child.getRoleName() == role and name in ("*", child.name):
+            return child
+        found = search(child, role, name, seen)
+        if found is not None:
+            return found
+    return None
+
+
+def find(pid, role, name):
+    deadline = time.monotonic() + WAIT_SECONDS
+    seen = []
+    while True:
+        app = application(pid)
+        seen = []
+        if app is not None:
+            found = search(app, role, name, seen)
+            if found is not None:
+                return found
+        if time.monotonic() > deadline:
+            sys.stderr.write("no shown %s named %r; shown were: %s\n" % (role, name, seen))
+            return None
+        time.sleep(0.2)
+
+
+def run_action(accessible, action_name):
+    action = accessible.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index) == action_name:
+            return action.doAction(index)
+    names = [action.getName(index) for index in range(action.nActions)]
+    sys.stderr.write("%r has no %s action, only %s\n" % (accessible.name, action_name, names))
+    return False
+
+
+def take_focus(accessible):
+    if not run_action(accessible, "SetFocus"):
+        return False
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not accessible.getState().contains(pyatspi.STATE_FOCUSED):
+        if time.monotonic() > deadline:
+            sys.stderr.write("%r did not become the focused object\n" % accessible.name)
+            return False
+        time.sleep(0.1)
+    return True
+
+
+def main(argv):
+    if len(argv) < 5:
+        sys.stderr.write(__doc__)
+        return 1
+    pid, step, role, name = int(argv[1]), argv[2], argv[3], argv[4]
+    accessible = find(pid, role, name)
+    if accessible is None:
+        return 1
+    if step == "find":
+        return 0
+    if step == "press":
+        return 0 if run_action(accessible, "Press") else 1
+    if step == "focus":
+        return 0 if take_focus(accessible) else 1
+    if step == "holds" and len(argv) > 5:
+        # A password field shows its characters masked: the count is what both agree on.
+        deadline = time.monotonic() + WAIT_SECONDS
+        text = accessible.queryText()
+        while text.characterCount != len(argv[5]):
+            if time.monotonic() > deadline:
+                sys.stderr.write("%r holds %d characters, not %d\n" % (name, text.characterCount, len(argv[5])))
+                return 1
+            time.sleep(0.1)
+        return 0
+    sys.stderr.write("unknown step %s\n" % step)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
