@@ -54,6 +54,7 @@ AuthPage {
         cornerRadius: 12
         obscured: loginState.passwordHidden
         trailingIcon: loginState.passwordHidden ? "visibility" : "visibility_off"
+        trailingName: loginState.passwordHidden ? "Show password" : "Hide password"
         errorText: loginState.passwordError
         onTextChanged: loginState.password = text
         onTrailingClicked: loginState.togglePasswordHidden()

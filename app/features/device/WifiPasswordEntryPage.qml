@@ -87,6 +87,7 @@ Item {
                 hint: "Enter password"
                 leadingIcon: "lock"
                 trailingIcon: entry.passwordVisible ? "visibility_off" : "visibility"
+                trailingName: entry.passwordVisible ? "Hide password" : "Show password"
                 obscured: !entry.passwordVisible
                 maximumLength: 64
                 text: entry.password

@@ -161,6 +161,7 @@ Item {
                         leadingIcon: "lock"
                         obscured: editState.currentPasswordHidden
                         trailingIcon: editState.currentPasswordHidden ? "visibility" : "visibility_off"
+                        trailingName: editState.currentPasswordHidden ? "Show password" : "Hide password"
                         text: editState.currentPassword
                         errorText: editState.errors.currentPassword || ""
                         onEdited: editState.currentPassword = text
@@ -174,6 +175,7 @@ Item {
                         leadingIcon: "lock_reset"
                         obscured: editState.newPasswordHidden
                         trailingIcon: editState.newPasswordHidden ? "visibility" : "visibility_off"
+                        trailingName: editState.newPasswordHidden ? "Show password" : "Hide password"
                         text: editState.newPassword
                         errorText: editState.errors.newPassword || ""
                         onEdited: editState.newPassword = text
@@ -187,6 +189,7 @@ Item {
                         leadingIcon: "lock_reset"
                         obscured: editState.confirmPasswordHidden
                         trailingIcon: editState.confirmPasswordHidden ? "visibility" : "visibility_off"
+                        trailingName: editState.confirmPasswordHidden ? "Show password" : "Hide password"
                         text: editState.confirmPassword
                         errorText: editState.errors.confirmPassword || ""
                         onEdited: editState.confirmPassword = text

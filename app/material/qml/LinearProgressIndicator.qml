@@ -13,6 +13,7 @@ T.ProgressBar {
 
     implicitWidth: 200
     implicitHeight: thickness
+    Accessible.role: Accessible.ProgressBar
 
     background: Rectangle {
         radius: control.cornerRadius

@@ -19,6 +19,9 @@ T.Slider {
     rightPadding: 12
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    // The range under the names that a reader's value interface asks for.
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
     Accessible.onIncreaseAction: stepBy(1)
     Accessible.onDecreaseAction: stepBy(-1)
     // One step up or down, reported as a move like a drag.

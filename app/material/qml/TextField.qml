@@ -21,6 +21,8 @@ FocusScope {
     property color leadingIconColor: Theme.onSurfaceVariant
     property string trailingIcon: ""
     property string trailingToolTip: ""
+    // What a reader calls the trailing button when it has no tooltip.
+    property string trailingName: trailingToolTip
     property string prefix: ""
     property string suffix: ""
     property bool obscured: false
@@ -184,6 +186,7 @@ FocusScope {
             iconName: field.trailingIcon
             iconColor: field.hasError && !field.focused ? Theme.error : Theme.onSurfaceVariant
             toolTip: field.trailingToolTip
+            Accessible.name: field.trailingName
             focusPolicy: Qt.NoFocus
             onClicked: field.trailingClicked()
         }
