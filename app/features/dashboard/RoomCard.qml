@@ -70,6 +70,7 @@ ExpressiveCard {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "settings"
+                Accessible.name: "Settings"
             }
         }
 

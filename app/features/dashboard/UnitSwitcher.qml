@@ -17,6 +17,14 @@ Item {
     implicitHeight: 40
     width: implicitWidth
     height: implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.onPressAction: tap()
+
+    function tap() {
+        if (typeof chip.onTap === "function")
+            chip.onTap()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -80,9 +88,6 @@ Item {
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            if (typeof chip.onTap === "function")
-                chip.onTap()
-        }
+        onClicked: chip.tap()
     }
 }

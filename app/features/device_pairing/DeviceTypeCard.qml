@@ -14,6 +14,8 @@ ExpressiveCard {
 
     implicitHeight: 96
     onTap: () => typeCard.chosen()
+    Accessible.name: title
+    Accessible.description: subtitle
 
     Row {
         anchors.fill: parent

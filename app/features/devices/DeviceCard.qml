@@ -108,6 +108,7 @@ Card {
                 }
                 IconButton {
                     objectName: deviceCard.prefix + ".edit"
+                    Accessible.name: "Edit"
                     iconName: "edit"
                     iconColor: Theme.onSurfaceVariant
                     onClicked: deviceCard.devicesState.openEdit(deviceCard.deviceId)
@@ -193,6 +194,7 @@ Card {
             height: 48
             Switch {
                 objectName: deviceCard.prefix + ".switch"
+                Accessible.name: deviceCard.name
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 checked: deviceCard.switchOn

@@ -47,6 +47,7 @@ Item {
         }
         IconButton {
             objectName: "deviceEdit.more"
+            Accessible.name: "Show menu"
             visible: !editState.busy
             iconName: "more_vert"
             iconColor: Theme.onSurface

@@ -28,6 +28,7 @@ Item {
 
         IconButton {
             objectName: "devices.add"
+            Accessible.name: "Add Device"
             iconName: "add"
             iconColor: Theme.onSurface
             onClicked: tabState.addDevice()

@@ -105,6 +105,7 @@ Item {
         Slider {
             id: slider
             objectName: "fanSheet.slider"
+            Accessible.name: "Speed Level"
             width: parent.width
             from: 0
             to: 3

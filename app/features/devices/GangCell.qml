@@ -15,6 +15,12 @@ Rectangle {
     color: cell.on ? Theme.primaryContainer : Theme.surfaceContainerHighest
     border.width: cell.on ? 1.5 : 1
     border.color: cell.on ? Theme.primary : Theme.outlineVariant
+    Accessible.role: Accessible.Button
+    Accessible.name: cell.title !== undefined ? cell.title : ""
+    Accessible.description: cell.label !== undefined ? cell.label : ""
+    Accessible.checkable: true
+    Accessible.checked: cell.on === true
+    Accessible.onPressAction: if (enabled) tapped()
 
     Column {
         id: content

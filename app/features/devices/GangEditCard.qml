@@ -48,6 +48,7 @@ Card {
                 }
                 IconButton {
                     objectName: gangCard.objectName + ".pick"
+                    Accessible.name: "Load type"
                     enabled: !gangCard.gang.fanEndpoint
                     iconName: gangCard.gang.fanEndpoint ? "lock" : ""
                     iconCodePoint: gangCard.gang.fanEndpoint ? 0 : 0xE326

@@ -138,6 +138,7 @@ Item {
                 }
                 Switch {
                     objectName: "editProfile.changePassword"
+                    Accessible.name: "Change Password"
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter

@@ -80,6 +80,7 @@ Item {
         IconButton {
             id: close
             objectName: "integrationSheet.close"
+            Accessible.name: "Close"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             iconName: "close"

@@ -163,6 +163,7 @@ Item {
                                 trailing: Component {
                                     Switch {
                                         objectName: "profile.darkModeSwitch"
+                                        Accessible.name: "Dark Mode"
                                         checked: profileState.darkMode
                                         onToggled: {
                                             profileState.toggleDarkMode()

@@ -149,6 +149,7 @@ Item {
 
             ExpressiveCard {
                 objectName: "addReminder.time"
+                Accessible.name: formState.timeText
                 width: parent.width
                 leftInset: 0
                 rightInset: 0

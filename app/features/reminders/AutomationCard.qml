@@ -45,12 +45,14 @@ Card {
             }
             IconButton {
                 objectName: card.objectName + ".toggle"
+                Accessible.name: card.automation.toggleIcon === "pause" ? "Pause" : "Resume"
                 iconName: card.automation.toggleIcon
                 iconColor: Theme.primary
                 onClicked: card.toggleClicked()
             }
             IconButton {
                 objectName: card.objectName + ".delete"
+                Accessible.name: "Delete"
                 iconName: "delete"
                 iconColor: Theme.error
                 onClicked: card.deleteClicked()

@@ -90,6 +90,7 @@ Item {
             }
             IconButton {
                 objectName: "filterSheet.close"
+                Accessible.name: "Close"
                 iconName: "close"
                 iconColor: Theme.onSurfaceVariant
                 onClicked: root.close()

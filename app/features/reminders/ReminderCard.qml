@@ -44,6 +44,7 @@ Card {
             }
             IconButton {
                 objectName: card.objectName + ".delete"
+                Accessible.name: "Delete"
                 iconName: "delete"
                 iconColor: Theme.error
                 onClicked: card.deleteClicked()

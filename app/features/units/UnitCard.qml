@@ -145,6 +145,7 @@ Item {
             IconButton {
                 id: menuButton
                 objectName: card.objectName + ".menu"
+                Accessible.name: "Show menu"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "more_vert"

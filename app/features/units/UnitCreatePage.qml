@@ -73,6 +73,7 @@ Item {
         IconButton {
             id: closeButton
             objectName: "unitSheet.close"
+            Accessible.name: "Close"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             iconName: "close"
