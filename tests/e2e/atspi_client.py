@@ -4,8 +4,9 @@
     atspi_client.py PID STEP ROLE NAME [TEXT]
 
 finds the shown object of the program with that process id whose role (AT-SPI's role name,
-e.g. "push button", "page tab", "password text") and name (any for "*") match, waiting up to
-ten seconds, and then acts on it:
+e.g. "push button", "page tab", "password text") and name match, waiting up to ten seconds
+(an object without a name matches by what a reader says instead, its description), and then
+acts on it:
 
     find    only finds it
     press   runs its press action, as a reader's "activate" does
@@ -44,8 +45,9 @@ def search(accessible, role, name, seen):
         child = accessible.getChildAtIndex(index)
         if child is None or not shown(child):
             continue
-        seen.append((child.getRoleName(), child.name))
-        if child.getRoleName() == role and name in ("*", child.name):
+        seen.append((child.getRoleName(), child.name if child.name else child.description))
+        spoken = child.name if child.name else child.description
+        if child.getRoleName() == role and spoken == name:
             return child
         found = search(child, role, name, seen)
         if found is not None:

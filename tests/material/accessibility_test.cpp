@@ -56,7 +56,7 @@ Rectangle {
         }
         ExpressiveCard {
             objectName: "plainCard"; width: 400; height: 60
-            StyledText { objectName: "insidePlainCard"; x: 16; y: 16; text: "Humidity"; Accessible.name: text }
+            StyledText { objectName: "insidePlainCard"; x: 16; y: 16; text: "Humidity" }
         }
         ListTile {
             objectName: "tile"; width: 400; title: "My Units"; leadingIcon: "location_on"
@@ -113,7 +113,7 @@ const Expected kExpected[] = {
     {"radio", QAccessible::RadioButton, "One", true, false, "Press", "radio", true},
     {"disabled", QAccessible::Button, "Save", false, false, "Press", nullptr, false},
     {"email.input", QAccessible::EditableText, "Email", false, false, "", nullptr, false},
-    {"password.input", QAccessible::EditableText, "Password", false, false, "", nullptr, false},
+    {"password.input", QAccessible::EditableText, "", false, false, "", nullptr, false}, // Qt withholds it
     {"password.trailing", QAccessible::Button, "Show password", false, false, "Press", "trailing", false},
     {"slider", QAccessible::Slider, "", false, false, "Increase", "moved:5", false},
     {"tile", QAccessible::ListItem, "My Units", false, false, "Press", "tile", false},
@@ -205,7 +205,14 @@ TEST_F(AccessibilityTest, ExtraStatesFollowTheControl)
 
     // A plain card is a frame, not a control; its contents stay readable.
     EXPECT_FALSE(interfaceOf(QStringLiteral("plainCard")));
-    EXPECT_TRUE(interfaceOf(QStringLiteral("insidePlainCard")));
+    QAccessibleInterface* text = interfaceOf(QStringLiteral("insidePlainCard"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("Humidity"));
+
+    // A control's own label and icon are read once, as its name: nothing of them below it.
+    for (const char* name : {"filled", "icon", "filterChip", "checkBox", "tile", "tabs.1", "navigation.1"})
+        EXPECT_EQ(interfaceOf(QString::fromLatin1(name))->childCount(), 0) << name;
 }
 
 TEST_F(AccessibilityTest, TheReadersFocusIsTheKeyboardFocus)

@@ -137,6 +137,7 @@ FocusScope {
                 onAccepted: field.accepted()
                 onTextEdited: field.edited()
                 Accessible.name: field.label !== "" ? field.label : field.hint
+                Accessible.passwordEdit: field.obscured
                 Accessible.description: field.errorText
                 Accessible.editable: !readOnly
 
@@ -160,7 +161,9 @@ FocusScope {
 
         StyledText {
             id: floatingLabel
-            Accessible.ignored: true
+            // Qt tells a reader neither name nor description of a password field: there the
+            // label is read as the text before it.
+            Accessible.ignored: !field.obscured
             visible: field.label !== ""
             text: field.label
             textStyle: Theme.bodyLarge
