@@ -6,6 +6,11 @@ import Draviks.Material
 Rectangle {
     id: tile
 
+    Accessible.role: Accessible.Button
+    Accessible.name: "Lights"
+    Accessible.checkable: true
+    Accessible.checked: lightsOn
+    Accessible.onPressAction: if (!offline) tapped()
     property bool lightsOn: false
     property bool offline: false
     signal tapped()
@@ -30,6 +35,7 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: "Lights"
+        Accessible.ignored: true
         textStyle: Theme.titleSmall
         weight: 600
         color: tile.lightsOn ? Theme.onPrimaryContainer : Theme.onSurface
@@ -58,6 +64,7 @@ Rectangle {
                 objectName: tile.objectName + ".state"
                 anchors.centerIn: parent
                 text: tile.lightsOn ? "On" : "Off"
+                Accessible.ignored: true
                 textStyle: Theme.labelMedium
                 weight: 600
                 color: tile.lightsOn ? Theme.onPrimary : Theme.onSurfaceVariant

@@ -5,6 +5,10 @@ import Draviks.Material
 Rectangle {
     id: tile
 
+    // Read as its label and value; one that opens more is a button.
+    Accessible.role: interactive ? Accessible.Button : Accessible.StaticText
+    Accessible.name: label + " " + value
+    Accessible.onPressAction: if (interactive) tapped()
     property string symbol: ""
     property string value: ""
     property string label: ""
@@ -35,6 +39,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.value
+            Accessible.ignored: true
             textStyle: Theme.titleMedium
             weight: 700
             color: tile.tint
@@ -43,6 +48,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.label
+            Accessible.ignored: true
             textStyle: Theme.labelSmall
             color: tile.tint
         }

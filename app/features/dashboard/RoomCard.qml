@@ -71,6 +71,7 @@ ExpressiveCard {
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "settings"
                 Accessible.name: "Settings"
+                Accessible.description: card.room.name || ""
             }
         }
 

@@ -76,6 +76,12 @@ Item {
                 id: pill
                 objectName: "fanSheet.power"
                 anchors.right: parent.right
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: "Power"
+                Accessible.checkable: true
+                Accessible.checked: sheetState.fanOn
+                Accessible.onPressAction: sheetState.togglePower()
+                Accessible.onToggleAction: sheetState.togglePower()
                 anchors.verticalCenter: parent.verticalCenter
                 width: pillText.implicitWidth + 32
                 height: 36
@@ -86,6 +92,7 @@ Item {
                     objectName: "fanSheet.powerText"
                     anchors.centerIn: parent
                     text: sheetState.fanOn ? "On" : "Off"
+                    Accessible.ignored: true
                     textStyle: Theme.labelLarge
                     color: sheetState.fanOn ? Theme.onPrimary : Theme.onErrorContainer
                 }

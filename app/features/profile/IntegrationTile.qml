@@ -6,6 +6,10 @@ import Draviks.Material
 Item {
     id: tile
 
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.description: status
+    Accessible.onPressAction: if (area.enabled) clicked()
     property string logo: ""
     property string name: ""
     property string status: ""
@@ -51,6 +55,7 @@ Item {
         StyledText {
             width: parent.width
             text: tile.name
+            Accessible.ignored: true
             textStyle: Theme.bodyLarge
             color: Theme.onSurface
         }
@@ -65,6 +70,7 @@ Item {
                 id: statusText
                 anchors.centerIn: parent
                 text: tile.status
+                Accessible.ignored: true
                 textStyle: Theme.labelSmall
                 weight: 600
                 lineHeight: 16

@@ -7,6 +7,12 @@ import Draviks.Material
 Item {
     id: tile
 
+    // A tile that can be tapped is a button; a plain one is read as its texts.
+    Accessible.role: Accessible.Button
+    Accessible.ignored: !tappable
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.onPressAction: if (tappable) clicked()
     property string iconName: ""
     property string title: ""
     property string subtitle: ""
@@ -54,6 +60,7 @@ Item {
         StyledText {
             width: parent.width
             text: tile.title
+            Accessible.ignored: tile.tappable
             textStyle: Theme.bodyLarge
             color: tile.titleColor
         }
@@ -61,6 +68,7 @@ Item {
             width: parent.width
             visible: tile.subtitle !== ""
             text: tile.subtitle
+            Accessible.ignored: tile.tappable
             textStyle: Theme.bodyMedium
             color: Theme.onSurfaceVariant
         }

@@ -7,6 +7,10 @@ import Draviks.Material
 Rectangle {
     id: tile
     property var device: ({})
+    Accessible.role: Accessible.Button
+    Accessible.name: device.name !== undefined ? device.name : ""
+    Accessible.description: device.gangText !== undefined ? device.gangText : ""
+    Accessible.onPressAction: tapped()
     signal tapped()
 
     implicitHeight: 56
@@ -33,6 +37,7 @@ Rectangle {
         StyledText {
             Layout.fillWidth: true
             text: tile.device.name
+            Accessible.ignored: true
             textStyle: Theme.bodyLarge
             weight: tile.device.selected ? 600 : 400
             color: tile.device.selected ? Theme.onPrimaryContainer : Theme.onSurface
@@ -49,6 +54,7 @@ Rectangle {
                 objectName: tile.objectName + ".gangsText"
                 anchors.centerIn: parent
                 text: tile.device.gangText
+                Accessible.ignored: true
                 textStyle: Theme.labelSmall
                 weight: 600
                 color: Theme.onPrimary

@@ -141,6 +141,7 @@ Item {
                             RadioButton {
                                 objectName: sortRow.objectName + ".radio"
                                 checked: sortRow.modelData.selected
+                                Accessible.name: sortRow.modelData.label
                                 onClicked: {
                                     root.sheet.chooseSort(sortRow.modelData.value)
                                     checked = Qt.binding(() => sortRow.modelData.selected)

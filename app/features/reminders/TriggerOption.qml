@@ -7,6 +7,11 @@ import Draviks.Material
 Rectangle {
     id: option
     property string label: ""
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Accessible.onPressAction: tapped()
     property string iconName: ""
     property bool chosen: false
     signal tapped()
@@ -35,6 +40,7 @@ Rectangle {
         StyledText {
             Layout.fillWidth: true
             text: option.label
+            Accessible.ignored: true
             textStyle: Theme.bodyLarge
             weight: option.chosen ? 700 : 400
             color: option.chosen ? Theme.primary : Theme.onSurface

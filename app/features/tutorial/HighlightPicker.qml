@@ -21,6 +21,11 @@ Flow {
             required property int index
             readonly property bool isSelected: index === picker.selected
             objectName: "tutorial.highlight." + picker.stepIndex + "." + index
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: modelData.title
+            Accessible.checkable: true
+            Accessible.checked: isSelected
+            Accessible.onPressAction: picker.chosen(chip.index)
             width: label.implicitWidth + 32
             height: 36
             radius: 18
@@ -33,6 +38,7 @@ Flow {
                 id: label
                 anchors.centerIn: parent
                 text: chip.modelData.title
+                Accessible.ignored: true
                 textStyle: Theme.labelMedium
                 weight: chip.isSelected ? 700 : 500
                 color: chip.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.7)

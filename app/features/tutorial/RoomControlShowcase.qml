@@ -19,6 +19,12 @@ Column {
             delegate: Rectangle {
                 id: chip
                 required property var modelData
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: modelData.label
+                Accessible.checkable: true
+                Accessible.checked: modelData.on === true
+                Accessible.onPressAction: chips.toggle(chip.index)
+                Accessible.onToggleAction: chips.toggle(chip.index)
                 required property int index
                 objectName: "tutorial.roomChip." + index
                 width: row.implicitWidth + 28
@@ -41,6 +47,7 @@ Column {
                     StyledText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.modelData.label
+                        Accessible.ignored: true
                         textStyle: Theme.labelMedium
                         weight: chip.modelData.on ? 700 : 500
                         color: chip.modelData.on ? "white" : Qt.rgba(1, 1, 1, 0.7)

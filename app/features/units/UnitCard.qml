@@ -6,6 +6,12 @@ import Draviks.Material
 Item {
     id: card
 
+    Accessible.role: Accessible.Button
+    Accessible.name: unit.name || ""
+    Accessible.description: [unit.typeLabel, unit.address, unit.roomsText, unit.devicesText].filter(text => !!text).join(", ")
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: tapped()
     // A card item: {id, name, typeLabel, typeIcon, address, isDefault, selected, roomsText, devicesText}.
     property var unit: ({})
     readonly property bool selected: unit.selected === true
@@ -81,6 +87,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, parent.width - (activeBadge.visible ? activeBadge.width + 8 : 0))
                         text: card.unit.name || ""
+                        Accessible.ignored: true
                         textStyle: Theme.titleMedium
                         weight: 600
                         color: Theme.onSurface
@@ -117,6 +124,7 @@ Item {
                         objectName: card.objectName + ".type"
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.unit.typeLabel || ""
+                        Accessible.ignored: true
                         textStyle: Theme.bodySmall
                         color: Theme.onSurfaceVariant
                     }
@@ -168,6 +176,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 22
                 text: card.unit.address || ""
+                Accessible.ignored: true
                 textStyle: Theme.bodyMedium
                 color: Theme.onSurfaceVariant
                 maximumLineCount: 1
@@ -181,11 +190,13 @@ Item {
                 objectName: card.objectName + ".rooms"
                 iconName: "door_front"
                 text: card.unit.roomsText || ""
+                Accessible.ignored: true
             }
             StatChip {
                 objectName: card.objectName + ".devices"
                 iconName: "devices"
                 text: card.unit.devicesText || ""
+                Accessible.ignored: true
             }
         }
     }

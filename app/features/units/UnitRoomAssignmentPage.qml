@@ -170,6 +170,7 @@ Item {
                         CheckBox {
                             id: roomCheck
                             objectName: "roomAssignment.room." + roomCard.index + ".check"
+                            Accessible.name: roomCard.modelData.name
                             x: 4
                             anchors.verticalCenter: parent.verticalCenter
                             checked: roomCard.modelData.chosen

@@ -23,6 +23,8 @@ T.Control {
     bottomPadding: bottomInset + contentPadding
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    // Only a frame: a reader meets what it holds.
+    Accessible.ignored: true
 
     contentItem: Item {
         id: holder
