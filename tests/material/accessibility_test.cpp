@@ -86,6 +86,18 @@ Rectangle {
         CircularProgressIndicator { objectName: "circular" }
         AlertDialog { objectName: "dialog"; width: 300; title: "Delete unit?"; text: "This cannot be undone." }
     }
+    Row {
+        x: 24; y: 1250
+        TimePickerDialog {
+            objectName: "time"; width: 328; height: 560; initialTime: "08:30"
+            onHourChanged: recorder.record("hour:" + hour)
+            onMinuteChanged: recorder.record("minute:" + minute)
+        }
+        DatePickerDialog {
+            objectName: "date"; width: 360; height: 560; initialDate: "2026-03-10"; lastDate: "2026-12-31"
+            onSelectedChanged: recorder.record("date:" + selected.getDate())
+        }
+    }
 }
 )";
 
@@ -126,6 +138,13 @@ const Expected kExpected[] = {
     {"linear", QAccessible::ProgressBar, "", false, false, "", nullptr, false},
     {"circular", QAccessible::ProgressBar, "", false, false, "", nullptr, false},
     {"dialog", QAccessible::Dialog, "Delete unit?", false, false, "", nullptr, false},
+    {"time", QAccessible::Dialog, "Select time", false, false, "", nullptr, false},
+    {"timePicker.hour", QAccessible::SpinBox, "Hour", false, false, "Increase", "hour:9", false},
+    {"timePicker.minute", QAccessible::SpinBox, "Minute", false, false, "Decrease", "minute:29", false},
+    {"timePicker.pm", QAccessible::RadioButton, "PM", true, false, "Press", "hour:21", true},
+    {"date", QAccessible::Dialog, "Select date", false, false, "", nullptr, false},
+    {"datePicker.day.15", QAccessible::Button, "15 March 2026", true, false, "Press", "date:15", true},
+    {"datePicker.next", QAccessible::Button, "Next month", false, false, "Press", nullptr, false},
 };
 
 class AccessibilityTest : public QuickFixture {
@@ -133,7 +152,7 @@ protected:
     AccessibilityTest()
     {
         view_.rootContext()->setContextProperty(QStringLiteral("recorder"), &recorder);
-        show(kControls, {640, 1200});
+        show(kControls, {760, 1820});
         view_.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
     }

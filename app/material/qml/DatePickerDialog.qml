@@ -9,6 +9,8 @@ import Draviks.Material
 // "datePicker.previous", "datePicker.next", "datePicker.ok", "datePicker.cancel".
 Item {
     id: picker
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Select date"
 
     property var modal: null
     property string initialDate: ""
@@ -117,6 +119,7 @@ Item {
             Item { Layout.fillWidth: true }
             IconButton {
                 objectName: "datePicker.previous"
+                Accessible.name: "Previous month"
                 visible: !picker.choosingYear
                 iconName: "chevron_left"
                 iconColor: Theme.onSurfaceVariant
@@ -126,6 +129,7 @@ Item {
             }
             IconButton {
                 objectName: "datePicker.next"
+                Accessible.name: "Next month"
                 visible: !picker.choosingYear
                 iconName: "chevron_right"
                 iconColor: Theme.onSurfaceVariant
@@ -173,6 +177,12 @@ Item {
                             width: 48
                             height: 44
                             objectName: inMonth ? "datePicker.day." + day : ""
+                            Accessible.role: Accessible.Button
+                            Accessible.ignored: !inMonth
+                            Accessible.name: inMonth ? day + " " + picker.monthNames[picker.shownMonth] + " " + picker.shownYear : ""
+                            Accessible.checkable: true
+                            Accessible.checked: isSelected
+                            Accessible.onPressAction: click()
 
                             Rectangle {
                                 visible: cell.inMonth
@@ -192,6 +202,7 @@ Item {
                                 StyledText {
                                     anchors.centerIn: parent
                                     text: cell.day
+                                    Accessible.ignored: true
                                     textStyle: Theme.bodyLarge
                                     color: cell.isSelected ? Theme.onPrimary
                                            : !cell.enabledDay ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
@@ -223,6 +234,19 @@ Item {
                 delegate: Item {
                     readonly property int year: picker.first.getFullYear() + index
                     readonly property bool current: year === picker.shownYear
+                    Accessible.role: Accessible.Button
+                    Accessible.name: year
+                    Accessible.checkable: true
+                    Accessible.checked: current
+                    Accessible.onPressAction: choose()
+                    function choose() {
+                        picker.shownYear = year
+                        let month = picker.shownMonth
+                        while (!picker.canShow(year, month) && month < 11) month++
+                        while (!picker.canShow(year, month) && month > 0) month--
+                        picker.shownMonth = month
+                        picker.choosingYear = false
+                    }
                     width: years.cellWidth
                     height: years.cellHeight
                     Rectangle {
@@ -234,20 +258,14 @@ Item {
                         StyledText {
                             anchors.centerIn: parent
                             text: year
+                            Accessible.ignored: true
                             textStyle: Theme.bodyLarge
                             color: parent.parent.current ? Theme.onPrimary : Theme.onSurfaceVariant
                         }
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: {
-                            picker.shownYear = year
-                            let month = picker.shownMonth
-                            while (!picker.canShow(year, month) && month < 11) month++
-                            while (!picker.canShow(year, month) && month > 0) month--
-                            picker.shownMonth = month
-                            picker.choosingYear = false
-                        }
+                        onClicked: parent.choose()
                     }
                 }
             }

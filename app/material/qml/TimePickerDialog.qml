@@ -8,6 +8,8 @@ import Draviks.Material
 // "timePicker.minute", "timePicker.am", "timePicker.pm", "timePicker.ok", "timePicker.cancel".
 Item {
     id: picker
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Select time"
 
     property var modal: null
     property string initialTime: "00:00"
@@ -54,6 +56,21 @@ Item {
                     readonly property bool active: isHour ? !picker.choosingMinute : picker.choosingMinute
                     Rectangle {
                         objectName: "timePicker." + modelData.part
+                        // A reader steps the hour or the minute; pressing it chooses it for the dial.
+                        readonly property int value: parent.isHour ? picker.hour12 : picker.minute
+                        readonly property int minimumValue: parent.isHour ? 1 : 0
+                        readonly property int maximumValue: parent.isHour ? 12 : 59
+                        Accessible.role: Accessible.SpinBox
+                        Accessible.name: parent.isHour ? "Hour" : "Minute"
+                        Accessible.onPressAction: picker.choosingMinute = !parent.isHour
+                        Accessible.onIncreaseAction: step(1)
+                        Accessible.onDecreaseAction: step(-1)
+                        function step(by) {
+                            if (parent.isHour)
+                                picker.setHour12((picker.hour12 + by + 11) % 12 + 1)
+                            else
+                                picker.minute = (picker.minute + by + 60) % 60
+                        }
                         width: 96
                         height: 80
                         radius: 8
@@ -61,6 +78,7 @@ Item {
                         StyledText {
                             anchors.centerIn: parent
                             text: parent.parent.isHour ? picker.hour12 : picker.pad(picker.minute)
+                            Accessible.ignored: true
                             textStyle: Theme.displayLarge
                             weight: 400
                             font.pixelSize: 52
@@ -104,12 +122,18 @@ Item {
                         Rectangle {
                             objectName: "timePicker." + modelData.toLowerCase()
                             readonly property bool chosen: (index === 1) === picker.pm
+                            Accessible.role: Accessible.RadioButton
+                            Accessible.name: modelData
+                            Accessible.checkable: true
+                            Accessible.checked: chosen
+                            Accessible.onPressAction: picker.setPm(index === 1)
                             width: parent.width
                             height: (parent.height - 1) / 2
                             color: chosen ? Theme.tertiaryContainer : "transparent"
                             StyledText {
                                 anchors.centerIn: parent
                                 text: modelData
+                                Accessible.ignored: true
                                 textStyle: Theme.titleMedium
                                 color: parent.chosen ? Theme.onTertiaryContainer : Theme.onSurfaceVariant
                             }
