@@ -56,7 +56,7 @@ Rectangle {
         }
         ExpressiveCard {
             objectName: "plainCard"; width: 400; height: 60
-            StyledText { objectName: "insidePlainCard"; x: 16; y: 16; text: "Humidity" }
+            Switch { objectName: "insideSwitch"; x: 16; Accessible.name: "Humidity alerts" }
         }
         ListTile {
             objectName: "tile"; width: 400; title: "My Units"; leadingIcon: "location_on"
@@ -222,12 +222,15 @@ TEST_F(AccessibilityTest, ExtraStatesFollowTheControl)
     EXPECT_FALSE(interfaceOf(QStringLiteral("tabs.0"))->state().selected);
     EXPECT_TRUE(interfaceOf(QStringLiteral("tabs.1"))->state().selected);
 
-    // A plain card is a frame, not a control; its contents stay readable.
+    // A plain card is a frame, not a control; what it holds is reached through it.
     EXPECT_FALSE(interfaceOf(QStringLiteral("plainCard")));
-    QAccessibleInterface* text = interfaceOf(QStringLiteral("insidePlainCard"));
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->role(), QAccessible::StaticText);
-    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("Humidity"));
+    EXPECT_TRUE(interfaceOf(QStringLiteral("insideSwitch")));
+
+    // A password field's label is read beside it, since the field itself goes unnamed.
+    QAccessibleInterface* label = interfaceOf(QStringLiteral("password.label"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Password"));
+    EXPECT_FALSE(interfaceOf(QStringLiteral("email.label")));
 
     // A control's own label and icon are read once, as its name: nothing of them below it.
     for (const char* name : {"filled", "icon", "filterChip", "checkBox", "tile", "tabs.1", "navigation.1"})

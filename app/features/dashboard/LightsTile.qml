@@ -35,7 +35,6 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: "Lights"
-        Accessible.ignored: true
         textStyle: Theme.titleSmall
         weight: 600
         color: tile.lightsOn ? Theme.onPrimaryContainer : Theme.onSurface
@@ -64,7 +63,6 @@ Rectangle {
                 objectName: tile.objectName + ".state"
                 anchors.centerIn: parent
                 text: tile.lightsOn ? "On" : "Off"
-                Accessible.ignored: true
                 textStyle: Theme.labelMedium
                 weight: 600
                 color: tile.lightsOn ? Theme.onPrimary : Theme.onSurfaceVariant

@@ -39,7 +39,6 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.value
-            Accessible.ignored: true
             textStyle: Theme.titleMedium
             weight: 700
             color: tile.tint
@@ -48,7 +47,6 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.label
-            Accessible.ignored: true
             textStyle: Theme.labelSmall
             color: tile.tint
         }

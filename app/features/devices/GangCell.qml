@@ -49,7 +49,6 @@ Rectangle {
                     objectName: gangCell.objectName + ".badge"
                     anchors.centerIn: parent
                     text: gangCell.cell.on ? "On" : "Off"
-                    Accessible.ignored: true
                     textStyle: Theme.labelSmall
                     color: gangCell.cell.on ? Theme.onPrimary : Theme.onSurfaceVariant
                 }
@@ -59,7 +58,6 @@ Rectangle {
             objectName: gangCell.objectName + ".title"
             width: parent.width
             text: gangCell.cell.title
-            Accessible.ignored: true
             textStyle: Theme.titleSmall
             color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurface
             elide: Text.ElideRight
@@ -68,7 +66,6 @@ Rectangle {
             objectName: gangCell.objectName + ".label"
             width: parent.width
             text: gangCell.cell.label
-            Accessible.ignored: true
             textStyle: Theme.bodySmall
             color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
             elide: Text.ElideRight

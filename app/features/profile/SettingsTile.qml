@@ -60,7 +60,6 @@ Item {
         StyledText {
             width: parent.width
             text: tile.title
-            Accessible.ignored: tile.tappable
             textStyle: Theme.bodyLarge
             color: tile.titleColor
         }
@@ -68,7 +67,6 @@ Item {
             width: parent.width
             visible: tile.subtitle !== ""
             text: tile.subtitle
-            Accessible.ignored: tile.tappable
             textStyle: Theme.bodyMedium
             color: Theme.onSurfaceVariant
         }

@@ -37,7 +37,6 @@ Rectangle {
         StyledText {
             Layout.fillWidth: true
             text: tile.device.name
-            Accessible.ignored: true
             textStyle: Theme.bodyLarge
             weight: tile.device.selected ? 600 : 400
             color: tile.device.selected ? Theme.onPrimaryContainer : Theme.onSurface
@@ -54,7 +53,6 @@ Rectangle {
                 objectName: tile.objectName + ".gangsText"
                 anchors.centerIn: parent
                 text: tile.device.gangText
-                Accessible.ignored: true
                 textStyle: Theme.labelSmall
                 weight: 600
                 color: Theme.onPrimary

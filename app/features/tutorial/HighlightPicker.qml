@@ -38,7 +38,6 @@ Flow {
                 id: label
                 anchors.centerIn: parent
                 text: chip.modelData.title
-                Accessible.ignored: true
                 textStyle: Theme.labelMedium
                 weight: chip.isSelected ? 700 : 500
                 color: chip.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.7)

@@ -22,7 +22,6 @@ Rectangle {
         color: avatar.contentColor
     }
     StyledText {
-        Accessible.ignored: true
         anchors.centerIn: parent
         visible: avatar.initials !== ""
         text: avatar.initials

@@ -72,7 +72,6 @@ T.CheckBox {
     }
 
     contentItem: StyledText {
-        Accessible.ignored: true
         leftPadding: control.indicator.width + control.spacing
         visible: control.text !== ""
         text: control.text

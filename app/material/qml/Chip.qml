@@ -53,7 +53,6 @@ T.AbstractButton {
             color: control.checked ? control.selectedContentColor : Theme.primary
         }
         StyledText {
-            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             textStyle: Theme.labelMedium

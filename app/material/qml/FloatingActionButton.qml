@@ -43,7 +43,6 @@ T.Button {
             color: Theme.onPrimaryContainer
         }
         StyledText {
-            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             visible: control.extended
             text: control.text

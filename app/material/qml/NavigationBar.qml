@@ -76,7 +76,6 @@ Rectangle {
                         color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
                     }
                     StyledText {
-                        Accessible.ignored: true
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 48
                         text: destination.text

@@ -108,7 +108,6 @@ T.Slider {
                 color: Theme.primary
             }
             StyledText {
-                Accessible.ignored: true
                 id: bubbleText
                 anchors.centerIn: parent
                 text: control.valueText

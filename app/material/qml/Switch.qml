@@ -73,7 +73,6 @@ T.Switch {
     }
 
     contentItem: StyledText {
-        Accessible.ignored: true
         visible: control.text !== ""
         leftPadding: 0
         rightPadding: 64

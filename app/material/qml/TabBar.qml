@@ -65,7 +65,6 @@ Item {
                             color: tab.contentColor
                         }
                         StyledText {
-                            Accessible.ignored: true
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.text
                             textStyle: Theme.titleSmall

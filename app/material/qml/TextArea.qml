@@ -97,7 +97,6 @@ FocusScope {
                 }
 
                 StyledText {
-                    Accessible.ignored: true
                     width: parent.width
                     visible: input.text === "" && field.hint !== "" && field.floating
                     text: field.hint
@@ -109,7 +108,6 @@ FocusScope {
 
         StyledText {
             id: floatingLabel
-            Accessible.ignored: true
             visible: field.label !== ""
             text: field.label
             textStyle: Theme.bodyLarge

@@ -8,7 +8,7 @@ import Draviks.Material
 // label floats onto the border when the field is focused or holds text; the hint shows
 // only then. Optional leading icon, trailing icon button, prefix and suffix texts, hidden
 // text, and an inline validation message below.
-// Parts for tests: "<objectName>.input" and "<objectName>.trailing".
+// Parts for tests: "<objectName>.input", "<objectName>.label" and "<objectName>.trailing".
 FocusScope {
     id: field
 
@@ -142,7 +142,6 @@ FocusScope {
                 Accessible.editable: !readOnly
 
                 StyledText {
-                    Accessible.ignored: true
                     anchors.fill: parent
                     visible: input.text === "" && field.hint !== "" && field.floating
                     text: field.hint
@@ -161,8 +160,10 @@ FocusScope {
 
         StyledText {
             id: floatingLabel
+            objectName: field.objectName !== "" ? field.objectName + ".label" : ""
             // Qt tells a reader neither name nor description of a password field: there the
-            // label is read as the text before it.
+            // label is read as the text beside it.
+            Accessible.name: text
             Accessible.ignored: !field.obscured
             visible: field.label !== ""
             text: field.label
@@ -204,7 +205,6 @@ FocusScope {
 
     StyledText {
         id: message
-        Accessible.ignored: true // the field's description
         visible: field.hasError
         anchors.top: container.bottom
         anchors.topMargin: 4

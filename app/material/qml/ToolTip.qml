@@ -21,7 +21,6 @@ T.ToolTip {
     closePolicy: T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
     contentItem: StyledText {
-        Accessible.ignored: true
         text: control.text
         textStyle: Theme.labelMedium
         color: Theme.onInverseSurface
