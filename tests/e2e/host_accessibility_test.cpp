@@ -79,12 +79,15 @@ TEST_F(HostAccessibility, AReaderSignsInReachesEveryTabAndLeavesAPushedPage)
         SCOPED_TRACE(tab.name);
         ASSERT_TRUE(reader(QStringLiteral("press"), QStringLiteral("page tab"), QString::fromLatin1(tab.name)));
         EXPECT_TRUE(waitFor(QString::fromLatin1(tab.screen), 8000)) << tab.screen << " did not show";
+        EXPECT_TRUE(reader(QStringLiteral("find"), QStringLiteral("heading"), QString::fromLatin1(tab.name)))
+            << "the page does not announce itself";
     }
 
     ASSERT_TRUE(reader(QStringLiteral("press"), QStringLiteral("page tab"), QStringLiteral("Profile")));
     ASSERT_TRUE(waitFor(QStringLiteral("profileScreen"), 8000));
     ASSERT_TRUE(reader(QStringLiteral("press"), QStringLiteral("push button"), QStringLiteral("Edit Profile")));
     ASSERT_TRUE(waitFor(QStringLiteral("editProfileScreen"), 8000)) << "the pushed page did not open";
+    EXPECT_TRUE(reader(QStringLiteral("find"), QStringLiteral("heading"), QStringLiteral("Edit Profile")));
     ASSERT_TRUE(reader(QStringLiteral("focus"), QStringLiteral("push button"), QStringLiteral("Back")));
     ASSERT_TRUE(reader(QStringLiteral("press"), QStringLiteral("push button"), QStringLiteral("Back")));
     EXPECT_TRUE(waitUntilGone(QStringLiteral("editProfileScreen"), 8000)) << "the pushed page stayed";

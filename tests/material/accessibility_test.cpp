@@ -52,6 +52,7 @@ Rectangle {
         }
         TopAppBar {
             width: 400; leadingIcon: "arrow_back"; automaticallyImplyLeading: false; objectName: "bar"
+            title: "Edit Profile"
             onLeadingClicked: recorder.record("back")
         }
         ExpressiveCard {
@@ -175,6 +176,16 @@ protected:
         return nullptr;
     }
 
+    static QStringList headings(QAccessibleInterface* from)
+    {
+        QStringList found;
+        if (from->role() == QAccessible::Heading)
+            found << from->text(QAccessible::Name);
+        for (int i = 0; i < from->childCount(); ++i)
+            found << headings(from->child(i));
+        return found;
+    }
+
     Recorder recorder;
 };
 
@@ -221,6 +232,9 @@ TEST_F(AccessibilityTest, ExtraStatesFollowTheControl)
     find("tabs")->setProperty("currentIndex", 1);
     EXPECT_FALSE(interfaceOf(QStringLiteral("tabs.0"))->state().selected);
     EXPECT_TRUE(interfaceOf(QStringLiteral("tabs.1"))->state().selected);
+
+    // A page's title is its heading.
+    EXPECT_EQ(headings(QAccessible::queryAccessibleInterface(&view_)), QStringList{QStringLiteral("Edit Profile")});
 
     // A plain card is a frame, not a control; what it holds is reached through it.
     EXPECT_FALSE(interfaceOf(QStringLiteral("plainCard")));

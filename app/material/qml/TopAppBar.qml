@@ -48,6 +48,9 @@ Rectangle {
         x: leading.visible ? 56 : 16
         width: actionRow.x - x - 8
         text: bar.title
+        // The page's title is what a reader announces for the page.
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         textStyle: Theme.titleLarge
         weight: 600
         color: Theme.onSurface

@@ -220,6 +220,11 @@ void ScreenTest::enterText(const QString& fieldName, const QString& text)
 
 void ScreenTest::drag(QQuickItem* item, QPoint offset)
 {
+    // A sheet still rising would carry the item away from under the pointer.
+    if (!waitUntilStill(item)) {
+        ADD_FAILURE() << "The item to drag went away";
+        return;
+    }
     const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
     constexpr int kSteps = 12;

@@ -71,7 +71,8 @@ protected:
     QString textOf(const QString& objectName);
     // Replaces the text of the kit's text field of that name by typing.
     void enterText(const QString& fieldName, const QString& text);
-    // Drags with the mouse from the item's centre by the offset, in small steps.
+    // Drags with the mouse from the item's centre by the offset, in small steps, once the
+    // item has come to rest.
     void drag(QQuickItem* item, QPoint offset);
 
     QString snackBarText() const;
