@@ -57,7 +57,7 @@ Rectangle {
         }
         ExpressiveCard {
             objectName: "plainCard"; width: 400; height: 60
-            Switch { objectName: "insideSwitch"; x: 16; Accessible.name: "Humidity alerts" }
+            StyledText { objectName: "insidePlainCard"; x: 16; y: 16; text: "Humidity" }
         }
         ListTile {
             objectName: "tile"; width: 400; title: "My Units"; leadingIcon: "location_on"
@@ -236,9 +236,12 @@ TEST_F(AccessibilityTest, ExtraStatesFollowTheControl)
     // A page's title is its heading.
     EXPECT_EQ(headings(QAccessible::queryAccessibleInterface(&view_)), QStringList{QStringLiteral("Edit Profile")});
 
-    // A plain card is a frame, not a control; what it holds is reached through it.
+    // A plain card is a frame, not a control; its contents stay readable.
     EXPECT_FALSE(interfaceOf(QStringLiteral("plainCard")));
-    EXPECT_TRUE(interfaceOf(QStringLiteral("insideSwitch")));
+    QAccessibleInterface* text = interfaceOf(QStringLiteral("insidePlainCard"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("Humidity"));
 
     // A password field's label is read beside it, since the field itself goes unnamed.
     QAccessibleInterface* label = interfaceOf(QStringLiteral("password.label"));

@@ -35,6 +35,7 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: "Lights"
+        Accessible.ignored: true
         textStyle: Theme.titleSmall
         weight: 600
         color: tile.lightsOn ? Theme.onPrimaryContainer : Theme.onSurface
@@ -63,6 +64,7 @@ Rectangle {
                 objectName: tile.objectName + ".state"
                 anchors.centerIn: parent
                 text: tile.lightsOn ? "On" : "Off"
+                Accessible.ignored: true
                 textStyle: Theme.labelMedium
                 weight: 600
                 color: tile.lightsOn ? Theme.onPrimary : Theme.onSurfaceVariant

@@ -39,6 +39,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.value
+            Accessible.ignored: true
             textStyle: Theme.titleMedium
             weight: 700
             color: tile.tint
@@ -47,6 +48,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.label
+            Accessible.ignored: true
             textStyle: Theme.labelSmall
             color: tile.tint
         }

@@ -70,6 +70,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, chip.maximumWidth - 24 - (chip.hasUnit ? 26 + 8 + 20 + 8 : 18 + 8))
             text: chip.hasUnit ? chip.unit.name : "No Unit Selected"
+            Accessible.ignored: true
             textStyle: Theme.labelLarge
             weight: 600
             color: chip.hasUnit ? Theme.onSurface : Theme.error

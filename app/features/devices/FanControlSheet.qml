@@ -92,6 +92,7 @@ Item {
                     objectName: "fanSheet.powerText"
                     anchors.centerIn: parent
                     text: sheetState.fanOn ? "On" : "Off"
+                    Accessible.ignored: true
                     textStyle: Theme.labelLarge
                     color: sheetState.fanOn ? Theme.onPrimary : Theme.onErrorContainer
                 }

@@ -49,6 +49,7 @@ Rectangle {
                     objectName: gangCell.objectName + ".badge"
                     anchors.centerIn: parent
                     text: gangCell.cell.on ? "On" : "Off"
+                    Accessible.ignored: true
                     textStyle: Theme.labelSmall
                     color: gangCell.cell.on ? Theme.onPrimary : Theme.onSurfaceVariant
                 }
@@ -58,6 +59,7 @@ Rectangle {
             objectName: gangCell.objectName + ".title"
             width: parent.width
             text: gangCell.cell.title
+            Accessible.ignored: true
             textStyle: Theme.titleSmall
             color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurface
             elide: Text.ElideRight
@@ -66,6 +68,7 @@ Rectangle {
             objectName: gangCell.objectName + ".label"
             width: parent.width
             text: gangCell.cell.label
+            Accessible.ignored: true
             textStyle: Theme.bodySmall
             color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
             elide: Text.ElideRight

@@ -55,6 +55,7 @@ Item {
         StyledText {
             width: parent.width
             text: tile.name
+            Accessible.ignored: true
             textStyle: Theme.bodyLarge
             color: Theme.onSurface
         }
@@ -69,6 +70,7 @@ Item {
                 id: statusText
                 anchors.centerIn: parent
                 text: tile.status
+                Accessible.ignored: true
                 textStyle: Theme.labelSmall
                 weight: 600
                 lineHeight: 16

@@ -60,6 +60,7 @@ Item {
         StyledText {
             width: parent.width
             text: tile.title
+            Accessible.ignored: tile.tappable
             textStyle: Theme.bodyLarge
             color: tile.titleColor
         }
@@ -67,6 +68,7 @@ Item {
             width: parent.width
             visible: tile.subtitle !== ""
             text: tile.subtitle
+            Accessible.ignored: tile.tappable
             textStyle: Theme.bodyMedium
             color: Theme.onSurfaceVariant
         }

@@ -37,6 +37,7 @@ Rectangle {
         StyledText {
             Layout.fillWidth: true
             text: tile.device.name
+            Accessible.ignored: true
             textStyle: Theme.bodyLarge
             weight: tile.device.selected ? 600 : 400
             color: tile.device.selected ? Theme.onPrimaryContainer : Theme.onSurface
@@ -53,6 +54,7 @@ Rectangle {
                 objectName: tile.objectName + ".gangsText"
                 anchors.centerIn: parent
                 text: tile.device.gangText
+                Accessible.ignored: true
                 textStyle: Theme.labelSmall
                 weight: 600
                 color: Theme.onPrimary

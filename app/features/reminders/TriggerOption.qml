@@ -40,6 +40,7 @@ Rectangle {
         StyledText {
             Layout.fillWidth: true
             text: option.label
+            Accessible.ignored: true
             textStyle: Theme.bodyLarge
             weight: option.chosen ? 700 : 400
             color: option.chosen ? Theme.primary : Theme.onSurface

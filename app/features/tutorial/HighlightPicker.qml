@@ -38,6 +38,7 @@ Flow {
                 id: label
                 anchors.centerIn: parent
                 text: chip.modelData.title
+                Accessible.ignored: true
                 textStyle: Theme.labelMedium
                 weight: chip.isSelected ? 700 : 500
                 color: chip.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.7)

@@ -47,6 +47,7 @@ Column {
                     StyledText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.modelData.label
+                        Accessible.ignored: true
                         textStyle: Theme.labelMedium
                         weight: chip.modelData.on ? 700 : 500
                         color: chip.modelData.on ? "white" : Qt.rgba(1, 1, 1, 0.7)

@@ -87,6 +87,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, parent.width - (activeBadge.visible ? activeBadge.width + 8 : 0))
                         text: card.unit.name || ""
+                        Accessible.ignored: true
                         textStyle: Theme.titleMedium
                         weight: 600
                         color: Theme.onSurface
@@ -123,6 +124,7 @@ Item {
                         objectName: card.objectName + ".type"
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.unit.typeLabel || ""
+                        Accessible.ignored: true
                         textStyle: Theme.bodySmall
                         color: Theme.onSurfaceVariant
                     }
@@ -174,6 +176,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 22
                 text: card.unit.address || ""
+                Accessible.ignored: true
                 textStyle: Theme.bodyMedium
                 color: Theme.onSurfaceVariant
                 maximumLineCount: 1
@@ -187,11 +190,13 @@ Item {
                 objectName: card.objectName + ".rooms"
                 iconName: "door_front"
                 text: card.unit.roomsText || ""
+                Accessible.ignored: true
             }
             StatChip {
                 objectName: card.objectName + ".devices"
                 iconName: "devices"
                 text: card.unit.devicesText || ""
+                Accessible.ignored: true
             }
         }
     }

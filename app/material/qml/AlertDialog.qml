@@ -48,6 +48,7 @@ Item {
             color: Theme.secondary
         }
         StyledText {
+            Accessible.ignored: true
             visible: dialog.title !== ""
             Layout.fillWidth: true
             horizontalAlignment: dialog.iconName !== "" ? Text.AlignHCenter : Text.AlignLeft
@@ -58,6 +59,7 @@ Item {
             elide: Text.ElideNone
         }
         StyledText {
+            Accessible.ignored: true
             visible: dialog.text !== ""
             Layout.fillWidth: true
             text: dialog.text

@@ -22,6 +22,7 @@ Rectangle {
         color: avatar.contentColor
     }
     StyledText {
+        Accessible.ignored: true
         anchors.centerIn: parent
         visible: avatar.initials !== ""
         text: avatar.initials

@@ -54,6 +54,7 @@ T.Button {
                 color: control.shownContentColor
             }
             StyledText {
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
                 textStyle: Theme.labelLarge

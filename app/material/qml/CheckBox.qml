@@ -72,6 +72,7 @@ T.CheckBox {
     }
 
     contentItem: StyledText {
+        Accessible.ignored: true
         leftPadding: control.indicator.width + control.spacing
         visible: control.text !== ""
         text: control.text

@@ -53,6 +53,7 @@ T.AbstractButton {
             color: control.checked ? control.selectedContentColor : Theme.primary
         }
         StyledText {
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             textStyle: Theme.labelMedium

@@ -202,6 +202,7 @@ Item {
                                 StyledText {
                                     anchors.centerIn: parent
                                     text: cell.day
+                                    Accessible.ignored: true
                                     textStyle: Theme.bodyLarge
                                     color: cell.isSelected ? Theme.onPrimary
                                            : !cell.enabledDay ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
@@ -257,6 +258,7 @@ Item {
                         StyledText {
                             anchors.centerIn: parent
                             text: year
+                            Accessible.ignored: true
                             textStyle: Theme.bodyLarge
                             color: parent.parent.current ? Theme.onPrimary : Theme.onSurfaceVariant
                         }

@@ -43,6 +43,7 @@ T.Button {
             color: Theme.onPrimaryContainer
         }
         StyledText {
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             visible: control.extended
             text: control.text

@@ -18,4 +18,6 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+    // A glyph's ligature name is no text for a reader; controls name themselves.
+    Accessible.ignored: true
 }

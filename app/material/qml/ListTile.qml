@@ -63,12 +63,14 @@ T.ItemDelegate {
             anchors.rightMargin: trailingLoader.item ? tile.spacing : 0
             anchors.verticalCenter: parent.verticalCenter
             StyledText {
+                Accessible.ignored: true
                 width: parent.width
                 text: tile.title
                 textStyle: Theme.titleMedium
                 color: tile.titleColor
             }
             StyledText {
+                Accessible.ignored: true
                 width: parent.width
                 visible: tile.subtitle !== ""
                 text: tile.subtitle

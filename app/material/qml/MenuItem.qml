@@ -28,6 +28,7 @@ T.MenuItem {
                                 : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
         }
         StyledText {
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             textStyle: Theme.labelLarge

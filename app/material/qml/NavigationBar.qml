@@ -76,6 +76,7 @@ Rectangle {
                         color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
                     }
                     StyledText {
+                        Accessible.ignored: true
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 48
                         text: destination.text

@@ -68,6 +68,7 @@ T.RadioButton {
     }
 
     contentItem: StyledText {
+        Accessible.ignored: true
         leftPadding: 48 + control.spacing
         visible: control.text !== ""
         text: control.text

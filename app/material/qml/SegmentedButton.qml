@@ -69,6 +69,7 @@ Item {
                                 color: segment.isSelected ? Theme.onSecondaryContainer : Theme.onSurface
                             }
                             StyledText {
+                                Accessible.ignored: true
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: segment.text
                                 textStyle: Theme.labelLarge

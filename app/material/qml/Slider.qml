@@ -108,6 +108,7 @@ T.Slider {
                 color: Theme.primary
             }
             StyledText {
+                Accessible.ignored: true
                 id: bubbleText
                 anchors.centerIn: parent
                 text: control.valueText

@@ -55,6 +55,7 @@ Item {
         StyledText {
             id: label
             objectName: "snackBar.text"
+            Accessible.ignored: true // the bar's name
             anchors.left: leading.visible ? leading.right : parent.left
             anchors.leftMargin: leading.visible ? 12 : 16
             anchors.right: action.visible ? action.left : parent.right

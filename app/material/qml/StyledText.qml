@@ -15,4 +15,8 @@ Text {
     lineHeight: Math.round(textStyle.lineHeight)
     verticalAlignment: Text.AlignVCenter
     elide: Text.ElideRight
+    // Read as what it says. A control that shows it as its label ignores it: the control
+    // carries the name.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

@@ -73,6 +73,7 @@ T.Switch {
     }
 
     contentItem: StyledText {
+        Accessible.ignored: true
         visible: control.text !== ""
         leftPadding: 0
         rightPadding: 64

@@ -65,6 +65,7 @@ Item {
                             color: tab.contentColor
                         }
                         StyledText {
+                            Accessible.ignored: true
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.text
                             textStyle: Theme.titleSmall

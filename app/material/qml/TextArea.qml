@@ -97,6 +97,7 @@ FocusScope {
                 }
 
                 StyledText {
+                    Accessible.ignored: true
                     width: parent.width
                     visible: input.text === "" && field.hint !== "" && field.floating
                     text: field.hint
@@ -108,6 +109,7 @@ FocusScope {
 
         StyledText {
             id: floatingLabel
+            Accessible.ignored: true
             visible: field.label !== ""
             text: field.label
             textStyle: Theme.bodyLarge

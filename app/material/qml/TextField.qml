@@ -142,6 +142,7 @@ FocusScope {
                 Accessible.editable: !readOnly
 
                 StyledText {
+                    Accessible.ignored: true
                     anchors.fill: parent
                     visible: input.text === "" && field.hint !== "" && field.floating
                     text: field.hint
@@ -163,7 +164,6 @@ FocusScope {
             objectName: field.objectName !== "" ? field.objectName + ".label" : ""
             // Qt tells a reader neither name nor description of a password field: there the
             // label is read as the text beside it.
-            Accessible.name: text
             Accessible.ignored: !field.obscured
             visible: field.label !== ""
             text: field.label
@@ -205,6 +205,7 @@ FocusScope {
 
     StyledText {
         id: message
+        Accessible.ignored: true // the field's description
         visible: field.hasError
         anchors.top: container.bottom
         anchors.topMargin: 4

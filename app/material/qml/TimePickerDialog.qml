@@ -78,6 +78,7 @@ Item {
                         StyledText {
                             anchors.centerIn: parent
                             text: parent.parent.isHour ? picker.hour12 : picker.pad(picker.minute)
+                            Accessible.ignored: true
                             textStyle: Theme.displayLarge
                             weight: 400
                             font.pixelSize: 52
@@ -132,6 +133,7 @@ Item {
                             StyledText {
                                 anchors.centerIn: parent
                                 text: modelData
+                                Accessible.ignored: true
                                 textStyle: Theme.titleMedium
                                 color: parent.chosen ? Theme.onTertiaryContainer : Theme.onSurfaceVariant
                             }

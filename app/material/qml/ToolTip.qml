@@ -21,6 +21,7 @@ T.ToolTip {
     closePolicy: T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
     contentItem: StyledText {
+        Accessible.ignored: true
         text: control.text
         textStyle: Theme.labelMedium
         color: Theme.onInverseSurface
