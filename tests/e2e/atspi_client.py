@@ -21,6 +21,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 WAIT_SECONDS = 10.0
 
@@ -59,12 +60,14 @@ def find(pid, role, name):
     deadline = time.monotonic() + WAIT_SECONDS
     seen = []
     while True:
-        app = application(pid)
         seen = []
-        if app is not None:
-            found = search(app, role, name, seen)
-            if found is not None:
-                return found
+        try:
+            app = application(pid)
+            found = search(app, role, name, seen) if app is not None else None
+        except GLib.GError:
+            found = None  # the tree changed under the walk (a page came or went): walk again
+        if found is not None:
+            return found
         if time.monotonic() > deadline:
             sys.stderr.write("no shown %s named %r; shown were: %s\n" % (role, name, seen))
             return None
