@@ -130,7 +130,7 @@ const Expected kExpected[] = {
     {"password.trailing", QAccessible::Button, "Show password", false, false, "Press", "trailing", false},
     {"slider", QAccessible::Slider, "", false, false, "Increase", "moved:5", false},
     {"tile", QAccessible::ListItem, "My Units", false, false, "Press", "tile", false},
-    {"card", QAccessible::Client, "Time", false, false, "Press", "card", false},
+    {"card", QAccessible::Client, "Time", false, false, "Press", "card", false}, // Qt's role for any control
     {"segments.0", QAccessible::Button, "Single", true, true, "Press", nullptr, true},
     {"segments.1", QAccessible::Button, "Multi", true, false, "Press", "segments:multi", false},
     {"tabs.1", QAccessible::PageTab, "Automations", false, false, "Press", "tabs:1", false},

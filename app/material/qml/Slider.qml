@@ -108,8 +108,8 @@ T.Slider {
                 color: Theme.primary
             }
             StyledText {
-                Accessible.ignored: true
                 id: bubbleText
+                Accessible.ignored: true
                 anchors.centerIn: parent
                 text: control.valueText
                 textStyle: Theme.labelMedium

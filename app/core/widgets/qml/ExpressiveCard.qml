@@ -16,8 +16,8 @@ Card {
     scale: _scaleAnimation
     readonly property bool _tappable: typeof onTap === "function"
     focusPolicy: _tappable ? Qt.StrongFocus : Qt.NoFocus
-    // A card that acts is a button; its owner names it. A plain one is only a frame.
-    Accessible.role: Accessible.Button
+    // A card that acts answers a reader's press; its owner names it. (Its role stays the
+    // generic one that Qt gives every control.) A plain one is only a frame.
     Accessible.ignored: !_tappable
     Accessible.onPressAction: if (_tappable) { _handleTapDown(); _handleTapUp() }
     Keys.onPressed: (event) => {
