@@ -7,9 +7,39 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace engine {
+
+namespace {
+
+// For start-up measurements: with DRAVIKS_REPORT_FIRST_FRAME set, the moment (steady clock,
+// in nanoseconds) at which the first frame that holds App's root reached the screen goes to
+// stderr as "draviks: first frame <ns>".
+void reportFirstFrameOf(QQuickWindow& window)
+{
+    static bool reported = false;
+    if (reported || qEnvironmentVariableIsEmpty("DRAVIKS_REPORT_FIRST_FRAME"))
+        return;
+    reported = true;
+    auto synced = std::make_shared<std::atomic_bool>(false);
+    auto done = std::make_shared<std::atomic_bool>(false);
+    QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [synced] { *synced = true; },
+                     Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [synced, done] {
+        if (!*synced || done->exchange(true))
+            return;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::fprintf(stderr, "draviks: first frame %lld\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stderr);
+    }, Qt::DirectConnection);
+}
+
+} // namespace
 
 ViewController::ViewController(QString bundleDir, QObject* parent)
     : QObject(parent),
@@ -75,6 +105,7 @@ void ViewController::placeRoot()
     fit();
     connect(content, &QQuickItem::widthChanged, root_, fit);
     connect(content, &QQuickItem::heightChanged, root_, fit);
+    reportFirstFrameOf(*window_);
 }
 
 } // namespace engine

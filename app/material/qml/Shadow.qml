@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Draviks.Material
 
 // The shadow of a surface at one of the elevation levels in dp (0, 1, 3, 6, 8, 12).
@@ -13,21 +12,19 @@ Item {
     Behavior on elevation { NumberAnimation { duration: 150 } }
 
     // Key light: a tighter shadow below.
-    RectangularGlow {
+    Glow {
         anchors.fill: parent
         anchors.topMargin: shadow.elevation * 0.6
         anchors.bottomMargin: -shadow.elevation * 0.6
         glowRadius: Math.max(1, shadow.elevation * 0.9)
-        spread: 0
         cornerRadius: shadow.radius + glowRadius
         color: Qt.rgba(0, 0, 0, Theme.dark ? 0.45 : 0.22)
     }
     // Ambient light: a soft halo.
-    RectangularGlow {
+    Glow {
         anchors.fill: parent
         anchors.topMargin: shadow.elevation * 0.25
         glowRadius: Math.max(1, shadow.elevation * 1.8)
-        spread: 0
         cornerRadius: shadow.radius + glowRadius
         color: Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.10)
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Draviks.Material
 
 // The hover, focus and press overlay of an interactive surface, with a ripple that grows
@@ -23,31 +22,19 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 120 } }
     }
 
-    Item {
-        id: rippleArea
+    ShaderEffect {
+        id: ripple
+        // The ripple's radius grows to the diagonal, so that it covers the surface from any point.
+        readonly property real reach: Math.sqrt(width * width + height * height)
+        property real radius: 0
+        property color color: layerRoot.color
+        property size area: Qt.size(width, height)
+        property point center: layerRoot.pressPoint
+        property real cornerRadius: layerRoot.radius
         anchors.fill: parent
-        clip: true
-        layer.enabled: ripple.opacity > 0 && layerRoot.radius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: rippleArea.width
-                height: rippleArea.height
-                radius: layerRoot.radius
-            }
-        }
-
-        Rectangle {
-            id: ripple
-            property real reach: Math.sqrt(layerRoot.width * layerRoot.width + layerRoot.height * layerRoot.height)
-            property real size: 0
-            x: layerRoot.pressPoint.x - size / 2
-            y: layerRoot.pressPoint.y - size / 2
-            width: size
-            height: size
-            radius: size / 2
-            color: layerRoot.color
-            opacity: 0
-        }
+        opacity: 0
+        visible: opacity > 0
+        fragmentShader: "qrc:/Draviks/Material/shaders/ripple.frag.qsb"
     }
 
     FocusRing {
@@ -57,7 +44,7 @@ Item {
 
     ParallelAnimation {
         id: grow
-        NumberAnimation { target: ripple; property: "size"; from: 0; to: ripple.reach * 2; duration: 450; easing.type: Easing.OutCubic }
+        NumberAnimation { target: ripple; property: "radius"; from: 0; to: ripple.reach; duration: 450; easing.type: Easing.OutCubic }
         NumberAnimation { target: ripple; property: "opacity"; from: 0.12; to: 0.12; duration: 0 }
     }
     NumberAnimation { id: fade; target: ripple; property: "opacity"; to: 0; duration: 300 }

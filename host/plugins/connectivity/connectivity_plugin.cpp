@@ -12,9 +12,16 @@ namespace host {
 
 ConnectivityPlugin::ConnectivityPlugin(std::chrono::milliseconds pollInterval)
 {
-    QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     poll_.setInterval(pollInterval);
     connect(&poll_, &QTimer::timeout, this, &ConnectivityPlugin::reportIfChanged);
+}
+
+void ConnectivityPlugin::followNetworkInformation()
+{
+    if (following_)
+        return;
+    following_ = true;
+    QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (auto* information = QNetworkInformation::instance()) {
         connect(information, &QNetworkInformation::reachabilityChanged, this, &ConnectivityPlugin::reportIfChanged);
         connect(information, &QNetworkInformation::transportMediumChanged, this, &ConnectivityPlugin::reportIfChanged);
@@ -24,16 +31,19 @@ ConnectivityPlugin::ConnectivityPlugin(std::chrono::milliseconds pollInterval)
 void ConnectivityPlugin::attach(engine::BinaryMessenger& messenger)
 {
     engine::MethodChannel(messenger, engine::channels::kConnectivity)
-        .setMethodCallHandler([](const engine::MethodCall& call, engine::MethodResult result) {
-            if (call.method == QLatin1String("check"))
+        .setMethodCallHandler([this](const engine::MethodCall& call, engine::MethodResult result) {
+            if (call.method == QLatin1String("check")) {
+                followNetworkInformation();
                 result.success(QCborArray::fromStringList(currentLinkKinds()));
-            else
+            } else {
                 result.notImplemented();
+            }
         });
 
     engine::EventChannel(messenger, engine::channels::kConnectivityChanges)
         .setStreamHandler({
             [this](const QCborValue&, engine::EventSink sink) -> std::optional<engine::MethodResponse> {
+                followNetworkInformation();
                 sink_ = sink;
                 last_ = currentLinkKinds();
                 poll_.start();

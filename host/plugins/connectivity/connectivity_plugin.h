@@ -21,11 +21,15 @@ public:
     void attach(engine::BinaryMessenger& messenger) override;
 
 private:
+    // Loads the network information backend on first use, not while the program starts: it
+    // brings in plug-ins and GIO modules that the first frame does not need.
+    void followNetworkInformation();
     void reportIfChanged();
 
     std::optional<engine::EventSink> sink_;
     QStringList last_;
     QTimer poll_;
+    bool following_ = false;
 };
 
 } // namespace host

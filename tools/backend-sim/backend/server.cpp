@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "backend/accounts.h"
@@ -105,6 +106,33 @@ std::optional<Reply> readBody(const httplib::Request& request, const httplib::Co
         : cut == ReceiveCut::TooSlow                          ? 408
                                                               : 400;
     return status == 400 ? messageReply(400, "The request body could not be read") : refusal(status);
+}
+
+// httplib answers in brotli whenever a client accepts it, at the encoder's slowest setting:
+// about a second per megabyte of device list. Without brotli on offer it takes gzip, which
+// keeps the answer compressed at a small part of that cost. The request object the library
+// hands to its handlers is its own, not a constant one.
+void leaveBrotliOut(const httplib::Request& constRequest)
+{
+    auto& headers = const_cast<httplib::Request&>(constRequest).headers;
+    const auto [first, last] = headers.equal_range("Accept-Encoding");
+    for (auto header = first; header != last; ++header) {
+        std::string kept;
+        std::string_view rest = header->second;
+        while (!rest.empty()) {
+            const size_t comma = rest.find(',');
+            std::string_view token = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            const size_t start = token.find_first_not_of(" \t");
+            token = start == std::string_view::npos ? std::string_view() : token.substr(start);
+            const std::string name = lowerCased(token.substr(0, token.find_first_of("; \t")));
+            if (name.empty() || name == "br")
+                continue;
+            kept += kept.empty() ? "" : ", ";
+            kept += token;
+        }
+        header->second = kept;
+    }
 }
 
 void answer(httplib::Response& response, const Reply& reply)
@@ -290,6 +318,7 @@ struct Server::Impl final : Routes {
     void serveTheRest()
     {
         http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            leaveBrotliOut(request);
             const auto refused = refusalBeforeBody(request, port);
             if (!refused)
                 return httplib::Server::HandlerResponse::Unhandled;
