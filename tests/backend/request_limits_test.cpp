@@ -2,6 +2,7 @@
 // foreign Host headers, forged log lines and connections that stall.
 
 #include "backend_fixture.h"
+#include "elapsed.h"
 #include "raw_connection.h"
 
 #include <zlib.h>
@@ -31,13 +32,6 @@ std::string deflated(const std::string& text)
         uLong(text.size()), Z_BEST_COMPRESSION);
     out.resize(size);
     return out;
-}
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // per account.
 
 #include "backend_fixture.h"
+#include "elapsed.h"
 #include "raw_connection.h"
 
 #include "backend/sign_in_guard.h"
@@ -10,17 +11,6 @@
 
 using nlohmann::json;
 using namespace std::chrono_literals;
-
-namespace {
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
 
 class SignInBoundsTest : public BackendTest {
 protected:

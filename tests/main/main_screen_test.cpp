@@ -9,7 +9,7 @@
 namespace {
 
 const QString kMainScreen = QStringLiteral("qrc:/Draviks/Main/MainScreen.qml");
-const std::string kAda = R"({"name":"Ada Lovelace","email":"ada@example.com"})";
+const std::string kAdaNameAndEmail = R"({"name":"Ada Lovelace","email":"ada@example.com"})";
 
 class MainScreenTest : public testsupport::ScreenTest {
 protected:
@@ -44,7 +44,7 @@ TEST_F(MainScreenTest, OnlyTheSelectedTabExistsAndComingBackBuildsItAnew)
     // A slow answer, so that the loading view can be seen.
     server.respond("GET", "/api/profile", [](const testsupport::RecordedRequest&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return testsupport::ScriptedResponse::json(200, R"({"profile":)" + kAda + "}");
+        return testsupport::ScriptedResponse::json(200, R"({"profile":)" + kAdaNameAndEmail + "}");
     });
     ASSERT_TRUE(openMain());
     click(QStringLiteral("mainScreen.navigation.3"));

@@ -1,3 +1,4 @@
+#include "ada_profile.h"
 #include "screen_fixture.h"
 
 #include "core/bloc/theme_bloc.h"
@@ -14,8 +15,6 @@ namespace {
 using testsupport::ScriptedResponse;
 
 const QString kProfileScreen = QStringLiteral("qrc:/Draviks/Profile/ProfileScreen.qml");
-const std::string kAda = R"({"name":"Ada Lovelace","email":"ada@example.com","username":"ada","mobile":"+44 20 7946 0958",
-    "smart_home_platforms":{"google_home":{"connected":true},"alexa":{"connected":false}}})";
 
 class ProfileScreenTest : public testsupport::ScreenTest {
 protected:
@@ -187,7 +186,7 @@ TEST_F(ProfileScreenTest, TheDarkModeSwitchSendsOneToggleEachTime)
     EXPECT_TRUE(waitFor(QStringLiteral("profile.darkModeSwitch"))->property("checked").toBool());
 }
 
-struct LaunchCase {
+struct AppLaunchCase {
     const char* name;
     QStringList openable;
     bool launchSucceeds;
@@ -196,16 +195,16 @@ struct LaunchCase {
     bool snackBar;
 };
 
-void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AppLaunchCase& c, std::ostream* out) { *out << c.name; }
 
-class AppLaunch : public ProfileScreenTest, public ::testing::WithParamInterface<LaunchCase> {};
+class AppLaunch : public ProfileScreenTest, public ::testing::WithParamInterface<AppLaunchCase> {};
 
 const QString kGoogleApp = QStringLiteral("googlehome://");
 const QString kGoogleStore = QStringLiteral("https://apps.apple.com/app/google-home/id680819774");
 
 TEST_P(AppLaunch, OpensTheAppElseItsStorePageElseOffersToInstall)
 {
-    const LaunchCase& c = GetParam();
+    const AppLaunchCase& c = GetParam();
     platform.urlLauncher.openable = QSet<QString>(c.openable.begin(), c.openable.end());
     platform.urlLauncher.launchSucceeds = c.launchSucceeds;
     signIn(2);
@@ -237,18 +236,18 @@ TEST_P(AppLaunch, OpensTheAppElseItsStorePageElseOffersToInstall)
 INSTANTIATE_TEST_SUITE_P(
     Links, AppLaunch,
     ::testing::Values(
-        LaunchCase{"AppInstalled", {kGoogleApp, kGoogleStore}, true,
+        AppLaunchCase{"AppInstalled", {kGoogleApp, kGoogleStore}, true,
                    {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("launch ") + kGoogleApp},
                    {kGoogleApp}, false},
-        LaunchCase{"AppMissingStoreReachable", {kGoogleStore}, true,
+        AppLaunchCase{"AppMissingStoreReachable", {kGoogleStore}, true,
                    {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("canLaunch ") + kGoogleStore,
                     QStringLiteral("launch ") + kGoogleStore},
                    {kGoogleStore}, false},
-        LaunchCase{"AppRefusesToOpen", {kGoogleApp, kGoogleStore}, false,
+        AppLaunchCase{"AppRefusesToOpen", {kGoogleApp, kGoogleStore}, false,
                    {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("launch ") + kGoogleApp,
                     QStringLiteral("canLaunch ") + kGoogleStore, QStringLiteral("launch ") + kGoogleStore},
                    {}, false},
-        LaunchCase{"NeitherReachable", {}, true,
+        AppLaunchCase{"NeitherReachable", {}, true,
                    {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("canLaunch ") + kGoogleStore}, {}, true}),
     [](const auto& info) { return info.param.name; });
 

@@ -1,3 +1,4 @@
+#include "ada_profile.h"
 #include "screen_fixture.h"
 
 #include "core/bloc/theme_bloc.h"
@@ -11,8 +12,6 @@
 // that the screen comes up.
 namespace {
 
-const std::string kAda = R"({"name":"Ada Lovelace","email":"ada@example.com","username":"ada","mobile":"+44 20 7946 0958",
-    "smart_home_platforms":{"google_home":{"connected":true},"alexa":{"connected":false}}})";
 
 class ScreenPictures : public testsupport::ScreenTest {
 protected:

@@ -68,22 +68,22 @@ protected:
     std::unique_ptr<QObject> context;
 };
 
-struct LaunchCase {
+struct TourLaunchCase {
     const char* name;
     std::optional<qint64> role;
     std::optional<bool> completed;
     bool shown;
 };
 
-void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TourLaunchCase& c, std::ostream* out) { *out << c.name; }
 
-class AutomaticLaunch : public TutorialTest, public ::testing::WithParamInterface<LaunchCase> {};
+class AutomaticLaunch : public TutorialTest, public ::testing::WithParamInterface<TourLaunchCase> {};
 
 TEST_P(AutomaticLaunch, ShowsTheTourOnlyToOwnersAndUsersWithoutRoleWhoHaveNotCompletedIt)
 {
     if (!claimAutomaticTutorialStart())
         GTEST_SKIP() << "The automatic start of this process was used by an earlier test";
-    const LaunchCase& c = GetParam();
+    const TourLaunchCase& c = GetParam();
     signIn(c.role);
     if (c.completed)
         platform.preferences.setValue(kCompleted, *c.completed);
@@ -102,12 +102,12 @@ TEST_P(AutomaticLaunch, ShowsTheTourOnlyToOwnersAndUsersWithoutRoleWhoHaveNotCom
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, AutomaticLaunch,
-                         ::testing::Values(LaunchCase{"NoRoleNeverCompleted", std::nullopt, std::nullopt, true},
-                                           LaunchCase{"OwnerNotCompleted", 2, false, true},
-                                           LaunchCase{"OwnerCompleted", 2, true, false},
-                                           LaunchCase{"Electrician", 1, std::nullopt, false},
-                                           LaunchCase{"Admin", 3, std::nullopt, false},
-                                           LaunchCase{"UnknownRole", 7, std::nullopt, false}),
+                         ::testing::Values(TourLaunchCase{"NoRoleNeverCompleted", std::nullopt, std::nullopt, true},
+                                           TourLaunchCase{"OwnerNotCompleted", 2, false, true},
+                                           TourLaunchCase{"OwnerCompleted", 2, true, false},
+                                           TourLaunchCase{"Electrician", 1, std::nullopt, false},
+                                           TourLaunchCase{"Admin", 3, std::nullopt, false},
+                                           TourLaunchCase{"UnknownRole", 7, std::nullopt, false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(TutorialTest, OnlyTheFirstAutomaticStartOfARunCanShowTheTour)

@@ -6,7 +6,7 @@
 
 namespace {
 
-core::Device device(const QString& id, const QString& name, const QString& type, const QString& roomId)
+core::Device namedDevice(const QString& id, const QString& name, const QString& type, const QString& roomId)
 {
     core::Device d;
     d.id = id;
@@ -16,7 +16,7 @@ core::Device device(const QString& id, const QString& name, const QString& type,
     return d;
 }
 
-core::Room room(const QString& id)
+core::Room bareRoom(const QString& id)
 {
     core::Room r;
     r.id = id;
@@ -35,15 +35,15 @@ QStringList ids(const QList<core::Device>& devices)
 TEST(AutomationForm, RoomsWithASensorAndTheirAirConditionersAndFans)
 {
     const QList<core::Device> devices{
-        device("sensor-1", "Nimbrel", "nimbrel", "room-1"),
-        device("fan", "Ceiling", "fan", "room-1"),
-        device("lamp", "Backyard lamp", "orvane", "room-1"),
-        device("ac", "Cooler", "ac", "room-1"),
-        device("named", "Bedroom FAN switch", "orvane", "room-1"),
-        device("plain", "Heater", "orvane", "room-1"),
-        device("elsewhere", "Fan", "fan", "room-2"),
+        namedDevice("sensor-1", "Nimbrel", "nimbrel", "room-1"),
+        namedDevice("fan", "Ceiling", "fan", "room-1"),
+        namedDevice("lamp", "Backyard lamp", "orvane", "room-1"),
+        namedDevice("ac", "Cooler", "ac", "room-1"),
+        namedDevice("named", "Bedroom FAN switch", "orvane", "room-1"),
+        namedDevice("plain", "Heater", "orvane", "room-1"),
+        namedDevice("elsewhere", "Fan", "fan", "room-2"),
     };
-    const QList<core::Room> rooms{room("room-2"), room("room-1"), room("room-3")};
+    const QList<core::Room> rooms{bareRoom("room-2"), bareRoom("room-1"), bareRoom("room-3")};
     const QList<core::Room> withSensors = reminders::roomsWithSensors(rooms, devices);
     ASSERT_EQ(withSensors.size(), 1);
     EXPECT_EQ(withSensors.first().id, QStringLiteral("room-1"));

@@ -18,7 +18,7 @@ namespace {
 using testsupport::ScriptedResponse;
 using unitstest::UnitJson;
 
-const UnitJson kHome{"u1", "Maple Street Home", "home", true, 1, 0, "12 Elm St"};
+const UnitJson kDefaultHome{"u1", "Maple Street Home", "home", true, 1, 0, "12 Elm St"};
 const char* kCreated = R"({"unit":{"id":"u7","name":"Beach House","type":"airbnb"}})";
 
 class UnitSheetTest : public unitstest::UnitsScreenTest {
@@ -26,7 +26,7 @@ protected:
     // Opens the units list and, from it, the sheet in create mode.
     units::UnitCreatePageState* openCreateSheet()
     {
-        serveUnits({kHome});
+        serveUnits({kDefaultHome});
         server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[]})"));
         if (!openUnits())
             return nullptr;
@@ -82,15 +82,15 @@ TEST_F(UnitSheetTest, TheNameIsCheckedWhenCreateIsPressed)
     EXPECT_TRUE(find(QStringLiteral("unitSheet")));
 }
 
-struct TypeCase {
+struct SentTypeCase {
     const char* name;
     int segment; // -1: the starting selection
     const char* wireType;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SentTypeCase& c, std::ostream* out) { *out << c.name; }
 
-class UnitTypeSent : public UnitSheetTest, public ::testing::WithParamInterface<TypeCase> {};
+class UnitTypeSent : public UnitSheetTest, public ::testing::WithParamInterface<SentTypeCase> {};
 
 TEST_P(UnitTypeSent, AsTheBackendsWord)
 {
@@ -108,8 +108,8 @@ TEST_P(UnitTypeSent, AsTheBackendsWord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, UnitTypeSent,
-                         ::testing::Values(TypeCase{"startsWithHome", -1, "home"}, TypeCase{"home", 0, "home"},
-                                           TypeCase{"work", 1, "office"}, TypeCase{"airbnb", 2, "airbnb"}));
+                         ::testing::Values(SentTypeCase{"startsWithHome", -1, "home"}, SentTypeCase{"home", 0, "home"},
+                                           SentTypeCase{"work", 1, "office"}, SentTypeCase{"airbnb", 2, "airbnb"}));
 
 TEST_F(UnitSheetTest, AddressAndDescriptionAreSentTrimmedAndOnlyWhenThereIsText)
 {
@@ -188,7 +188,7 @@ class UnitSheetEditing : public UnitSheetTest, public ::testing::WithParamInterf
 
 TEST_P(UnitSheetEditing, OpensWithTheUnitsValues)
 {
-    UnitJson unit = kHome;
+    UnitJson unit = kDefaultHome;
     unit.type = GetParam().type;
     serveUnits({unit});
     ASSERT_TRUE(openUnits());

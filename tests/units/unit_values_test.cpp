@@ -5,26 +5,26 @@
 
 namespace {
 
-struct TypeCase {
+struct PresentationCase {
     const char* type;
     const char* label;
     int icon;
 };
 
-class UnitTypePresentation : public ::testing::TestWithParam<TypeCase> {};
+class UnitTypePresentation : public ::testing::TestWithParam<PresentationCase> {};
 
 TEST_P(UnitTypePresentation, IsLookedUpWithoutRegardToCase)
 {
-    const TypeCase& c = GetParam();
+    const PresentationCase& c = GetParam();
     EXPECT_EQ(units::unitTypeLabel(QString::fromLatin1(c.type)), QString::fromLatin1(c.label));
     EXPECT_EQ(units::unitTypeIcon(QString::fromLatin1(c.type)), c.icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UnitTypePresentation,
-                         ::testing::Values(TypeCase{"home", "Home", 0xE9B2}, TypeCase{"HOME", "Home", 0xE9B2},
-                                           TypeCase{"Airbnb", "Airbnb", 0xE549}, TypeCase{"office", "Office", 0xE7EE},
-                                           TypeCase{"garage", "Garage", 0xF011}, TypeCase{"work", "Other", 0xF1DB},
-                                           TypeCase{"", "Other", 0xF1DB}, TypeCase{"castle", "Other", 0xF1DB}));
+                         ::testing::Values(PresentationCase{"home", "Home", 0xE9B2}, PresentationCase{"HOME", "Home", 0xE9B2},
+                                           PresentationCase{"Airbnb", "Airbnb", 0xE549}, PresentationCase{"office", "Office", 0xE7EE},
+                                           PresentationCase{"garage", "Garage", 0xF011}, PresentationCase{"work", "Other", 0xF1DB},
+                                           PresentationCase{"", "Other", 0xF1DB}, PresentationCase{"castle", "Other", 0xF1DB}));
 
 TEST(UnitCounts, OnlyExactlyOneTakesTheSingular)
 {
