@@ -75,11 +75,14 @@ struct Mirror {
 };
 
 struct Case {
+    const char* name;
     const char* from;
     const char* to;
     bool reset;
     int changedRows;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class KeyedRowModelTest : public ::testing::TestWithParam<Case> {};
 
@@ -105,15 +108,15 @@ TEST_P(KeyedRowModelTest, AViewFollowingTheSignalsEndsWithTheNewRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Differences, KeyedRowModelTest,
-                         ::testing::Values(Case{"a1 b1 c1", "a1 b1 c1", false, 0},     // nothing changed
-                                           Case{"a1 b1 c1", "a1 b2 c1", false, 1},     // one value
-                                           Case{"a1 b1 c1 d1", "b1 d1", false, 0},     // removals at both ends
-                                           Case{"a1 d1", "a1 b1 c1 d1 e1", false, 0}, // insertions
-                                           Case{"a1 b1 c1 d1", "d2 b1 c1 a1", false, 1}, // moves
-                                           Case{"a1 b1 c1", "c1 x1 a2", false, 1},   // all at once
-                                           Case{"a1 b1", "", true, 0},               // emptied
-                                           Case{"", "a1 b1", true, 0},               // filled
-                                           Case{"a1 b1", "a1 a2", true, 0}));        // repeated keys
+                         ::testing::Values(Case{"nothingChanged", "a1 b1 c1", "a1 b1 c1", false, 0},
+                                           Case{"oneValue", "a1 b1 c1", "a1 b2 c1", false, 1},
+                                           Case{"removalsAtBothEnds", "a1 b1 c1 d1", "b1 d1", false, 0},
+                                           Case{"insertions", "a1 d1", "a1 b1 c1 d1 e1", false, 0},
+                                           Case{"moves", "a1 b1 c1 d1", "d2 b1 c1 a1", false, 1},
+                                           Case{"allAtOnce", "a1 b1 c1", "c1 x1 a2", false, 1},
+                                           Case{"emptied", "a1 b1", "", true, 0},
+                                           Case{"filled", "", "a1 b1", true, 0},
+                                           Case{"repeatedKeys", "a1 b1", "a1 a2", true, 0}));
 
 TEST(KeyedRowModel, ReordersManyRowsWithOneReset)
 {
