@@ -292,3 +292,5 @@ void BleCentral::dropFeedWhenUnheard()
 }
 
 } // namespace platform
+
+#include "moc_ble_central.cpp"

@@ -83,3 +83,5 @@ void Connectivity::connectNotify(const QMetaMethod& signal)
 }
 
 } // namespace platform
+
+#include "moc_connectivity.cpp"

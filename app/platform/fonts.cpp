@@ -234,3 +234,5 @@ QCoro::Task<void> FontService::pendingLoadsDone()
 }
 
 } // namespace platform
+
+#include "moc_fonts.cpp"

@@ -9,3 +9,5 @@ Haptics& Haptics::instance()
 }
 
 } // namespace platform
+
+#include "moc_haptics.cpp"

@@ -132,3 +132,5 @@ QCoro::Task<QByteArray> BleTransport::sendReceive(QString endpointName, QByteArr
 }
 
 } // namespace provisioning
+
+#include "moc_ble_transport.cpp"

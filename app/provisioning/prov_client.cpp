@@ -307,3 +307,5 @@ QCoro::Task<WifiJoinOutcome> ProvClient::_pollWifiConnectionStatus()
 }
 
 } // namespace provisioning
+
+#include "moc_prov_client.cpp"

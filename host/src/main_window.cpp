@@ -27,3 +27,5 @@ void MainWindow::awakeFromNib()
     registerPlugins(controller_->registrar());
     // 6. QQuickWindow has no awakeFromNib of its own to call.
 }
+
+#include "moc_main_window.cpp"

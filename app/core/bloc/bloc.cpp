@@ -11,3 +11,5 @@ void BlocBase::close()
 }
 
 } // namespace core
+
+#include "moc_bloc.cpp"

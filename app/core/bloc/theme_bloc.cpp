@@ -12,3 +12,5 @@ ThemeBloc::ThemeBloc(QObject* parent) : Bloc(ThemeInitial{}, parent)
 }
 
 } // namespace core
+
+#include "moc_theme_bloc.cpp"

@@ -32,3 +32,5 @@ void UnitProvider::setSelectedUnit(std::optional<Unit> unit)
 }
 
 } // namespace core
+
+#include "moc_unit_provider.cpp"

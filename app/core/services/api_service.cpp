@@ -498,3 +498,5 @@ ApiService::Json ApiService::_bodyJson(const HttpResponse& response) { return pa
 ApiService::Json ApiService::_objectAnswer(const Json& answer) { return json::requireObject(answer); }
 
 } // namespace core
+
+#include "moc_api_service.cpp"

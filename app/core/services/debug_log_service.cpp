@@ -20,3 +20,5 @@ void DebugLogService::log(const QString& message)
 void debugLog(const QString& message) { DebugLogService::instance().log(message); }
 
 } // namespace core
+
+#include "moc_debug_log_service.cpp"

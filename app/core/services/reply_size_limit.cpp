@@ -29,3 +29,5 @@ void ReplySizeLimit::check(qint64 size)
 }
 
 } // namespace core
+
+#include "moc_reply_size_limit.cpp"

@@ -92,3 +92,5 @@ QCoro::Task<> AdminDashboardScreenState::_checkUserRole()
 }
 
 } // namespace admin
+
+#include "moc_admin_dashboard_screen_state.cpp"

@@ -274,3 +274,5 @@ QCoro::Task<> AdminDevicesScreenState::_openSoftRegistration()
 }
 
 } // namespace admin
+
+#include "moc_admin_devices_screen_state.cpp"

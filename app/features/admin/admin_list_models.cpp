@@ -28,3 +28,5 @@ QHash<int, QByteArray> AdminDeviceCardsModel::roleNames() const
 }
 
 } // namespace admin
+
+#include "moc_admin_list_models.cpp"

@@ -34,3 +34,5 @@ QVariantList AdminMainScreenState::destinations() const
 }
 
 } // namespace admin
+
+#include "moc_admin_main_screen_state.cpp"

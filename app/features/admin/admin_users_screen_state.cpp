@@ -74,3 +74,5 @@ QCoro::Task<> AdminUsersScreenState::_loadData()
 }
 
 } // namespace admin
+
+#include "moc_admin_users_screen_state.cpp"

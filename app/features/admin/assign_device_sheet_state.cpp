@@ -98,3 +98,5 @@ QCoro::Task<> AssignDeviceSheetState::_pickDate()
 }
 
 } // namespace admin
+
+#include "moc_assign_device_sheet_state.cpp"

@@ -439,3 +439,5 @@ QCoro::Task<> DeviceSoftRegisterPageState::_showSuccess(QString identifier)
 }
 
 } // namespace admin
+
+#include "moc_device_soft_register_page_state.cpp"

@@ -50,3 +50,5 @@ void FoundDevicesModel::setDevices(const QList<platform::BleDevice>& devices)
 }
 
 } // namespace admin
+
+#include "moc_found_devices_model.cpp"

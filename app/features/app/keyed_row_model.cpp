@@ -205,3 +205,5 @@ void KeyedRowModel::setRows(QList<Row> rows)
 }
 
 } // namespace app
+
+#include "moc_keyed_row_model.cpp"

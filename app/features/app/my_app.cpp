@@ -123,3 +123,5 @@ QQuickItem* MyApp::build()
 }
 
 } // namespace app
+
+#include "moc_my_app.cpp"

@@ -97,3 +97,5 @@ void ScreenState::push(const QUrl& page)
 }
 
 } // namespace app
+
+#include "moc_screen_state.cpp"

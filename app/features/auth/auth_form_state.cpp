@@ -39,3 +39,5 @@ bool AuthFormState::replaceText(QString& field, const QString& text)
 }
 
 } // namespace auth
+
+#include "moc_auth_form_state.cpp"

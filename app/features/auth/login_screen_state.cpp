@@ -104,3 +104,5 @@ QCoro::Task<> LoginScreenState::_login()
 }
 
 } // namespace auth
+
+#include "moc_login_screen_state.cpp"

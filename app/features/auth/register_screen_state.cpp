@@ -92,3 +92,5 @@ QCoro::Task<> RegisterScreenState::_register()
 }
 
 } // namespace auth
+
+#include "moc_register_screen_state.cpp"

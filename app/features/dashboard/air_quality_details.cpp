@@ -37,3 +37,5 @@ QVariantList AirQualityDetails::particulates() const
 }
 
 } // namespace dashboard
+
+#include "moc_air_quality_details.cpp"

@@ -398,3 +398,5 @@ QCoro::Task<> DashboardScreenState::_addDevice()
 }
 
 } // namespace dashboard
+
+#include "moc_dashboard_screen_state.cpp"

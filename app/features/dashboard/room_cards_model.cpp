@@ -19,3 +19,5 @@ QHash<int, QByteArray> RoomCardsModel::roleNames() const
 }
 
 } // namespace dashboard
+
+#include "moc_room_cards_model.cpp"

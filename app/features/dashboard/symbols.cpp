@@ -69,3 +69,5 @@ int unitSwitcherGlyph(const QString& unitType)
 }
 
 } // namespace dashboard
+
+#include "moc_symbols.cpp"

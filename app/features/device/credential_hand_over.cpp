@@ -42,3 +42,5 @@ QCoro::Task<provisioning::WifiJoinOutcome> CredentialHandOver::result()
 }
 
 } // namespace device
+
+#include "moc_credential_hand_over.cpp"

@@ -56,3 +56,5 @@ QCoro::Task<> DeviceConnectingPageState::_handleConnection()
 }
 
 } // namespace device
+
+#include "moc_device_connecting_page_state.cpp"

@@ -44,3 +44,5 @@ QCoro::Task<> WifiNetworkSelectionBloc::onScanWifiNetworks(const ScanWifiNetwork
 }
 
 } // namespace device
+
+#include "moc_wifi_network_selection_bloc.cpp"

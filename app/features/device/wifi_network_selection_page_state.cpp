@@ -77,3 +77,5 @@ void WifiNetworkSelectionPageState::onListState()
 }
 
 } // namespace device
+
+#include "moc_wifi_network_selection_page_state.cpp"

@@ -90,3 +90,5 @@ QCoro::Task<provisioning::WifiJoinOutcome> WifiPasswordEntryPageState::_sendCred
 }
 
 } // namespace device
+
+#include "moc_wifi_password_entry_page_state.cpp"

@@ -58,3 +58,5 @@ QCoro::Task<> AddDevicePageState::_startPairing()
 }
 
 } // namespace pairing
+
+#include "moc_add_device_page_state.cpp"

@@ -242,3 +242,5 @@ QCoro::Task<> DevicePairingBloc::onResetPairing(const ResetPairing&)
 }
 
 } // namespace pairing
+
+#include "moc_device_pairing_bloc.cpp"

@@ -174,3 +174,5 @@ QString DevicePairingPageState::failureMessage() const
 }
 
 } // namespace pairing
+
+#include "moc_device_pairing_page_state.cpp"

@@ -46,3 +46,5 @@ std::optional<core::DeviceType> chosenDeviceType(const QVariant& result)
 }
 
 } // namespace pairing
+
+#include "moc_device_type_selection_page_state.cpp"

@@ -31,3 +31,5 @@ QHash<int, QByteArray> DeviceCardsModel::roleNames() const
 }
 
 } // namespace devices
+
+#include "moc_device_cards_model.cpp"

@@ -317,3 +317,5 @@ QCoro::Task<> DeviceEditPageState::_deleteDevice()
 }
 
 } // namespace devices
+
+#include "moc_device_edit_page_state.cpp"

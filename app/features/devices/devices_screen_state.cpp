@@ -541,3 +541,5 @@ QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, i
 }
 
 } // namespace devices
+
+#include "moc_devices_screen_state.cpp"

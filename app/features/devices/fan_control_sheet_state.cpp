@@ -40,3 +40,5 @@ void FanControlSheetState::togglePower()
 }
 
 } // namespace devices
+
+#include "moc_fan_control_sheet_state.cpp"

@@ -217,3 +217,5 @@ void OrvaneConsumptionPageState::copyRange()
 }
 
 } // namespace devices
+
+#include "moc_orvane_consumption_page_state.cpp"

@@ -71,3 +71,5 @@ QCoro::Task<> MainScreenState::_tryShowOwnerTutorial()
 }
 
 } // namespace features
+
+#include "moc_main_screen_state.cpp"

@@ -135,3 +135,5 @@ QCoro::Task<> EditProfileScreenState::_saveProfile()
 }
 
 } // namespace profile
+
+#include "moc_edit_profile_screen_state.cpp"

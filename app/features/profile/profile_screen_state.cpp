@@ -284,3 +284,5 @@ QCoro::Task<> ProfileScreenState::_logout()
 }
 
 } // namespace profile
+
+#include "moc_profile_screen_state.cpp"

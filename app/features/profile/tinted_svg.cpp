@@ -49,3 +49,5 @@ void TintedSvg::paint(QPainter* painter)
 }
 
 } // namespace profile
+
+#include "moc_tinted_svg.cpp"

@@ -36,3 +36,5 @@ QHash<int, QByteArray> AutomationCardsModel::roleNames() const
 }
 
 } // namespace reminders
+
+#include "moc_action_cards_model.cpp"

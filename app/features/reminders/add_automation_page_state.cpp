@@ -174,3 +174,5 @@ QCoro::Task<> AddAutomationPageState::_createAutomation()
 }
 
 } // namespace reminders
+
+#include "moc_add_automation_page_state.cpp"

@@ -254,3 +254,5 @@ QCoro::Task<> AddReminderPageState::_save()
 }
 
 } // namespace reminders
+
+#include "moc_add_reminder_page_state.cpp"

@@ -100,3 +100,5 @@ void FilterSortSheet::clearFilters()
 }
 
 } // namespace reminders
+
+#include "moc_filter_sort_sheet.cpp"

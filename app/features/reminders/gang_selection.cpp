@@ -43,3 +43,5 @@ void GangSelection::setGangChecked(int index, bool checked)
 }
 
 } // namespace reminders
+
+#include "moc_gang_selection.cpp"

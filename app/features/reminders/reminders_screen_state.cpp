@@ -435,3 +435,5 @@ void RemindersScreenState::_pushCreatingPage(const QUrl& page)
 }
 
 } // namespace reminders
+
+#include "moc_reminders_screen_state.cpp"

@@ -21,3 +21,5 @@ void SchedulingBloc::startLoadingWhenLoaded()
 }
 
 } // namespace scheduling
+
+#include "moc_scheduling_bloc.cpp"

@@ -72,3 +72,5 @@ void SettingsPageState::leave()
 }
 
 } // namespace settings
+
+#include "moc_settings_page_state.cpp"

@@ -188,3 +188,5 @@ QCoro::Task<> SplashScreenState::_checkAuthentication()
 }
 
 } // namespace splash
+
+#include "moc_splash_screen_state.cpp"

@@ -94,3 +94,5 @@ void OwnerTutorialFlowState::close(std::optional<OwnerTutorialAction> action)
 }
 
 } // namespace tutorial
+
+#include "moc_owner_tutorial_flow_state.cpp"

@@ -29,3 +29,5 @@ void RoomControlShowcaseState::toggle(int index)
 }
 
 } // namespace tutorial
+
+#include "moc_room_control_showcase_state.cpp"

@@ -49,3 +49,5 @@ void UnitsShowcaseState::rebuild()
 }
 
 } // namespace tutorial
+
+#include "moc_units_showcase_state.cpp"

@@ -40,3 +40,5 @@ void AirbnbScenesPageState::_showCreateSceneDialog()
 }
 
 } // namespace units
+
+#include "moc_airbnb_scenes_page_state.cpp"

@@ -154,3 +154,5 @@ QVariantList PropertyAnalyticsPageState::occupancyStats() const
 }
 
 } // namespace units
+
+#include "moc_property_analytics_page_state.cpp"

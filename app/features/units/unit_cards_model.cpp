@@ -20,3 +20,5 @@ QHash<int, QByteArray> UnitCardsModel::roleNames() const
 }
 
 } // namespace units
+
+#include "moc_unit_cards_model.cpp"

@@ -132,3 +132,5 @@ QCoro::Task<> UnitCreatePageState::_handleSubmit()
 }
 
 } // namespace units
+
+#include "moc_unit_create_page_state.cpp"

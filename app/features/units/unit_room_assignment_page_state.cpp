@@ -139,3 +139,5 @@ QCoro::Task<> UnitRoomAssignmentPageState::_handleSave()
 }
 
 } // namespace units
+
+#include "moc_unit_room_assignment_page_state.cpp"

@@ -268,3 +268,5 @@ QCoro::Task<> UnitsListPageRealState::_storeThenReload(QCoro::Task<bool> request
 }
 
 } // namespace units
+
+#include "moc_units_list_page_real_state.cpp"

@@ -242,3 +242,5 @@ void Messenger::close(Modal* modal, const QVariant& result)
 }
 
 } // namespace material
+
+#include "moc_messenger.cpp"

@@ -63,3 +63,5 @@ void ModalList::remove(Modal* modal)
 }
 
 } // namespace material
+
+#include "moc_modal.cpp"

@@ -117,3 +117,5 @@ double M3MotionTheme::opacity(double t)
 }
 
 } // namespace material
+
+#include "moc_motion.cpp"

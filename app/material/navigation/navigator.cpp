@@ -206,3 +206,5 @@ QQuickItem* Navigator::callHost(const char* method, const QVariantList& argument
 }
 
 } // namespace material
+
+#include "moc_navigator.cpp"

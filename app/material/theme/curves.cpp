@@ -33,3 +33,5 @@ double Curves::elasticOut(double t, double period)
 }
 
 } // namespace material
+
+#include "moc_curves.cpp"

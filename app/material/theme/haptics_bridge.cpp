@@ -30,3 +30,5 @@ void HapticsBridge::selectionClick()
 }
 
 } // namespace material
+
+#include "moc_haptics_bridge.cpp"

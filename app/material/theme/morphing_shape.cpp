@@ -89,3 +89,5 @@ QList<QPointF> MorphingShape::points() const
 }
 
 } // namespace material
+
+#include "moc_morphing_shape.cpp"

@@ -26,3 +26,5 @@ TypeScale TypeScale::standard(const QString& family)
 }
 
 } // namespace material
+
+#include "moc_text_style.cpp"

@@ -111,3 +111,5 @@ TextStyle Theme::withWeight(const TextStyle& style, int weight) const
 }
 
 } // namespace material
+
+#include "moc_theme.cpp"

@@ -218,3 +218,5 @@ void BleCentralPlugin::disconnectDevice(const QString& remoteId)
 GattLink* BleCentralPlugin::link(const QString& remoteId) const { return links_.value(remoteId).data(); }
 
 } // namespace host
+
+#include "moc_ble_central_plugin.cpp"

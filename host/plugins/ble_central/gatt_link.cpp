@@ -316,3 +316,5 @@ void GattLink::close(const QString& code, const QString& message)
 }
 
 } // namespace host
+
+#include "moc_gatt_link.cpp"

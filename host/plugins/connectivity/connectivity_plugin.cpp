@@ -68,3 +68,5 @@ void ConnectivityPlugin::reportIfChanged()
 }
 
 } // namespace host
+
+#include "moc_connectivity_plugin.cpp"

@@ -27,3 +27,5 @@ void BluetoothService::dispose()
 }
 
 } // namespace core
+
+#include "moc_bluetooth_service.cpp"

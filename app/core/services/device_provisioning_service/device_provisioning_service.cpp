@@ -479,3 +479,5 @@ std::optional<QString> DeviceProvisioningService::getConnectedDeviceName() const
 }
 
 } // namespace core
+
+#include "moc_device_provisioning_service.cpp"
