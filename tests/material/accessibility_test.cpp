@@ -1,3 +1,4 @@
+#include "event_recorder.h"
 #include "quick_fixture.h"
 
 #include <QAccessible>
@@ -5,14 +6,7 @@
 
 namespace {
 
-class Recorder : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void record(const QString& event) { events << event; }
-    QStringList events;
-};
-
-const QByteArray kControls = R"(
+const QByteArray kReadableControls = R"(
 import QtQuick
 import Draviks.Material
 import Draviks.Widgets
@@ -153,7 +147,7 @@ protected:
     AccessibilityTest()
     {
         view_.rootContext()->setContextProperty(QStringLiteral("recorder"), &recorder);
-        show(kControls, {760, 1820});
+        show(kReadableControls, {760, 1820});
         view_.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
     }
@@ -186,7 +180,7 @@ protected:
         return found;
     }
 
-    Recorder recorder;
+    EventRecorder recorder;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasItsRoleNameAndStateAndActsOnItsAction)
@@ -270,4 +264,3 @@ TEST_F(AccessibilityTest, TheReadersFocusIsTheKeyboardFocus)
 
 } // namespace
 
-#include "accessibility_test.moc"

@@ -1,5 +1,6 @@
 // The kit's controls by keyboard in a real offscreen window: Tab and Shift+Tab in reading
 // order, the focus ring, Space and Enter.
+#include "event_recorder.h"
 #include "quick_fixture.h"
 
 #include <QDir>
@@ -7,15 +8,8 @@
 
 namespace {
 
-class Recorder : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void record(const QString& event) { events << event; }
-    QStringList events;
-};
-
 // Every interactive kind of the kit, in reading order; each one reports its activation.
-const QByteArray kControls = R"(
+const QByteArray kKeyboardControls = R"(
 import QtQuick
 import Draviks.Material
 import Draviks.Widgets
@@ -103,7 +97,7 @@ protected:
     KeyboardTest()
     {
         view_.rootContext()->setContextProperty(QStringLiteral("recorder"), &recorder);
-        show(kControls, {640, 900});
+        show(kKeyboardControls, {640, 900});
         view_.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
     }
@@ -128,7 +122,7 @@ protected:
         return false;
     }
 
-    Recorder recorder;
+    EventRecorder recorder;
 };
 
 TEST_F(KeyboardTest, TabAndShiftTabFollowTheReadingOrder)
@@ -188,4 +182,3 @@ TEST_F(KeyboardTest, EveryControlShowsItsFocusAndActsOnSpaceAndEnter)
 
 } // namespace
 
-#include "keyboard_test.moc"
