@@ -5,20 +5,14 @@
 // Needs a session bus with an unlocked keyring (scripts/with-keyring). Prints "key value"
 // lines: shown, tap, tap_work and the scrolling gaps in ms, pss_kb.
 #include "bench_home.h"
+#include "host_session.h"
 #include "probe_support.h"
 #include "quick_items.h"
 
 #include "backend/demo_data.h"
 #include "main_window.h"
-#include "secure_store_plugin.h"
 
-#include "engine/binary_messenger.h"
-#include "engine/channel_names.h"
-#include "engine/method_channel.h"
-
-#include <QCborMap>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -28,31 +22,6 @@
 #include <memory>
 
 namespace {
-
-// A session left in the keyring would skip sign-in, or outlive the run.
-bool forgetStoredSession()
-{
-    engine::MessengerPair pair;
-    host::SecureStorePlugin plugin;
-    plugin.attach(pair.host());
-    bool answered = false;
-    QCborMap args;
-    args.insert(QStringLiteral("key"), QStringLiteral("auth_token"));
-    engine::MethodChannel(pair.app(), QString::fromLatin1(engine::channels::kSecureStore))
-        .invokeMethod(QStringLiteral("delete"), args, [&](engine::MethodResponse) { answered = true; });
-    return QTest::qWaitFor([&] { return answered; }, 10000);
-}
-
-bool storeServerUrl(const QString& url)
-{
-    const QString folder = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Dravik/Draviks"));
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(QStringLiteral("preferences.json")));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QStringLiteral(R"({"server_url": "%1"})").arg(url).toUtf8());
-    return true;
-}
 
 class Probe {
 public:
@@ -116,7 +85,7 @@ public:
             return fail("the list went away");
         bench::measureScrolling(frames, *list);
         // While App is loaded: the session must not outlive the run.
-        forgetStoredSession();
+        testsupport::forgetStoredSession();
         return 0;
     }
 
@@ -188,7 +157,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: devices_probe <server url> <n>\n");
         return 2;
     }
-    if (!storeServerUrl(url) || !forgetStoredSession()) {
+    if (!testsupport::storeServerUrl(url) || !testsupport::forgetStoredSession()) {
         std::fprintf(stderr, "devices_probe: cannot prepare the home folder or the keyring\n");
         return 1;
     }

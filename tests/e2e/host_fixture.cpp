@@ -1,17 +1,11 @@
 #include "host_fixture.h"
 
+#include "host_session.h"
 #include "quick_items.h"
 
 #include "backend/demo_data.h"
-#include "secure_store_plugin.h"
 
-#include "engine/binary_messenger.h"
-#include "engine/channel_names.h"
-#include "engine/method_channel.h"
-
-#include <QCborMap>
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,29 +13,6 @@
 namespace {
 
 QTemporaryDir* homeFolder = nullptr;
-
-void storeServerUrl(int port)
-{
-    const QString folder = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Dravik/Draviks"));
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(QStringLiteral("preferences.json")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral(R"({"server_url": "http://127.0.0.1:%1"})").arg(port).toUtf8());
-}
-
-// The keyring outlives this run: a session token left by another program would skip sign-in.
-void forgetStoredSession()
-{
-    engine::MessengerPair pair;
-    host::SecureStorePlugin plugin;
-    plugin.attach(pair.host());
-    bool answered = false;
-    QCborMap args;
-    args.insert(QStringLiteral("key"), QStringLiteral("auth_token"));
-    engine::MethodChannel(pair.app(), QString::fromLatin1(engine::channels::kSecureStore))
-        .invokeMethod(QStringLiteral("delete"), args, [&](engine::MethodResponse) { answered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000)) << "the secure store did not answer";
-}
 
 } // namespace
 
@@ -64,8 +35,8 @@ void HostAgainstBackend::SetUp()
     options.demo = true;
     server_ = std::make_unique<backend::Server>(options);
     const int port = server_->start();
-    storeServerUrl(port);
-    forgetStoredSession();
+    ASSERT_TRUE(testsupport::storeServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    ASSERT_TRUE(testsupport::forgetStoredSession()) << "the secure store did not answer";
     window_ = std::make_unique<MainWindow>(QStringLiteral(DRAVIKS_BUNDLE_DIR));
     window_->awakeFromNib();
     ASSERT_TRUE(window_->viewController()->loaded());
