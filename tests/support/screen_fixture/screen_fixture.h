@@ -78,8 +78,9 @@ protected:
     QString snackBarText() const;
 
     // The owner tour starts by itself at most once per process: true when no earlier test of
-    // this process has shown a main screen or asked for that start (ctest gives every test
-    // a process of its own; a direct run of the whole program does not). Marks it used.
+    // this process has shown a main screen or asked for that start (the suites that need it
+    // run a process per test under ctest; a direct run of the whole program does not). Marks
+    // it used.
     static bool claimAutomaticTutorialStart();
     // Writes the window's picture to the pictures folder under this name.
     void grab(const QString& fileName);

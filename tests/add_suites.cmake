@@ -1,0 +1,33 @@
+# Read by CTest: one test per GoogleTest suite of a program, from the listing written when the
+# program was built. The suites named in own_process get a test, and so a process, per case.
+if(NOT EXISTS "${listing}")
+    add_test("${target}_NOT_BUILT" "${target}_NOT_BUILT")
+    return()
+endif()
+
+function(add_suite_test name filter)
+    add_test("${target}/${name}" "${executable}" "--gtest_filter=${filter}" --gtest_also_run_disabled_tests)
+    set_tests_properties("${target}/${name}" PROPERTIES
+        LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" WORKING_DIRECTORY "${directory}")
+endfunction()
+
+file(READ "${listing}" json)
+string(JSON suite_count LENGTH "${json}" testsuites)
+if(suite_count EQUAL 0)
+    return()
+endif()
+math(EXPR last_suite "${suite_count} - 1")
+foreach(suite_index RANGE ${last_suite})
+    string(JSON suite GET "${json}" testsuites ${suite_index} name)
+    list(FIND own_process "${suite}" own_process_index)
+    if(own_process_index GREATER_EQUAL 0)
+        string(JSON case_count LENGTH "${json}" testsuites ${suite_index} testsuite)
+        math(EXPR last_case "${case_count} - 1")
+        foreach(case_index RANGE ${last_case})
+            string(JSON case GET "${json}" testsuites ${suite_index} testsuite ${case_index} name)
+            add_suite_test("${suite}.${case}" "${suite}.${case}")
+        endforeach()
+    else()
+        add_suite_test("${suite}" "${suite}.*")
+    endif()
+endforeach()
