@@ -134,3 +134,6 @@ QCoro::Task<QByteArray> BleTransport::sendReceive(QString endpointName, QByteArr
 } // namespace provisioning
 
 #include "moc_ble_transport.cpp"
+
+// prov_transport.h has no source of its own.
+#include "moc_prov_transport.cpp"

@@ -109,3 +109,5 @@ void ViewController::placeRoot()
 }
 
 } // namespace engine
+
+#include "engine/moc_view_controller.cpp"

@@ -75,3 +75,6 @@ void QuickFixture::click(QQuickItem* item)
 {
     QTest::mouseClick(&view_, Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
+
+// event_recorder.h has no source of its own.
+#include "moc_event_recorder.cpp"

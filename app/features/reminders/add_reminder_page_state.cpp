@@ -256,3 +256,6 @@ QCoro::Task<> AddReminderPageState::_save()
 } // namespace reminders
 
 #include "moc_add_reminder_page_state.cpp"
+
+// action_form_context.h has no source of its own.
+#include "moc_action_form_context.cpp"

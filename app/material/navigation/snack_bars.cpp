@@ -56,3 +56,6 @@ SnackBar withLeadingIcon(SnackBar snackBar, const QString& icon)
 }
 
 } // namespace material
+
+// snack_bar.h has no source of its own.
+#include "moc_snack_bar.cpp"
