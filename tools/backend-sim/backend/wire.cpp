@@ -26,20 +26,45 @@ json optionalReminderTime(const std::optional<TimePoint>& time)
     return time ? json(isoUtcWithoutZone(*time)) : json(nullptr);
 }
 
-json gangJson(const Gang& gang)
+// Keys in sorted order, as a json object keeps them.
+void writeGang(JsonText& out, const Gang& gang)
 {
-    json out = {
-        {"name", gang.name},
-        {"state", gang.on ? "on" : "off"},
-        {"endpoints", gang.endpoints},
-        {"supported_types", gang.supportedTypes},
-        {"datapoint_id", gang.datapointId ? json(*gang.datapointId) : json(nullptr)},
-    };
+    out.beginObject();
     if (gang.connectedTo)
-        out["connected_to"] = *gang.connectedTo;
+        out.key("connected_to").string(*gang.connectedTo);
+    out.key("datapoint_id");
+    if (gang.datapointId)
+        out.number(*gang.datapointId);
+    else
+        out.null();
+    out.key("endpoints").strings(gang.endpoints);
     if (isFanGang(gang))
-        out["level"] = gang.level;
-    return out;
+        out.key("level").number(gang.level);
+    out.key("name").string(gang.name);
+    out.key("state").string(gang.on ? "on" : "off");
+    out.key("supported_types").strings(gang.supportedTypes);
+    out.endObject();
+}
+
+void writeDeviceStatus(JsonText& out, const Device& device)
+{
+    out.beginObject();
+    const bool withGangs = device.type == "orvane";
+    const bool withSensors = device.type == "nimbrel";
+    if (!withGangs && !withSensors)
+        out.key("battery_level").number(device.batteryLevel);
+    if (withGangs) {
+        out.key("gangs").beginArray();
+        for (const auto& gang : device.gangs)
+            writeGang(out, gang);
+        out.endArray();
+    }
+    out.key("is_connected").boolean(device.isConnected);
+    if (!withGangs && !withSensors)
+        out.key("power").string(device.powerOn ? "on" : "off");
+    if (withSensors)
+        out.key("sensor_data").json(device.sensorData);
+    out.endObject();
 }
 
 size_t devicesInRoom(const State& state, const std::string& roomId)
@@ -50,48 +75,53 @@ size_t devicesInRoom(const State& state, const std::string& roomId)
 
 }  // namespace
 
+void writeDevice(JsonText& out, const State& state, const Device& device)
+{
+    const Room* room = device.roomId ? findById<const Room>(state.rooms, *device.roomId) : nullptr;
+    const auto* assignment = device.assignment ? &*device.assignment : nullptr;
+    out.beginObject();
+    if (assignment) {
+        out.key("assigned_at").string(isoUtc(assignment->assignedAt));
+        out.key("assigned_electrician_id").string(assignment->electricianId);
+        out.key("assignment_notes").optionalString(assignment->notes);
+    }
+    out.key("battery_level").number(device.batteryLevel);
+    out.key("created_at").string(isoUtc(device.createdAt));
+    if (assignment) {
+        out.key("expected_installation_date");
+        if (assignment->expectedInstallationDate)
+            out.string(isoUtc(*assignment->expectedInstallationDate));
+        else
+            out.null();
+    }
+    out.key("id").string(device.id);
+    out.key("is_connected").boolean(device.isConnected);
+    out.key("last_updated").string(isoUtc(device.lastUpdated));
+    out.key("model").string(device.model);
+    out.key("name").string(device.name);
+    out.key("registration_status").string(device.registrationStatus);
+    out.key("room_id").optionalString(device.roomId);
+    out.key("room_name");
+    if (room)
+        out.string(room->name);
+    else
+        out.null();
+    out.key("sensor_data").json(device.sensorData);
+    out.key("serial_number").string(device.serialNumber);
+    out.key("status");
+    writeDeviceStatus(out, device);
+    out.key("switch_type").string(device.switchType);
+    out.key("type").string(device.type);
+    out.key("user_id").string(device.userId);
+    out.key("work").boolean(device.powerOn);
+    out.endObject();
+}
+
 json deviceJson(const State& state, const Device& device)
 {
-    json status = {{"is_connected", device.isConnected}};
-    if (device.type == "orvane") {
-        auto gangs = json::array();
-        for (const auto& gang : device.gangs)
-            gangs.push_back(gangJson(gang));
-        status["gangs"] = std::move(gangs);
-    } else if (device.type == "nimbrel") {
-        status["sensor_data"] = device.sensorData;
-    } else {
-        status["power"] = device.powerOn ? "on" : "off";
-        status["battery_level"] = device.batteryLevel;
-    }
-
-    const Room* room = device.roomId ? findById<const Room>(state.rooms, *device.roomId) : nullptr;
-    json out = {
-        {"id", device.id},
-        {"name", device.name},
-        {"model", device.model},
-        {"serial_number", device.serialNumber},
-        {"type", device.type},
-        {"switch_type", device.switchType},
-        {"status", std::move(status)},
-        {"is_connected", device.isConnected},
-        {"battery_level", device.batteryLevel},
-        {"sensor_data", device.sensorData},
-        {"work", device.powerOn},
-        {"user_id", device.userId},
-        {"registration_status", device.registrationStatus},
-        {"room_id", optionalText(device.roomId)},
-        {"room_name", room ? json(room->name) : json(nullptr)},
-        {"created_at", isoUtc(device.createdAt)},
-        {"last_updated", isoUtc(device.lastUpdated)},
-    };
-    if (device.assignment) {
-        out["assigned_electrician_id"] = device.assignment->electricianId;
-        out["assignment_notes"] = optionalText(device.assignment->notes);
-        out["expected_installation_date"] = optionalTime(device.assignment->expectedInstallationDate);
-        out["assigned_at"] = isoUtc(device.assignment->assignedAt);
-    }
-    return out;
+    JsonText out;
+    writeDevice(out, state, device);
+    return json::parse(out.text());
 }
 
 json roomJson(const State& state, const Room& room)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/json_text.h"
 #include "backend/records.h"
 
 namespace backend {
@@ -9,6 +10,8 @@ namespace backend {
 // The JSON shapes of the answers. Keys are snake case, except in the profile, whose record
 // the app reads with camel-case keys.
 nlohmann::json deviceJson(const State& state, const Device& device);
+// The same device written into text.
+void writeDevice(JsonText& out, const State& state, const Device& device);
 nlohmann::json roomJson(const State& state, const Room& room);
 nlohmann::json unitJson(const State& state, const Unit& unit);
 nlohmann::json profileJson(const User& user);
@@ -28,6 +31,27 @@ nlohmann::json listJson(const char* key, const Items& items, Keep keep, Write wr
     }
     const auto total = list.size();
     return {{key, std::move(list)}, {"total", total}};
+}
+
+// {"devices": [...], "total": n} over the devices that `keep` lets through, written straight
+// into the answer's text: a home's device list is the largest answer there is.
+template <typename Keep>
+std::string deviceListText(const State& state, Keep keep)
+{
+    JsonText out;
+    out.beginObject();
+    out.key("devices").beginArray();
+    std::int64_t total = 0;
+    for (const auto& device : state.devices) {
+        if (keep(device)) {
+            writeDevice(out, state, device);
+            ++total;
+        }
+    }
+    out.endArray();
+    out.key("total").number(total);
+    out.endObject();
+    return out.take();
 }
 
 }  // namespace backend

@@ -11,8 +11,7 @@ constexpr size_t mostDevicesPerAssignment = 100;
 
 Reply allDevices(Call& call)
 {
-    return jsonReply(200, listJson("devices", call.state.devices, [](const Device&) { return true; },
-        [&](const Device& d) { return deviceJson(call.state, d); }));
+    return Reply{200, deviceListText(call.state, [](const Device&) { return true; })};
 }
 
 // Device identifiers end up in paths, so only plain characters are taken.

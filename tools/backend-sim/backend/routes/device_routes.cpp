@@ -46,9 +46,7 @@ bool stateFrom(const RequestBody& body)
 Reply listDevices(Call& call)
 {
     const User& user = call.signedIn();
-    return jsonReply(200, listJson("devices", call.state.devices,
-        [&](const Device& d) { return d.userId == user.id; },
-        [&](const Device& d) { return deviceJson(call.state, d); }));
+    return Reply{200, deviceListText(call.state, [&](const Device& d) { return d.userId == user.id; })};
 }
 
 void updateGangs(const RequestBody& body, Device& device)
