@@ -86,6 +86,18 @@ TEST_F(Transport, DecodesTheBodyByItsCharacterSet)
     EXPECT_EQ(run(api->getDevices())[0].name, qs("Küche"));
     server.respond("GET", "/api/devices", ScriptedResponse::json(200, "[{\"_id\":\"d1\",\"name\":\"K\xc3\xbc" "che\"}]"));
     EXPECT_EQ(run(api->getDevices())[0].name, qs("Küche")) << "no charset named: UTF-8";
+    // UTF-8 bytes go to the JSON reader as they came; what the decoder would mend still reads.
+    const struct {
+        const char* body;
+        const char* name;
+    } utf8Cases[] = {
+        {"\xef\xbb\xbf[{\"_id\":\"d1\",\"name\":\"K\xc3\xbc" "che\"}]", "Küche"},
+        {"[{\"_id\":\"d1\",\"name\":\"K\xfc" "che\"}]", "K\uFFFDche"},
+    };
+    for (const auto& c : utf8Cases) {
+        server.respond("GET", "/api/devices", ScriptedResponse::text(200, c.body, "application/json; charset=utf-8"));
+        EXPECT_EQ(run(api->getDevices())[0].name, qs(c.name)) << c.body;
+    }
 }
 
 TEST_F(Transport, ARedirectIsNotFollowedAndFailsWithTheOperationsText)

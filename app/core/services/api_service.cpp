@@ -493,7 +493,11 @@ QCoro::Task<> ApiService::_checkResponse(HttpResponse response, QString errorTex
     co_await std::move(checking);
 }
 
-ApiService::Json ApiService::_bodyJson(const HttpResponse& response) { return parseJson(response.bodyText().toStdString()); }
+ApiService::Json ApiService::_bodyJson(const HttpResponse& response)
+{
+    const QByteArray text = response.bodyUtf8();
+    return parseJson(std::string_view(text.constData(), std::size_t(text.size())));
+}
 
 ApiService::Json ApiService::_objectAnswer(const Json& answer) { return json::requireObject(answer); }
 

@@ -34,12 +34,26 @@ QByteArray HttpResponse::header(const QByteArray& name) const
     return {};
 }
 
-QString HttpResponse::bodyText() const
+QStringConverter::Encoding HttpResponse::bodyEncoding() const
 {
     const QByteArray charset = charsetOf(header("Content-Type"));
     const auto encoding = charset.isEmpty() ? std::nullopt : QStringConverter::encodingForName(charset.constData());
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return encoding.value_or(QStringConverter::Utf8);
+}
+
+QString HttpResponse::bodyText() const
+{
+    QStringDecoder decoder(bodyEncoding());
     return decoder(body);
+}
+
+QByteArray HttpResponse::bodyUtf8() const
+{
+    // Anything else, ill-formed bytes included, reads as the decoder reads it.
+    if (bodyEncoding() != QStringConverter::Utf8 || !body.isValidUtf8())
+        return bodyText().toUtf8();
+    static constexpr char bom[] = "\xEF\xBB\xBF";
+    return body.startsWith(bom) ? body.mid(3) : body;
 }
 
 } // namespace core

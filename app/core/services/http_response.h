@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringConverter>
 
 namespace core {
 
@@ -20,6 +21,13 @@ struct HttpResponse {
     // The body decoded by the character set that the content type names; UTF-8 when it
     // names none or one that is not known.
     QString bodyText() const;
+    // The same text as UTF-8: the bytes as they came when they are valid UTF-8 already (a
+    // leading byte order mark dropped), so that a large answer is not decoded and encoded
+    // again on its way to the JSON reader.
+    QByteArray bodyUtf8() const;
+
+private:
+    QStringConverter::Encoding bodyEncoding() const;
 };
 
 } // namespace core
