@@ -7,8 +7,6 @@
 
 #include <QSet>
 
-#include <algorithm>
-
 namespace core {
 
 namespace {
@@ -130,7 +128,7 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
     QCoro::Task<QList<Device>> devicesReading = _handleResponse<QList<Device>>(
         response, QStringLiteral("Failed to load devices"),
         [](const Json& answer) { return _parseListResponse(answer, "devices", &Device::fromJson); });
-    const QList<Device> devices = co_await std::move(devicesReading);
+    QList<Device> devices = co_await std::move(devicesReading);
     if (!hasText(unitId))
         co_return devices;
     _requireAlive(self);
@@ -138,10 +136,9 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
     QSet<QString> roomIds;
     for (const Room& room : rooms)
         roomIds.insert(room.id);
-    QList<Device> inUnit;
-    std::copy_if(devices.cbegin(), devices.cend(), std::back_inserter(inUnit),
-                 [&](const Device& device) { return device.roomId && roomIds.contains(*device.roomId); });
-    co_return inUnit;
+    // In place: the devices are not copied on the UI thread.
+    devices.removeIf([&](const Device& device) { return !device.roomId || !roomIds.contains(*device.roomId); });
+    co_return devices;
 }
 
 QCoro::Task<bool> ApiService::updateDevice(QString deviceId, Json fields)

@@ -74,13 +74,12 @@ material::Page createRoomPage(DashboardScreenState* dashboard)
     return {kCreateRoomDialog, {{QStringLiteral("dashboard"), QVariant::fromValue(dashboard)}}};
 }
 
-QList<core::Device> markFavorites(const QList<core::Device>& devices, const QSet<QString>& favorites)
+// In place: a copy of every device would be a copy of all its readings.
+QList<core::Device> markFavorites(QList<core::Device> devices, const QSet<QString>& favorites)
 {
-    QList<core::Device> marked;
-    marked.reserve(devices.size());
-    for (const core::Device& device : devices)
-        marked.append(device.copyWith({.isFavorite = favorites.contains(device.id)}));
-    return marked;
+    for (core::Device& device : devices)
+        device.isFavorite = favorites.contains(device.id);
+    return devices;
 }
 
 } // namespace
@@ -144,7 +143,7 @@ QCoro::Task<> DashboardScreenState::_loadData()
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
         QCoro::Task<QList<core::Device>> devicesRequest = api_->getDevices(unitId);
-        const QList<core::Device> loaded = co_await std::move(devicesRequest);
+        QList<core::Device> loaded = co_await std::move(devicesRequest);
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
         QCoro::Task<QSet<QString>> favoritesRead = core::FavoritesService::getFavoriteDeviceIdsSet();
@@ -152,7 +151,7 @@ QCoro::Task<> DashboardScreenState::_loadData()
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
         rooms_ = std::move(rooms);
-        devices_ = markFavorites(loaded, favorites);
+        devices_ = markFavorites(std::move(loaded), favorites);
         _rebuildDeviceCaches();
     } catch (const std::exception& error) {
         if (!self || !mounted() || generation != loadGeneration_)

@@ -62,13 +62,6 @@ ConfirmedStates::Key switchKey(const QString& deviceId) { return {deviceId, Cont
 ConfirmedStates::Key gangKey(const QString& deviceId, int gangIndex) { return {deviceId, Control::gang, gangIndex}; }
 ConfirmedStates::Key fanLevelKey(const QString& deviceId) { return {deviceId, Control::fanLevel}; }
 
-core::Device withFavorite(const core::Device& device, bool favorite)
-{
-    core::Device::Changes changes;
-    changes.isFavorite = favorite;
-    return device.copyWith(changes);
-}
-
 } // namespace
 
 DevicesScreenState::DevicesScreenState(QObject* parent) : ScreenState(parent), cards_(new DeviceCardsModel(this)) {}
@@ -291,7 +284,7 @@ QCoro::Task<> DevicesScreenState::_loadData()
         QHash<QString, bool> switchStates;
         QHash<QString, QHash<int, bool>> gangStates;
         for (core::Device& device : loaded) {
-            device = withFavorite(device, favorites.contains(device.id));
+            device.isFavorite = favorites.contains(device.id);
             switchStates.insert(device.id, device.isConnected);
             if (device.type == QLatin1String("orvane") && device.gangs) {
                 QHash<int, bool>& states = gangStates[device.id];
@@ -349,7 +342,7 @@ QCoro::Task<> DevicesScreenState::_toggleFavorite(QString deviceId)
         co_return;
     for (core::Device& device : devices_) {
         if (device.id == deviceId)
-            device = withFavorite(device, favorite);
+            device.isFavorite = favorite;
     }
     refreshCard(deviceId);
 }
