@@ -7,6 +7,8 @@
 
 #include <exception>
 
+#include <malloc.h>
+
 namespace core {
 
 QCoro::Task<> runOffThread(std::function<void()> work)
@@ -21,6 +23,9 @@ QCoro::Task<> runOffThread(std::function<void()> work)
         } catch (...) {
             failure = std::current_exception();
         }
+        // The work read a large answer into a tree that is gone now; its pages would stay
+        // with this pool thread's heap for good, as the program's memory, without this.
+        malloc_trim(0);
         promise->addResult(failure);
         promise->finish();
     });
