@@ -20,8 +20,14 @@ const QString& filledIconFont()
 
 std::pair<color::ColorScheme, color::ColorScheme> schemesForAccent(std::optional<QColor> accent)
 {
-    const QColor seed = accent.value_or(QColor::fromRgba(kSeedColor));
-    return {color::ColorScheme::tonalSpot(seed, false), color::ColorScheme::tonalSpot(seed, true)};
+    const auto forSeed = [](const QColor& seed) {
+        return std::pair{color::ColorScheme::tonalSpot(seed, false), color::ColorScheme::tonalSpot(seed, true)};
+    };
+    if (accent)
+        return forSeed(*accent);
+    // The fallback pair is asked for several times while the program starts; it never changes.
+    static const std::pair<color::ColorScheme, color::ColorScheme> fallback = forSeed(QColor::fromRgba(kSeedColor));
+    return fallback;
 }
 
 Theme::Theme() : type_(TypeScale::standard(QStringLiteral("Manrope")))
