@@ -4,6 +4,8 @@
 
 namespace app::pages {
 
+// The window's content: the page stack with the snack-bar and modal hosts.
+inline QUrl navigatorHost() { return QUrl(QStringLiteral("qrc:/Draviks/Material/NavigatorHost.qml")); }
 // The shell's screens, by where their QML modules put them in the resources.
 inline QUrl splashScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Splash/SplashScreen.qml")); }
 inline QUrl loginScreen() { return QUrl(QStringLiteral("qrc:/Draviks/Auth/LoginScreen.qml")); }

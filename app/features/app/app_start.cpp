@@ -2,6 +2,7 @@
 
 #include "di/injection.h"
 #include "engine/app_host.h"
+#include "features/app/content_preload.h"
 #include "features/app/debug_print.h"
 #include "features/app/my_app.h"
 #include "platform/fonts.h"
@@ -67,6 +68,7 @@ QCoro::Task<> main(engine::AppHost& host)
 {
     try {
         initializeBindings(host);
+        const ContentPreload preload(host.qmlEngine());
         co_await core::configureDependencies();
 
         const QString fontDir = QDir(host.dataDir()).filePath(QStringLiteral("fonts"));

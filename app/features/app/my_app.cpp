@@ -22,12 +22,6 @@
 
 namespace app {
 
-namespace {
-
-const QUrl kRootContent(QStringLiteral("qrc:/Draviks/Material/NavigatorHost.qml"));
-
-} // namespace
-
 MyApp::MyApp(QQmlEngine& engine, QObject* parent)
     : QObject(parent), engine_(engine), messenger_(engine), navigator_(engine, &messenger_)
 {
@@ -102,7 +96,7 @@ QQuickItem* MyApp::build()
     home.page.component = pages::splashScreen();
     QCoro::Task<QVariant> homeShown = navigator_.push(std::move(home));
 
-    QQmlComponent component(&engine_, kRootContent);
+    QQmlComponent component(&engine_, pages::navigatorHost());
     QObject* created = component.create();
     auto* root = qobject_cast<QQuickItem*>(created);
     if (!root) {
