@@ -1,6 +1,6 @@
 #include "core/utils/failure.h"
 #include "features/admin/admin_directory.h"
-#include "features/admin/assign_device_sheet_state.h"
+#include "features/admin/assignment_choice.h"
 #include "features/admin/device_stages.h"
 #include "features/admin/user_list.h"
 

@@ -1,4 +1,4 @@
-#include "features/app/keyed_row_model.h"
+#include "core/list_models/keyed_row_model.h"
 
 #include <QAbstractItemModelTester>
 

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QRegularExpression>
 
 namespace admin {
 
@@ -14,27 +13,8 @@ namespace {
 
 constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
 constexpr qint64 kLatestDateSeconds = 730 * kSecondsPerDay;
-const QString kElectricianKey = QStringLiteral("electricianId");
-const QString kNotesKey = QStringLiteral("notes");
-const QString kDateKey = QStringLiteral("date");
 
 } // namespace
-
-std::optional<AssignmentChoice> AssignmentChoice::fromResult(const QVariant& result)
-{
-    const QVariantMap map = result.toMap();
-    if (!map.contains(kElectricianKey))
-        return std::nullopt;
-    AssignmentChoice choice;
-    choice.electricianId = map.value(kElectricianKey).toString();
-    const QString notes = map.value(kNotesKey).toString().trimmed();
-    if (!notes.isEmpty())
-        choice.notes = notes;
-    const QDate date = QDate::fromString(map.value(kDateKey).toString(), Qt::ISODate);
-    if (date.isValid())
-        choice.expectedInstallationDate = date;
-    return choice;
-}
 
 AssignDeviceSheetState::AssignDeviceSheetState(QObject* parent) : QObject(parent) {}
 
@@ -61,23 +41,9 @@ QString AssignDeviceSheetState::dateLabel() const
     return mediumDateText(*chosenDate_, QLocale());
 }
 
-QString mediumDateText(const QDate& date, const QLocale& locale)
-{
-    // Qt knows a short and a long form only: the medium one is the long one without the
-    // weekday and with the short month name.
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("d{4}[,.]?\\s*")));
-    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(date, format.trimmed());
-}
-
 QVariantMap AssignDeviceSheetState::choices() const
 {
-    return {
-        {kElectricianKey, electricianId_},
-        {kNotesKey, notes_},
-        {kDateKey, chosenDate_ ? chosenDate_->toString(Qt::ISODate) : QString()},
-    };
+    return AssignmentChoice::result(electricianId_, notes_, chosenDate_);
 }
 
 QCoro::Task<> AssignDeviceSheetState::_pickDate()

@@ -1,31 +1,17 @@
 #pragma once
 
+#include "features/admin/assignment_choice.h"
+
 #include <QCoro/QCoroTask>
 #include <QDate>
-#include <QLocale>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace admin {
-
-// What the assignment sheet was closed with by "Assign device".
-struct AssignmentChoice {
-    QString electricianId;
-    std::optional<QString> notes; // trimmed, none when that leaves nothing
-    std::optional<QDate> expectedInstallationDate;
-
-    // None when the sheet was closed any other way.
-    static std::optional<AssignmentChoice> fromResult(const QVariant& result);
-};
-
-// The date in the locale's medium form: the day, the short month name and the year, in the
-// locale's order ("Jun 5, 2026" in the US, "5 Jun 2026" in Britain).
-QString mediumDateText(const QDate& date, const QLocale& locale);
 
 // The choices of one opening of the assignment sheet: the electrician, the notes and the
 // expected installation date. They live only while the sheet is open.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/app/keyed_row_model.h"
+#include "core/list_models/keyed_row_model.h"
 
 #include <QtQml/qqmlregistration.h>
 
