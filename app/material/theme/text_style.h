@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace material {
 
@@ -10,7 +9,6 @@ namespace material {
 // (a multiple of the size) that text of that role is drawn with.
 class TextStyle {
     Q_GADGET
-    QML_VALUE_TYPE(textStyle)
     Q_PROPERTY(QString family MEMBER family CONSTANT)
     Q_PROPERTY(qreal size MEMBER size CONSTANT)
     Q_PROPERTY(int weight MEMBER weight CONSTANT)

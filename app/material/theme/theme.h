@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QObject>
 #include <QVariantAnimation>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <utility>
@@ -27,8 +26,6 @@ std::pair<color::ColorScheme, color::ColorScheme> schemesForAccent(std::optional
 // One instance for the process; QML sees it as the singleton Theme.
 class Theme : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
