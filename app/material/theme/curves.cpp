@@ -35,3 +35,6 @@ double Curves::elasticOut(double t, double period)
 } // namespace material
 
 #include "moc_curves.cpp"
+
+// theme_qml_types.h has no source of its own.
+#include "moc_theme_qml_types.cpp"
