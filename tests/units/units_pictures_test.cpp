@@ -12,7 +12,7 @@ namespace {
 using testsupport::ScriptedResponse;
 using unitstest::UnitJson;
 
-const char* kRooms = R"({"rooms":[
+const char* kPictureRooms = R"({"rooms":[
     {"id":"r1","name":"Kitchen","user_id":"owner-1","unit_id":"u1"},
     {"id":"r2","name":"Loft","user_id":"owner-1","description":"Upstairs, above the garage"},
     {"id":"r3","name":"Porch","user_id":"owner-1"}]})";
@@ -53,7 +53,7 @@ TEST_P(UnitsPictures, ListSheetAndPages)
     messenger->closeAllModals();
     waitUntil([&] { return messenger->modalCount() == 0; });
 
-    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, kRooms));
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, kPictureRooms));
     const QVariantMap arguments{
         {QStringLiteral("unit"), units::unitToVariant(unitstest::unitOf({"u7", "Beach House", "airbnb"}))}};
     navigator->push(material::Page{QUrl(QStringLiteral("qrc:/Draviks/Units/UnitRoomAssignmentPage.qml")), arguments});
