@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -229,6 +230,10 @@ ReceiveCut HttpServer::receiveCut()
 
 bool HttpServer::process_and_close_socket(socket_t sock)
 {
+    // An answer goes out in more than one write (head, then body). With Nagle's rule on, a body
+    // smaller than a segment waits for the client's delayed acknowledgement of the head: 40 ms.
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     BudgetStream stream(sock, wakeFd_);
     current = CurrentConnection{&stream, false};
     bool served = false;
