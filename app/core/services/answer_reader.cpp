@@ -23,11 +23,12 @@ QCoro::Task<> runOffThread(std::function<void()> work)
         } catch (...) {
             failure = std::current_exception();
         }
-        // The work read a large answer into a tree that is gone now; its pages would stay
-        // with this pool thread's heap for good, as the program's memory, without this.
-        malloc_trim(0);
         promise->addResult(failure);
         promise->finish();
+        // The work read a large answer into a tree that is gone now; its pages would stay
+        // with this pool thread's heap for good, as the program's memory, without this. The
+        // result is handed over first: the caller goes on meanwhile.
+        malloc_trim(0);
     });
     const std::exception_ptr failure = co_await done;
     if (failure)
