@@ -57,6 +57,7 @@ Item {
         function onFrameSwapped() {
             screen.tutorialAsked = true
             mainState.tryShowOwnerTutorial()
+            mainState.prepareTabs()
         }
     }
 

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QVariantMap>
 
 namespace features {
@@ -34,6 +36,18 @@ void MainScreenState::setSelectedIndex(int index)
         return;
     selectedIndex_ = index;
     emit selectedIndexChanged();
+}
+
+void MainScreenState::prepareTabs()
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine || !preparedTabs_.isEmpty())
+        return;
+    for (int i = 0; i < tabs().size(); ++i) {
+        const QUrl& screen = tabs().at(i).screen;
+        if (i != selectedIndex_ && isPageAvailable(screen))
+            preparedTabs_.append(new QQmlComponent(engine, screen, QQmlComponent::Asynchronous, this));
+    }
 }
 
 QVariantList MainScreenState::destinations() const

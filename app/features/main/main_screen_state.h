@@ -3,9 +3,12 @@
 #include "features/app/screen_state.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+class QQmlComponent;
 
 namespace features {
 
@@ -41,6 +44,9 @@ public:
 
     // Run once, after the first frame.
     Q_INVOKABLE void tryShowOwnerTutorial() { _tryShowOwnerTutorial(); }
+    // Compiles the other tabs' screens in the background, so that switching to one only
+    // builds it. Run once, after the first frame.
+    Q_INVOKABLE void prepareTabs();
 
 signals:
     void selectedIndexChanged();
@@ -50,6 +56,8 @@ private:
 
     int selectedIndex_ = 0;
     bool tutorialChecked_ = false;
+    // Kept, so that the engine keeps the compiled screens.
+    QList<QQmlComponent*> preparedTabs_;
 };
 
 } // namespace features
