@@ -79,11 +79,11 @@ void BM_BarePlainParse(benchmark::State& state)
 void BM_ParseAndReadDevices(benchmark::State& state)
 {
     for (auto _ : state) {
-        const Json json = core::parseJson(answer());
+        Json json = core::parseJson(answer());
         std::vector<core::Device> devices;
         devices.reserve(json["devices"].size());
-        for (const Json& element : json["devices"])
-            devices.push_back(core::Device::fromJson(element));
+        for (Json& element : json["devices"])
+            devices.push_back(core::Device::fromJson(std::move(element)));
         benchmark::DoNotOptimize(devices.data());
     }
 }

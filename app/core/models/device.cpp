@@ -76,12 +76,11 @@ std::optional<QList<Json>> readGangs(const Json* statusObject)
 
 } // namespace
 
-Device Device::fromJson(const Json& json)
+Device Device::fromJson(const Json& json) { return fromJson(Json(json)); }
+
+Device Device::fromJson(Json&& json)
 {
     json::requireObject(json);
-    const auto statusIt = json.find("status");
-    const Json* statusObject = statusIt != json.end() && statusIt->is_object() ? &*statusIt : nullptr;
-
     Device device;
     device.id = json::idOf(json);
     device.name = json::textOr(json, "name", device.name);
@@ -89,11 +88,14 @@ Device Device::fromJson(const Json& json)
     device.serialNumber = json::textOr(json, "serial_number", {});
     device.type = json::textOr(json, "type", device.type);
     device.deviceStatus = readDeviceStatus(json);
-    if (statusObject)
-        device.status = *statusObject;
+    const auto statusIt = json.find("status");
+    const bool hasStatusObject = statusIt != json.end() && statusIt->is_object();
+    if (hasStatusObject)
+        device.status = std::move(*statusIt);
+    const Json* statusObject = hasStatusObject ? &device.status : nullptr;
     device.batteryLevel = readBatteryLevel(json, statusObject);
     device.position = readPosition(json);
-    device.sensorData = json::objectOr(json, "sensor_data");
+    device.sensorData = json::takeObjectOr(json, "sensor_data");
     device.lastUpdated = json::orLocalNow(json::optionalIsoDate(json, "last_updated"));
     device.isConnected = readConnected(json, statusObject);
     device.userId = json::textOr(json, "user_id", {});
@@ -103,10 +105,10 @@ Device Device::fromJson(const Json& json)
     device.work = json::boolOr(json, "work", false);
     device.walking = json::boolOr(json, "walking", false);
     device.charging = json::boolOr(json, "charging", false);
-    device.ledState = json::objectOr(json, "led_state");
-    device.oledState = json::objectOr(json, "oled_state");
+    device.ledState = json::takeObjectOr(json, "led_state");
+    device.oledState = json::takeObjectOr(json, "oled_state");
     device.cycleState = json::textOr(json, "cycle_state", {});
-    device.goalState = json::objectOr(json, "goal_state");
+    device.goalState = json::takeObjectOr(json, "goal_state");
     device.gangs = readGangs(statusObject);
     return device;
 }

@@ -49,6 +49,8 @@ struct Device {
     // Raises TypeFailure for a value of the wrong JSON type, FormatFailure for a
     // "last_updated" text that is no date.
     static Device fromJson(const Json& json);
+    // The same, taking the nested objects over from json instead of copying them.
+    static Device fromJson(Json&& json);
     Json toJson() const;
 
     struct Changes {

@@ -127,9 +127,10 @@ public:
                                              std::optional<QDateTime> expectedInstallationDate = std::nullopt);
 
 private:
-    // The list under key of an object, or a bare list; each element read as a record.
-    template <typename Record>
-    static QList<Record> _parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&));
+    // The list under key of an object, or a bare list; each element read as a record, handed
+    // to reader as an rvalue so that a reader may take its parts over instead of copying them.
+    template <typename Record, typename Reader>
+    static QList<Record> _parseListResponse(Json&& value, std::string_view key, Reader reader);
 
     static HttpHeaders _buildHeaders();
     // The bearer headers for a request to baseUrl.
@@ -178,11 +179,11 @@ private:
     // run off the UI thread for a large body, so parser must touch nothing of the UI thread.
     template <typename Result>
     static QCoro::Task<Result> _handleResponse(HttpResponse response, QString errorText,
-                                               std::function<Result(const Json&)> parser,
+                                               std::function<Result(Json&&)> parser,
                                                CustomErrorHandlers customErrorHandlers = {});
     // parser on the body decoded as JSON, whatever the status; off the UI thread when large.
     template <typename Result>
-    static QCoro::Task<Result> _readJson(HttpResponse response, std::function<Result(const Json&)> parser);
+    static QCoro::Task<Result> _readJson(HttpResponse response, std::function<Result(Json&&)> parser);
     // The body decoded by its character set and parsed as JSON.
     static Json _bodyJson(const HttpResponse& response);
     // A copy of the answer, which must be a JSON object.
@@ -204,7 +205,7 @@ private:
 
 template <typename Result>
 QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString errorText,
-                                               std::function<Result(const Json&)> parser,
+                                               std::function<Result(Json&&)> parser,
                                                CustomErrorHandlers customErrorHandlers)
 {
     // Here, on the UI thread: the refusal is written to the debug log, which lives there.
@@ -218,22 +219,28 @@ QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString e
 }
 
 template <typename Result>
-QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<Result(const Json&)> parser)
+QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<Result(Json&&)> parser)
 {
     return readAnswer<Result>(std::move(response),
                               [parser = std::move(parser)](const HttpResponse& answer) { return parser(_bodyJson(answer)); });
 }
 
-template <typename Record>
-QList<Record> ApiService::_parseListResponse(const Json& value, std::string_view key, Record (*reader)(const Json&))
+template <typename Record, typename Reader>
+QList<Record> ApiService::_parseListResponse(Json&& value, std::string_view key, Reader reader)
 {
-    const Json* list = value.is_object() ? json::valueOf(value, key) : &value;
+    Json* list = &value;
+    if (value.is_object()) {
+        const auto it = value.find(key);
+        list = it == value.end() ? nullptr : &*it;
+    }
     if (!list || !list->is_array())
         throw MessageFailure("Invalid response format: " + std::string(key) + " field is not a list");
     QList<Record> records;
     records.reserve(qsizetype(list->size()));
-    for (const Json& element : *list)
-        records.append(reader(json::requireObject(element)));
+    for (Json& element : *list) {
+        json::requireObject(element);
+        records.append(reader(std::move(element)));
+    }
     return records;
 }
 

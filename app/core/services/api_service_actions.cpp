@@ -106,7 +106,7 @@ QCoro::Task<QList<Reminder>> ApiService::getReminders()
     const HttpResponse response = co_await _get(QStringLiteral("/api/reminders"));
     QCoro::Task<QList<Reminder>> remindersReading = _handleResponse<QList<Reminder>>(
         response, QStringLiteral("Failed to load reminders"),
-        [](const Json& answer) { return _parseListResponse(answer, "reminders", &Reminder::fromJson); });
+        [](Json&& answer) { return _parseListResponse<Reminder>(std::move(answer), "reminders", &Reminder::fromJson); });
     QList<Reminder> reminders = co_await std::move(remindersReading);
     co_return reminders;
 }
@@ -135,7 +135,7 @@ QCoro::Task<QList<Automation>> ApiService::getAutomations()
     const HttpResponse response = co_await _get(QStringLiteral("/api/automations"));
     QCoro::Task<QList<Automation>> automationsReading = _handleResponse<QList<Automation>>(
         response, QStringLiteral("Failed to load automations"),
-        [](const Json& answer) { return _parseListResponse(answer, "automations", &Automation::fromJson); });
+        [](Json&& answer) { return _parseListResponse<Automation>(std::move(answer), "automations", &Automation::fromJson); });
     QList<Automation> automations = co_await std::move(automationsReading);
     co_return automations;
 }

@@ -10,10 +10,10 @@ namespace {
 
 using Json = ApiService::Json;
 
-QList<Device> adminDevicesOf(const Json& answer)
+QList<Device> adminDevicesOf(Json&& answer)
 {
     const char* invalid = "Invalid response format: expected devices list";
-    const Json* list = nullptr;
+    Json* list = nullptr;
     if (answer.is_array()) {
         list = &answer;
     } else if (answer.is_object() && answer.contains("devices")) {
@@ -24,8 +24,11 @@ QList<Device> adminDevicesOf(const Json& answer)
     if (!list || !list->is_array())
         throw MessageFailure(invalid);
     QList<Device> devices;
-    for (const Json& device : *list)
-        devices.append(Device::fromJson(json::requireObject(device)));
+    devices.reserve(qsizetype(list->size()));
+    for (Json& device : *list) {
+        json::requireObject(device);
+        devices.append(Device::fromJson(std::move(device)));
+    }
     return devices;
 }
 

@@ -127,7 +127,9 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
     const HttpResponse response = co_await _get(QStringLiteral("/api/devices"));
     QCoro::Task<QList<Device>> devicesReading = _handleResponse<QList<Device>>(
         response, QStringLiteral("Failed to load devices"),
-        [](const Json& answer) { return _parseListResponse(answer, "devices", &Device::fromJson); });
+        [](Json&& answer) {
+            return _parseListResponse<Device>(std::move(answer), "devices", [](Json&& device) { return Device::fromJson(std::move(device)); });
+        });
     QList<Device> devices = co_await std::move(devicesReading);
     if (!hasText(unitId))
         co_return devices;

@@ -181,6 +181,16 @@ Json objectOr(const Json& object, std::string_view key)
     return optionalObject(object, key).value_or(Json::object());
 }
 
+Json takeObjectOr(Json& object, std::string_view key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return Json::object();
+    if (!it->is_object())
+        failType(*it, "Map<String, dynamic>", key);
+    return std::move(*it);
+}
+
 std::optional<Json> optionalObject(const Json& object, std::string_view key)
 {
     const Json* value = valueOf(object, key);

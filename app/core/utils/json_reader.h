@@ -57,6 +57,8 @@ std::optional<double> optionalNumber(const Json& object, std::string_view key);
 // A JSON object, or an empty object when absent or null.
 Json objectOr(const Json& object, std::string_view key);
 std::optional<Json> optionalObject(const Json& object, std::string_view key);
+// objectOr that moves the value out of object instead of copying it (a null is left there).
+Json takeObjectOr(Json& object, std::string_view key);
 
 // Arrays with typed elements; absent or null gives none.
 std::optional<QStringList> optionalTextList(const Json& object, std::string_view key);
