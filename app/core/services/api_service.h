@@ -228,11 +228,8 @@ QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<R
 template <typename Record, typename Reader>
 QList<Record> ApiService::_parseListResponse(Json&& value, std::string_view key, Reader reader)
 {
-    Json* list = &value;
-    if (value.is_object()) {
-        const auto it = value.find(key);
-        list = it == value.end() ? nullptr : &*it;
-    }
+    // The list lies inside value, which is ours to change.
+    Json* list = value.is_object() ? const_cast<Json*>(json::valueOf(value, key)) : &value;
     if (!list || !list->is_array())
         throw MessageFailure("Invalid response format: " + std::string(key) + " field is not a list");
     QList<Record> records;

@@ -181,24 +181,33 @@ Json objectOr(const Json& object, std::string_view key)
     return optionalObject(object, key).value_or(Json::object());
 }
 
+namespace {
+
+// The object under key, or nullptr when absent or null; any other type is a TypeFailure.
+const Json* objectValueOf(const Json& object, std::string_view key)
+{
+    const Json* value = valueOf(object, key);
+    if (value && !value->is_object())
+        failType(*value, "Map<String, dynamic>", key);
+    return value;
+}
+
+} // namespace
+
 Json takeObjectOr(Json& object, std::string_view key)
 {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
+    const Json* value = objectValueOf(object, key);
+    if (!value)
         return Json::object();
-    if (!it->is_object())
-        failType(*it, "Map<String, dynamic>", key);
-    return std::move(*it);
+    // value lies inside object, which is the caller's to change.
+    return std::move(*const_cast<Json*>(value));
 }
 
 std::optional<Json> optionalObject(const Json& object, std::string_view key)
 {
-    const Json* value = valueOf(object, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_object())
-        failType(*value, "Map<String, dynamic>", key);
-    return *value;
+    if (const Json* value = objectValueOf(object, key))
+        return *value;
+    return std::nullopt;
 }
 
 namespace {
