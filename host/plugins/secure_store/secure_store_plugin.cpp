@@ -1,9 +1,12 @@
 #include "secure_store_plugin.h"
 
 #include "engine/channel_names.h"
+#include "engine/library_function.h"
 #include "engine/method_channel.h"
 
 #include <QCborMap>
+
+#include <exception>
 
 // libsecret's headers use "signals" as a name, which Qt defines as a keyword.
 #undef signals
@@ -12,6 +15,28 @@
 namespace host {
 
 namespace {
+
+// libsecret's functions that this plug-in calls. The library, with GIO beneath it, is loaded
+// on the first call: loading it at start-up held up the first frame by several milliseconds.
+struct LibSecret {
+#define DRAVIKS_LIBSECRET_FUNCTION(name) decltype(&::name) name = engine::libraryFunction<decltype(::name)>(library, #name)
+    QLibrary library{QStringLiteral("secret-1"), 0};
+    DRAVIKS_LIBSECRET_FUNCTION(secret_password_lookup);
+    DRAVIKS_LIBSECRET_FUNCTION(secret_password_lookup_finish);
+    DRAVIKS_LIBSECRET_FUNCTION(secret_password_free);
+    DRAVIKS_LIBSECRET_FUNCTION(secret_password_store);
+    DRAVIKS_LIBSECRET_FUNCTION(secret_password_store_finish);
+    DRAVIKS_LIBSECRET_FUNCTION(secret_password_clear);
+    DRAVIKS_LIBSECRET_FUNCTION(secret_password_clear_finish);
+#undef DRAVIKS_LIBSECRET_FUNCTION
+};
+
+// Throws std::runtime_error when libsecret cannot be loaded; the next call tries again.
+const LibSecret& libSecret()
+{
+    static const LibSecret functions;
+    return functions;
+}
 
 const SecretSchema* schema()
 {
@@ -29,11 +54,15 @@ struct Pending {
     QByteArray key;
 };
 
-void fail(const engine::MethodResult& result, GError* error)
+void unavailable(const engine::MethodResult& result, const char* reason)
 {
     result.error(QString::fromLatin1(engine::channels::errors::kSecureStoreUnavailable),
-                 QStringLiteral("The Secret Service cannot be used: %1")
-                     .arg(QString::fromUtf8(error ? error->message : "unknown error")));
+                 QStringLiteral("The Secret Service cannot be used: %1").arg(QString::fromUtf8(reason)));
+}
+
+void fail(const engine::MethodResult& result, GError* error)
+{
+    unavailable(result, error ? error->message : "unknown error");
     if (error)
         g_error_free(error);
 }
@@ -42,7 +71,7 @@ void readDone(GObject*, GAsyncResult* asyncResult, gpointer data)
 {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GError* error = nullptr;
-    gchar* secret = secret_password_lookup_finish(asyncResult, &error);
+    gchar* secret = libSecret().secret_password_lookup_finish(asyncResult, &error);
     if (error) {
         fail(pending->result, error);
         return;
@@ -52,7 +81,7 @@ void readDone(GObject*, GAsyncResult* asyncResult, gpointer data)
         return;
     }
     const QString value = QString::fromUtf8(secret);
-    secret_password_free(secret);
+    libSecret().secret_password_free(secret);
     pending->result.success(value);
 }
 
@@ -60,7 +89,7 @@ void writeDone(GObject*, GAsyncResult* asyncResult, gpointer data)
 {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GError* error = nullptr;
-    if (!secret_password_store_finish(asyncResult, &error)) {
+    if (!libSecret().secret_password_store_finish(asyncResult, &error)) {
         fail(pending->result, error);
         return;
     }
@@ -71,7 +100,7 @@ void deleteDone(GObject*, GAsyncResult* asyncResult, gpointer data)
 {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GError* error = nullptr;
-    secret_password_clear_finish(asyncResult, &error);
+    libSecret().secret_password_clear_finish(asyncResult, &error);
     // Deleting a key that is not there is no failure.
     if (error) {
         fail(pending->result, error);
@@ -92,9 +121,16 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
                 result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store entry needs a text key"));
                 return;
             }
+            const LibSecret* secret = nullptr;
+            try {
+                secret = &libSecret();
+            } catch (const std::exception& error) {
+                unavailable(result, error.what());
+                return;
+            }
             auto* pending = new Pending{result, key.toString().toUtf8()};
             if (call.method == QLatin1String("read")) {
-                secret_password_lookup(schema(), nullptr, readDone, pending, "key", pending->key.constData(), nullptr);
+                secret->secret_password_lookup(schema(), nullptr, readDone, pending, "key", pending->key.constData(), nullptr);
             } else if (call.method == QLatin1String("write")) {
                 const QCborValue value = args.value(QStringLiteral("value"));
                 if (!value.isString()) {
@@ -103,11 +139,11 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
                     return;
                 }
                 const QByteArray label = "Draviks: " + pending->key;
-                const QByteArray secret = value.toString().toUtf8();
-                secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),
-                                      nullptr, writeDone, pending, "key", pending->key.constData(), nullptr);
+                const QByteArray password = value.toString().toUtf8();
+                secret->secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), password.constData(),
+                                              nullptr, writeDone, pending, "key", pending->key.constData(), nullptr);
             } else if (call.method == QLatin1String("delete")) {
-                secret_password_clear(schema(), nullptr, deleteDone, pending, "key", pending->key.constData(), nullptr);
+                secret->secret_password_clear(schema(), nullptr, deleteDone, pending, "key", pending->key.constData(), nullptr);
             } else {
                 delete pending;
                 result.notImplemented();
