@@ -38,11 +38,23 @@ FocusScope {
         PageFrame {}
     }
 
-    SnackBarHost {}
-    ModalHost {
+    // Nothing is shown above the pages at start-up: these hosts are made after the first
+    // frame, so that it waits for the pages alone.
+    Loader {
+        anchors.fill: parent
+        asynchronous: true
+        source: "SnackBarHost.qml"
+    }
+    Loader {
         id: modals
+        anchors.fill: parent
         z: 5
-        onAllClosed: stack.forceActiveFocus()
+        asynchronous: true
+        source: "ModalHost.qml"
+    }
+    Connections {
+        target: modals.item
+        function onAllClosed() { stack.forceActiveFocus() }
     }
 
     MouseArea {
