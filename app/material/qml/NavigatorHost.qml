@@ -38,8 +38,8 @@ FocusScope {
         PageFrame {}
     }
 
-    // Nothing is shown above the pages at start-up: these hosts are made after the first
-    // frame, so that it waits for the pages alone.
+    // Nothing is shown above the pages at start-up: these hosts are made asynchronously, so
+    // that the first frame waits for the pages alone.
     Loader {
         anchors.fill: parent
         asynchronous: true
