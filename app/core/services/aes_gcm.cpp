@@ -15,20 +15,18 @@ namespace {
 // libcrypto's functions that this file calls. The library is loaded on the first call: only
 // the Wi-Fi credentials need it, and loading it cost start-up several milliseconds.
 struct LibCrypto {
-#define DRAVIKS_LIBCRYPTO_FUNCTION(name) decltype(&::name) name = engine::libraryFunction<decltype(::name)>(library, #name)
     QLibrary library{QStringLiteral("crypto"), 3};
-    DRAVIKS_LIBCRYPTO_FUNCTION(RAND_bytes);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_CIPHER_CTX_new);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_CIPHER_CTX_free);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_CIPHER_CTX_ctrl);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_aes_256_gcm);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_EncryptInit_ex);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_EncryptUpdate);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_EncryptFinal_ex);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_DecryptInit_ex);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_DecryptUpdate);
-    DRAVIKS_LIBCRYPTO_FUNCTION(EVP_DecryptFinal_ex);
-#undef DRAVIKS_LIBCRYPTO_FUNCTION
+    DRAVIKS_LIBRARY_FUNCTION(RAND_bytes);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_CIPHER_CTX_new);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_CIPHER_CTX_free);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_CIPHER_CTX_ctrl);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_aes_256_gcm);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_EncryptInit_ex);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_EncryptUpdate);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_EncryptFinal_ex);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_DecryptInit_ex);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_DecryptUpdate);
+    DRAVIKS_LIBRARY_FUNCTION(EVP_DecryptFinal_ex);
 };
 
 // Throws std::runtime_error when libcrypto cannot be loaded; the next call tries again.

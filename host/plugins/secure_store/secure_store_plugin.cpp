@@ -19,16 +19,14 @@ namespace {
 // libsecret's functions that this plug-in calls. The library, with GIO beneath it, is loaded
 // on the first call: loading it at start-up held up the first frame by several milliseconds.
 struct LibSecret {
-#define DRAVIKS_LIBSECRET_FUNCTION(name) decltype(&::name) name = engine::libraryFunction<decltype(::name)>(library, #name)
     QLibrary library{QStringLiteral("secret-1"), 0};
-    DRAVIKS_LIBSECRET_FUNCTION(secret_password_lookup);
-    DRAVIKS_LIBSECRET_FUNCTION(secret_password_lookup_finish);
-    DRAVIKS_LIBSECRET_FUNCTION(secret_password_free);
-    DRAVIKS_LIBSECRET_FUNCTION(secret_password_store);
-    DRAVIKS_LIBSECRET_FUNCTION(secret_password_store_finish);
-    DRAVIKS_LIBSECRET_FUNCTION(secret_password_clear);
-    DRAVIKS_LIBSECRET_FUNCTION(secret_password_clear_finish);
-#undef DRAVIKS_LIBSECRET_FUNCTION
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_lookup);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_lookup_finish);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_free);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_store);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_store_finish);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_clear);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_clear_finish);
 };
 
 // Throws std::runtime_error when libsecret cannot be loaded; the next call tries again.
