@@ -140,6 +140,54 @@ TEST_F(Devices, ListsAreAcceptedBareOrWrapped)
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getDevices()))) << "a record that does not read fails the list";
 }
 
+// The records are read while the answer is parsed; the outcome must be that of reading the
+// whole answer first: its syntax, then the list, then the records in order.
+struct ListAnswer {
+    const char* body;
+    const char* ids;     // the devices read, comma-separated; nullptr: the list fails
+    const char* failure; // the failure's text
+};
+
+const ListAnswer kListAnswers[] = {
+    {R"([])", "", nullptr},
+    {R"({"devices":[]})", "", nullptr},
+    {R"({"rooms":[{"_id":"r1"}],"devices":[{"_id":"d1","status":{"gangs":[{"name":"A"}]}}],"more":[[{"_id":"x"}]]})", "d1",
+     nullptr},
+    {R"({"devices":7,"devices":[{"_id":"d2"}]})", "d2", nullptr},
+    {R"({"devices":[{"_id":"d1"}],"devices":[{"_id":"d2"},{"_id":"d3"}]})", "d2,d3", nullptr},
+    {R"({"devices":[{"status":5}],"devices":[{"_id":"d2"}]})", "d2", nullptr},
+    {R"({"devices":[{"_id":"d1"}],"devices":null})", nullptr, "Exception: Invalid response format: devices field is not a list"},
+    {R"({"devices":{"_id":"d1"}})", nullptr, "Exception: Invalid response format: devices field is not a list"},
+    {R"({"list":[{"_id":"d1"}]})", nullptr, "Exception: Invalid response format: devices field is not a list"},
+    {R"(null)", nullptr, "Exception: Invalid response format: devices field is not a list"},
+    {R"([{"_id":"d1"},[{"_id":"d2"}]])", nullptr, "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"({"devices":[null]})", nullptr, "type 'Null' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"([{"name":7},{"status":5}])", nullptr, "type 'int' is not a subtype of type 'String' of 'name'"},
+    {R"([{"status":5},{"name":7}])", nullptr, "type 'int' is not a subtype of type 'String' of 'status'"},
+    // A fault of the text wins over a record that does not read before it.
+    {R"([{"name":7},{"_id":"d2"})", nullptr, "FormatException: Unexpected end of input (at character 25)"},
+    {R"({"devices":[{"name":7}],"devices":[{"_id":"d2"}],})", nullptr, "FormatException: Unexpected character (at character 50)"},
+    {R"({"devices":[{"name":7}]} x)", nullptr, "FormatException: Unexpected character (at character 26)"},
+};
+
+class DeviceListAnswers : public Devices, public ::testing::WithParamInterface<ListAnswer> {};
+
+TEST_P(DeviceListAnswers, ReadAsTheWholeAnswerWould)
+{
+    const ListAnswer& answer = GetParam();
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, answer.body));
+    if (!answer.ids) {
+        EXPECT_EQ(textOf(failureOf(api->getDevices())), answer.failure);
+        return;
+    }
+    QStringList ids;
+    for (const Device& device : run(api->getDevices()))
+        ids.append(device.id);
+    EXPECT_EQ(ids.join(u','), qs(answer.ids));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeviceListAnswers, ::testing::ValuesIn(kListAnswers));
+
 TEST_F(Devices, ADeviceListForAUnitHoldsOnlyTheDevicesOfItsRooms)
 {
     server.respond("GET", "/api/devices",

@@ -9,6 +9,8 @@
 #include "core/services/answer_reader.h"
 #include "core/services/http_response.h"
 #include "core/utils/failure.h"
+#include "core/utils/json_list_stream.h"
+#include "core/utils/json_parse.h"
 #include "core/utils/json_reader.h"
 #include "platform/connectivity.h"
 
@@ -27,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 
 class QNetworkAccessManager;
 
@@ -127,10 +130,11 @@ public:
                                              std::optional<QDateTime> expectedInstallationDate = std::nullopt);
 
 private:
-    // The list under key of an object, or a bare list; each element read as a record, handed
-    // to reader as an rvalue so that a reader may take its parts over instead of copying them.
+    // The list under key of an object, or a bare list, read from the answer's text as it is
+    // parsed; each element read as a record, handed to reader as an rvalue so that a reader may
+    // take its parts over instead of copying them.
     template <typename Record, typename Reader>
-    static QList<Record> _parseListResponse(Json&& value, std::string_view key, Reader reader);
+    static QList<Record> _parseListResponse(std::string_view text, std::string_view key, Reader reader);
 
     static HttpHeaders _buildHeaders();
     // The bearer headers for a request to baseUrl.
@@ -181,6 +185,11 @@ private:
     static QCoro::Task<Result> _handleResponse(HttpResponse response, QString errorText,
                                                std::function<Result(Json&&)> parser,
                                                CustomErrorHandlers customErrorHandlers = {});
+    // _handleResponse for a reader of the body's text, decoded by its character set as UTF-8.
+    template <typename Result>
+    static QCoro::Task<Result> _handleResponseText(HttpResponse response, QString errorText,
+                                                   std::function<Result(std::string_view)> reader,
+                                                   CustomErrorHandlers customErrorHandlers = {});
     // parser on the body decoded as JSON, whatever the status; off the UI thread when large.
     template <typename Result>
     static QCoro::Task<Result> _readJson(HttpResponse response, std::function<Result(Json&&)> parser);
@@ -208,13 +217,25 @@ QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString e
                                                std::function<Result(Json&&)> parser,
                                                CustomErrorHandlers customErrorHandlers)
 {
+    return _handleResponseText<Result>(
+        std::move(response), std::move(errorText),
+        [parser = std::move(parser)](std::string_view text) { return parser(parseJson(text)); },
+        std::move(customErrorHandlers));
+}
+
+template <typename Result>
+QCoro::Task<Result> ApiService::_handleResponseText(HttpResponse response, QString errorText,
+                                                   std::function<Result(std::string_view)> reader,
+                                                   CustomErrorHandlers customErrorHandlers)
+{
     // Here, on the UI thread: the refusal is written to the debug log, which lives there.
     if (response.status == 401)
         _failAuthentication();
-    return readAnswer<Result>(std::move(response), [errorText = std::move(errorText), parser = std::move(parser),
+    return readAnswer<Result>(std::move(response), [errorText = std::move(errorText), reader = std::move(reader),
                                                     handlers = std::move(customErrorHandlers)](const HttpResponse& answer) {
         _checkStatus(answer, errorText, handlers);
-        return parser(_bodyJson(answer));
+        const QByteArray text = answer.bodyUtf8();
+        return reader(std::string_view(text.constData(), std::size_t(text.size())));
     });
 }
 
@@ -226,18 +247,12 @@ QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<R
 }
 
 template <typename Record, typename Reader>
-QList<Record> ApiService::_parseListResponse(Json&& value, std::string_view key, Reader reader)
+QList<Record> ApiService::_parseListResponse(std::string_view text, std::string_view key, Reader reader)
 {
-    // The list lies inside value, which is ours to change.
-    Json* list = value.is_object() ? const_cast<Json*>(json::valueOf(value, key)) : &value;
-    if (!list || !list->is_array())
-        throw MessageFailure("Invalid response format: " + std::string(key) + " field is not a list");
     QList<Record> records;
-    records.reserve(qsizetype(list->size()));
-    for (Json& element : *list) {
-        json::requireObject(element);
-        records.append(reader(std::move(element)));
-    }
+    json::streamListAnswer(
+        text, key, [&records] { records.clear(); },
+        [&records, &reader](Json&& record) { records.append(reader(std::move(record))); });
     return records;
 }
 

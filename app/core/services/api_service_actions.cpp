@@ -104,9 +104,9 @@ ApiService::QueryParams exportQuery(const std::optional<QString>& start, const s
 QCoro::Task<QList<Reminder>> ApiService::getReminders()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/reminders"));
-    QCoro::Task<QList<Reminder>> remindersReading = _handleResponse<QList<Reminder>>(
+    QCoro::Task<QList<Reminder>> remindersReading = _handleResponseText<QList<Reminder>>(
         response, QStringLiteral("Failed to load reminders"),
-        [](Json&& answer) { return _parseListResponse<Reminder>(std::move(answer), "reminders", &Reminder::fromJson); });
+        [](std::string_view answer) { return _parseListResponse<Reminder>(answer, "reminders", &Reminder::fromJson); });
     QList<Reminder> reminders = co_await std::move(remindersReading);
     co_return reminders;
 }
@@ -133,9 +133,9 @@ QCoro::Task<bool> ApiService::deleteReminder(QString reminderId)
 QCoro::Task<QList<Automation>> ApiService::getAutomations()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/automations"));
-    QCoro::Task<QList<Automation>> automationsReading = _handleResponse<QList<Automation>>(
+    QCoro::Task<QList<Automation>> automationsReading = _handleResponseText<QList<Automation>>(
         response, QStringLiteral("Failed to load automations"),
-        [](Json&& answer) { return _parseListResponse<Automation>(std::move(answer), "automations", &Automation::fromJson); });
+        [](std::string_view answer) { return _parseListResponse<Automation>(answer, "automations", &Automation::fromJson); });
     QList<Automation> automations = co_await std::move(automationsReading);
     co_return automations;
 }

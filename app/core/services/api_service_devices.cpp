@@ -125,10 +125,10 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
 {
     QPointer<ApiService> self(this);
     const HttpResponse response = co_await _get(QStringLiteral("/api/devices"));
-    QCoro::Task<QList<Device>> devicesReading = _handleResponse<QList<Device>>(
+    QCoro::Task<QList<Device>> devicesReading = _handleResponseText<QList<Device>>(
         response, QStringLiteral("Failed to load devices"),
-        [](Json&& answer) {
-            return _parseListResponse<Device>(std::move(answer), "devices", [](Json&& device) { return Device::fromJson(std::move(device)); });
+        [](std::string_view answer) {
+            return _parseListResponse<Device>(answer, "devices", [](Json&& device) { return Device::fromJson(std::move(device)); });
         });
     QList<Device> devices = co_await std::move(devicesReading);
     if (!hasText(unitId))

@@ -40,11 +40,13 @@ void checkNesting(std::string_view text)
 
 } // namespace
 
-nlohmann::ordered_json parseJson(std::string_view text)
+nlohmann::ordered_json parseJson(std::string_view text) { return parseJson(text, nullptr); }
+
+nlohmann::ordered_json parseJson(std::string_view text, const nlohmann::ordered_json::parser_callback_t& onEvent)
 {
     checkNesting(text);
     try {
-        return nlohmann::ordered_json::parse(text.begin(), text.end());
+        return nlohmann::ordered_json::parse(text.begin(), text.end(), onEvent);
     } catch (const nlohmann::ordered_json::parse_error& error) {
         // error.byte is 1-based; past the end means the text stopped too early.
         if (error.byte > text.size())
