@@ -163,6 +163,7 @@ const ListAnswer kListAnswers[] = {
     {R"([{"_id":"d1"},[{"_id":"d2"}]])", nullptr, "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
     {R"({"devices":[null]})", nullptr, "type 'Null' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
     {R"([{"name":7},{"status":5}])", nullptr, "type 'int' is not a subtype of type 'String' of 'name'"},
+    {R"([{"name":7},{"_id":"d2","status":{"gangs":[{"name":"A"}]}}])", nullptr, "type 'int' is not a subtype of type 'String' of 'name'"},
     {R"([{"status":5},{"name":7}])", nullptr, "type 'int' is not a subtype of type 'String' of 'status'"},
     // A fault of the text wins over a record that does not read before it.
     {R"([{"name":7},{"_id":"d2"})", nullptr, "FormatException: Unexpected end of input (at character 25)"},
