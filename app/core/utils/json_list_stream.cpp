@@ -6,47 +6,47 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace core::json {
 namespace {
 
-using Event = Json::parse_event_t;
-
-// The parser's callback: depth 0 is the answer itself, 1 its keys and elements, and so on.
-class ListStream {
+// The parser's events for the whole answer; a tree is built only for the list's elements, one
+// at a time. Depths count the containers around a value: 0 is the answer itself, 1 its keys
+// and elements, and so on.
+class ListReader {
 public:
-    ListStream(std::string_view key, const std::function<void()>& restart,
+    ListReader(std::string_view key, const std::function<void()>& restart,
                const std::function<void(Json&&)>& readRecord)
         : key_(key), restart_(restart), readRecord_(readRecord)
     {
     }
 
-    // Whether the parser keeps what it just read in the tree.
-    bool onEvent(int depth, Event event, Json& parsed)
+    bool null() { return value(Json(nullptr)); }
+    bool boolean(bool flag) { return value(Json(flag)); }
+    bool number_integer(Json::number_integer_t number) { return value(Json(number)); }
+    bool number_unsigned(Json::number_unsigned_t number) { return value(Json(number)); }
+    bool number_float(Json::number_float_t number, const Json::string_t&) { return value(Json(number)); }
+    bool string(Json::string_t& text) { return value(Json(text)); }
+    bool binary(Json::binary_t& bytes) { return value(Json(std::move(bytes))); }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(Json::string_t& name)
     {
-        if (depth == 0) {
-            if (event == Event::array_start)
-                beginList(1);
-            return true;
-        }
-        if (depth == 1 && listDepth_ != 1)
-            onAnswerField(event, parsed);
-        if (depth != listDepth_ || !inList_)
-            return true;
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start:
-            // Nothing is built for an element that would not be read.
-            return !failure_;
-        case Event::object_end:
-        case Event::array_end:
-        case Event::value:
-            takeElement(std::move(parsed));
-            return false;
-        case Event::key:
-            return true;
-        }
+        if (!building_.empty())
+            slot_ = &(*building_.back())[name];
+        else if (depth_ == 1 && answerIsObject_)
+            atKey_ = name == key_;
         return true;
+    }
+
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& failure)
+    {
+        throw failure;
     }
 
     // Raises what the answer held back until the whole text was known to be JSON.
@@ -59,28 +59,74 @@ public:
     }
 
 private:
-    // An event of the answer object's own fields.
-    void onAnswerField(Event event, const Json& parsed)
+    bool value(Json&& value)
     {
-        switch (event) {
-        case Event::key:
-            atKey_ = parsed.get_ref<const Json::string_t&>() == key_;
-            return;
-        case Event::array_start:
-            if (atKey_)
-                beginList(2);
-            return;
-        case Event::array_end:
-            inList_ = false;
-            return;
-        case Event::object_start:
-        case Event::value:
-            if (atKey_)
-                listFound_ = false;
-            return;
-        case Event::object_end:
-            return;
+        if (!building_.empty())
+            place(std::move(value));
+        else if (isElement())
+            takeElement(std::move(value));
+        else
+            onAnswerValue(false);
+        return true;
+    }
+
+    bool open(Json::value_t type)
+    {
+        if (!building_.empty()) {
+            building_.push_back(&place(Json(type)));
+        } else if (isElement()) {
+            // Nothing is built for an element that would not be read.
+            if (!failure_) {
+                element_ = Json(type);
+                building_.push_back(&element_);
+            }
+        } else if (depth_ == 0) {
+            answerIsObject_ = type == Json::value_t::object;
+            if (!answerIsObject_)
+                beginList(1);
+        } else {
+            onAnswerValue(type == Json::value_t::array);
         }
+        ++depth_;
+        return true;
+    }
+
+    bool close()
+    {
+        --depth_;
+        if (!building_.empty()) {
+            building_.pop_back();
+            if (building_.empty())
+                takeElement(std::move(element_));
+        } else if (inList_ && depth_ == listDepth_ - 1) {
+            inList_ = false;
+        }
+        return true;
+    }
+
+    bool isElement() const { return inList_ && depth_ == listDepth_; }
+
+    // A value of the answer's own, outside the list's elements.
+    void onAnswerValue(bool isArray)
+    {
+        if (depth_ != 1 || !answerIsObject_ || !atKey_)
+            return;
+        if (isArray)
+            beginList(2);
+        else
+            listFound_ = false;
+    }
+
+    // Puts value into the container being built, and returns it there.
+    Json& place(Json&& value)
+    {
+        Json& container = *building_.back();
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return container.back();
+        }
+        *slot_ = std::move(value);
+        return *slot_;
     }
 
     void beginList(int depth)
@@ -107,10 +153,17 @@ private:
     std::string_view key_;
     const std::function<void()>& restart_;
     const std::function<void(Json&&)>& readRecord_;
+    int depth_ = 0;
+    bool answerIsObject_ = false;
+    bool atKey_ = false;
     int listDepth_ = -1;
     bool inList_ = false;
     bool listFound_ = false;
-    bool atKey_ = false;
+    // The element being built and its open containers, innermost last.
+    Json element_;
+    std::vector<Json*> building_;
+    // Where the value after an object's key goes.
+    Json* slot_ = nullptr;
     // The first record that did not read; the ones after it are not read.
     std::exception_ptr failure_;
 };
@@ -120,9 +173,9 @@ private:
 void streamListAnswer(std::string_view text, std::string_view key, const std::function<void()>& restart,
                       const std::function<void(Json&&)>& readRecord)
 {
-    ListStream stream(key, restart, readRecord);
-    parseJson(text, [&stream](int depth, Event event, Json& parsed) { return stream.onEvent(depth, event, parsed); });
-    stream.finish();
+    ListReader reader(key, restart, readRecord);
+    parseChecked(text, [&] { Json::sax_parse(text.begin(), text.end(), &reader); });
+    reader.finish();
 }
 
 } // namespace core::json

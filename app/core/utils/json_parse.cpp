@@ -40,13 +40,18 @@ void checkNesting(std::string_view text)
 
 } // namespace
 
-nlohmann::ordered_json parseJson(std::string_view text) { return parseJson(text, nullptr); }
+nlohmann::ordered_json parseJson(std::string_view text)
+{
+    nlohmann::ordered_json value;
+    parseChecked(text, [&] { value = nlohmann::ordered_json::parse(text.begin(), text.end()); });
+    return value;
+}
 
-nlohmann::ordered_json parseJson(std::string_view text, const nlohmann::ordered_json::parser_callback_t& onEvent)
+void parseChecked(std::string_view text, const std::function<void()>& parse)
 {
     checkNesting(text);
     try {
-        return nlohmann::ordered_json::parse(text.begin(), text.end(), onEvent);
+        parse();
     } catch (const nlohmann::ordered_json::parse_error& error) {
         // error.byte is 1-based; past the end means the text stopped too early.
         if (error.byte > text.size())

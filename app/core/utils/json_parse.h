@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string_view>
 
 namespace core {
@@ -9,8 +10,8 @@ namespace core {
 // Parses a JSON text, keeping the key order of objects. A text that is not JSON (or nests
 // deeper than any answer of ours would) raises FormatFailure with a short description.
 nlohmann::ordered_json parseJson(std::string_view text);
-// parseJson that shows every value to onEvent as the parser reads it (nlohmann's parser
-// callback): onEvent may take a finished value over and leave it out of the tree.
-nlohmann::ordered_json parseJson(std::string_view text, const nlohmann::ordered_json::parser_callback_t& onEvent);
+// Runs parse, a parse of text that raises nlohmann's failures (a SAX parse, say), with the
+// checks of parseJson and its FormatFailure for a text that is not JSON.
+void parseChecked(std::string_view text, const std::function<void()>& parse);
 
 } // namespace core
