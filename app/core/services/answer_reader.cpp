@@ -11,12 +11,12 @@
 
 namespace core {
 
-QCoro::Task<> runOffThread(std::function<void()> work)
+QCoro::Task<> runOffThread(std::function<void()> work, PoolHeap heap)
 {
     auto promise = std::make_shared<QPromise<std::exception_ptr>>();
     QFuture<std::exception_ptr> done = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+    QThreadPool::globalInstance()->start([promise, work = std::move(work), heap] {
         std::exception_ptr failure;
         try {
             work();
@@ -25,10 +25,9 @@ QCoro::Task<> runOffThread(std::function<void()> work)
         }
         promise->addResult(failure);
         promise->finish();
-        // The work read a large answer into a tree that is gone now; its pages would stay
-        // with this pool thread's heap for good, as the program's memory, without this. The
-        // result is handed over first: the caller goes on meanwhile.
-        malloc_trim(0);
+        // The result is handed over first: the caller goes on meanwhile.
+        if (heap == PoolHeap::giveBack)
+            malloc_trim(0);
     });
     const std::exception_ptr failure = co_await done;
     if (failure)

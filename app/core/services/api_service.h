@@ -188,7 +188,7 @@ private:
     // _handleResponse for a reader of the body's text, decoded by its character set as UTF-8.
     template <typename Result>
     static QCoro::Task<Result> _handleResponseText(HttpResponse response, QString errorText,
-                                                   std::function<Result(std::string_view)> reader,
+                                                   std::function<Result(std::string_view)> reader, PoolHeap heap,
                                                    CustomErrorHandlers customErrorHandlers = {});
     // parser on the body decoded as JSON, whatever the status; off the UI thread when large.
     template <typename Result>
@@ -219,13 +219,13 @@ QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString e
 {
     return _handleResponseText<Result>(
         std::move(response), std::move(errorText),
-        [parser = std::move(parser)](std::string_view text) { return parser(parseJson(text)); },
+        [parser = std::move(parser)](std::string_view text) { return parser(parseJson(text)); }, PoolHeap::giveBack,
         std::move(customErrorHandlers));
 }
 
 template <typename Result>
 QCoro::Task<Result> ApiService::_handleResponseText(HttpResponse response, QString errorText,
-                                                   std::function<Result(std::string_view)> reader,
+                                                   std::function<Result(std::string_view)> reader, PoolHeap heap,
                                                    CustomErrorHandlers customErrorHandlers)
 {
     // Here, on the UI thread: the refusal is written to the debug log, which lives there.
@@ -236,7 +236,7 @@ QCoro::Task<Result> ApiService::_handleResponseText(HttpResponse response, QStri
         _checkStatus(answer, errorText, handlers);
         const QByteArray text = answer.bodyUtf8();
         return reader(std::string_view(text.constData(), std::size_t(text.size())));
-    });
+    }, heap);
 }
 
 template <typename Result>

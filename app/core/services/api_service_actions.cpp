@@ -106,7 +106,8 @@ QCoro::Task<QList<Reminder>> ApiService::getReminders()
     const HttpResponse response = co_await _get(QStringLiteral("/api/reminders"));
     QCoro::Task<QList<Reminder>> remindersReading = _handleResponseText<QList<Reminder>>(
         response, QStringLiteral("Failed to load reminders"),
-        [](std::string_view answer) { return _parseListResponse<Reminder>(answer, "reminders", &Reminder::fromJson); });
+        [](std::string_view answer) { return _parseListResponse<Reminder>(answer, "reminders", &Reminder::fromJson); },
+        PoolHeap::keep);
     QList<Reminder> reminders = co_await std::move(remindersReading);
     co_return reminders;
 }
@@ -135,7 +136,8 @@ QCoro::Task<QList<Automation>> ApiService::getAutomations()
     const HttpResponse response = co_await _get(QStringLiteral("/api/automations"));
     QCoro::Task<QList<Automation>> automationsReading = _handleResponseText<QList<Automation>>(
         response, QStringLiteral("Failed to load automations"),
-        [](std::string_view answer) { return _parseListResponse<Automation>(answer, "automations", &Automation::fromJson); });
+        [](std::string_view answer) { return _parseListResponse<Automation>(answer, "automations", &Automation::fromJson); },
+        PoolHeap::keep);
     QList<Automation> automations = co_await std::move(automationsReading);
     co_return automations;
 }

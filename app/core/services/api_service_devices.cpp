@@ -129,7 +129,8 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
         response, QStringLiteral("Failed to load devices"),
         [](std::string_view answer) {
             return _parseListResponse<Device>(answer, "devices", [](Json&& device) { return Device::fromJson(std::move(device)); });
-        });
+        },
+        PoolHeap::keep);
     QList<Device> devices = co_await std::move(devicesReading);
     if (!hasText(unitId))
         co_return devices;
