@@ -69,9 +69,12 @@ GattLink::GattLink(const QBluetoothDeviceInfo& device, QObject* parent)
             discovering_.insert(service);
             watch(service);
         }
-        // Asked only once every service object is watched: details may arrive at once.
+        // Asked only once every service object is watched: details may arrive at once. Without
+        // values: BlueZ would read every readable characteristic, and a device answers requests
+        // through reads (the identifier, the session and configuration replies) that it must
+        // see only when the application asks.
         for (QLowEnergyService* service : services_)
-            service->discoverDetails();
+            service->discoverDetails(QLowEnergyService::SkipValueDiscovery);
         if (discovering_.isEmpty())
             serviceSettled(nullptr);
     });

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-// The simulated device's own reading and writing of Protocol Buffers fields, kept apart from
+// The device's own reading and writing of Protocol Buffers fields, kept apart from
 // the client's code so that the two check each other.
-namespace testsupport::wire {
+namespace devicesim::wire {
 
 struct Field {
     std::uint64_t number = 0; // a varint's value
@@ -24,4 +24,4 @@ QByteArray varintField(int number, std::uint64_t value);
 // Key, length and bytes.
 QByteArray bytesField(int number, const QByteArray& value);
 
-} // namespace testsupport::wire
+} // namespace devicesim::wire

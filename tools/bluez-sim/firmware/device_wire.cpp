@@ -1,6 +1,6 @@
 #include "device_wire.h"
 
-namespace testsupport::wire {
+namespace devicesim::wire {
 
 namespace {
 
@@ -73,4 +73,4 @@ QByteArray bytesField(int number, const QByteArray& value)
     return out;
 }
 
-} // namespace testsupport::wire
+} // namespace devicesim::wire
