@@ -1,4 +1,5 @@
 #include "dashboard_fixture.h"
+#include "quick_items.h"
 
 #include "core/providers/unit_provider.h"
 #include "core/services/api_service.h"
@@ -504,3 +505,33 @@ TEST_F(DashboardTest, TheDetailsPageShowsTheHazardousBandWithFiveRecommendations
 }
 
 } // namespace
+
+TEST_F(DashboardTest, ScrollingAThousandRoomsToTheEndAndBackKeepsMemoryFlat)
+{
+    std::string rooms = "[";
+    std::string devices = "[";
+    for (int i = 0; i < 1000; ++i) {
+        const std::string id = std::to_string(i);
+        rooms += std::string(i ? "," : "") + R"({"id":"r)" + id + R"(","name":"Room )" + id + R"("})";
+        devices += std::string(i ? "," : "") + R"({"id":"s)" + id + R"(","name":"Switch )" + id + R"(","type":"orvane","room_id":"r)" + id
+                   + R"(","is_connected":true,"status":{"gangs":[{"name":"Light","state":"on","connected_to":"light"}]}},)"
+                   + R"({"id":"a)" + id + R"(","name":"Air )" + id + R"(","type":"nimbrel","room_id":"r)" + id
+                   + R"(","status":{"is_connected":true,"sensor_data":{"temperature":21.5,"humidity":40,"air_quality":30}}})";
+    }
+    serveUnits("[]");
+    serveRooms(rooms + "]");
+    serveDevices(devices + "]");
+    ASSERT_TRUE(openDashboard());
+    QQuickItem* list = waitFor("dashboard.list");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor("dashboard.room.r0"));
+
+    // The first pass makes what every card shares (glyphs, shaders, pooled delegates).
+    ASSERT_TRUE(testsupport::scrollToEnd(list));
+    EXPECT_TRUE(find("dashboard.room.r999"));
+    const qint64 before = testsupport::residentBytes();
+    ASSERT_TRUE(testsupport::scrollToEnd(list));
+    ASSERT_TRUE(testsupport::scrollToEnd(list));
+    const qint64 grown = testsupport::residentBytes() - before;
+    EXPECT_LT(grown, 32 * 1024 * 1024) << "grew by " << grown / 1024 << " KiB";
+}

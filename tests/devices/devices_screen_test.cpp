@@ -1,4 +1,5 @@
 #include "devices_fixture.h"
+#include "quick_items.h"
 
 #include "core/models/unit.h"
 #include "core/providers/unit_provider.h"
@@ -198,6 +199,17 @@ TEST_F(DevicesScreenTest, WithNeitherRoomsNorDevicesTheEmptyStateShowsAlone)
     ASSERT_TRUE(waitUntil([&] { return state->body() == QStringLiteral("list"); }));
     EXPECT_TRUE(waitFor("devices.chip.all"));
     EXPECT_TRUE(state->roomChips().isEmpty());
+}
+
+TEST_F(DevicesScreenTest, OnceTheListHasSettledTheWindowDrawsNoFrame)
+{
+    ASSERT_TRUE(openWithDemoDevices());
+    QQuickItem* list = waitFor("devices.list");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(testsupport::waitUntilStill(waitFor("deviceCard.switch")));
+    // Fades and page transitions are over well within this.
+    QTest::qWait(500);
+    EXPECT_EQ(testsupport::framesDrawnWithin(list, 1000), 0);
 }
 
 TEST_F(DevicesScreenTest, TheAddButtonOpensAddingADeviceAndReloadsAfter)

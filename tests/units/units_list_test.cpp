@@ -1,4 +1,5 @@
 #include "units_fixture.h"
+#include "quick_items.h"
 
 #include "core/providers/unit_provider.h"
 #include "core/services/api_service.h"
@@ -401,3 +402,25 @@ TEST_F(UnitsListTest, ARentalPropertysEntriesOpenItsShowcasePages)
 }
 
 } // namespace
+
+TEST_F(UnitsListTest, ScrollingALongListToTheEndAndBackKeepsMemoryFlat)
+{
+    std::vector<UnitJson> many;
+    for (int i = 0; i < 500; ++i)
+        many.emplace_back("u" + std::to_string(i), "Unit " + std::to_string(i), i % 3 ? "home" : "airbnb", i == 0,
+                          i % 7, i % 11, i % 2 ? "12 Elm St" : "");
+    serveUnits(many);
+    ASSERT_TRUE(openUnits());
+    QQuickItem* list = waitFor(QStringLiteral("units.list"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor(QStringLiteral("unitCard.0")));
+
+    // The first pass makes what every card shares (glyphs, shaders, pooled delegates).
+    ASSERT_TRUE(testsupport::scrollToEnd(list));
+    EXPECT_TRUE(find(QStringLiteral("unitCard.499")));
+    const qint64 before = testsupport::residentBytes();
+    ASSERT_TRUE(testsupport::scrollToEnd(list));
+    ASSERT_TRUE(testsupport::scrollToEnd(list));
+    const qint64 grown = testsupport::residentBytes() - before;
+    EXPECT_LT(grown, 32 * 1024 * 1024) << "grew by " << grown / 1024 << " KiB";
+}

@@ -107,7 +107,7 @@ Item {
 
     Component {
         id: pagesView
-        ListView {
+        ModelList {
             id: pages
             objectName: "adminDevices.pages"
             orientation: ListView.Horizontal
@@ -139,7 +139,7 @@ Item {
                 width: pages.width
                 height: pages.height
 
-                ListView {
+                ModelList {
                     id: list
                     objectName: "adminDevices.page." + page.index
                     ScrollBar.vertical: ScrollBar {}

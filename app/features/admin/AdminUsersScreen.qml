@@ -74,7 +74,7 @@ Item {
     Component {
         id: listView
         Item {
-            ListView {
+            ModelList {
                 id: list
                 objectName: "adminUsers.list"
                 ScrollBar.vertical: ScrollBar {}

@@ -162,7 +162,7 @@ Item {
 
     Component {
         id: devicesView
-        ListView {
+        ModelList {
             id: list
             objectName: "softRegister.devices"
             clip: true

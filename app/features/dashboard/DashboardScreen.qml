@@ -110,7 +110,7 @@ Item {
             readonly property bool scrolled: list.contentY > -list.topMargin
             onRefresh: () => dashboardState.loadData()
 
-            ListView {
+            ModelList {
                 id: list
                 objectName: "dashboard.list"
                 ScrollBar.vertical: ScrollBar {}

@@ -131,7 +131,7 @@ Item {
         id: listView
         ExpressiveRefreshIndicator {
             onRefresh: () => tabState.loadData()
-            ListView {
+            ModelList {
                 id: list
                 objectName: "devices.list"
                 ScrollBar.vertical: ScrollBar {}

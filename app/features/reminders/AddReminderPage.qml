@@ -106,7 +106,7 @@ Item {
                 color: "transparent"
                 border.width: 1
                 border.color: Theme.outlineVariant
-                ListView {
+                ModelList {
                     id: deviceList
                     ScrollBar.vertical: ScrollBar {}
                     anchors.fill: parent

@@ -133,7 +133,7 @@ Item {
     Component {
         id: reminderList
         Item {
-            ListView {
+            ModelList {
                 id: reminderListView
                 objectName: "reminders.list"
                 ScrollBar.vertical: ScrollBar {}
@@ -182,7 +182,7 @@ Item {
     Component {
         id: automationList
         Item {
-            ListView {
+            ModelList {
                 id: automationListView
                 objectName: "automations.list"
                 ScrollBar.vertical: ScrollBar {}

@@ -17,7 +17,7 @@ Item {
     signal setDefault(string unitId)
     signal createUnit()
 
-    ListView {
+    ModelList {
         id: list
         objectName: "units.list"
         ScrollBar.vertical: ScrollBar {}

@@ -1,6 +1,8 @@
 #include "quick_items.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <algorithm>
@@ -54,6 +56,51 @@ bool waitUntilStill(QQuickItem* target)
         last = now;
     }
     return !item.isNull();
+}
+
+bool scrollToEnd(QQuickItem* target)
+{
+    const QPointer<QQuickItem> flickable(target);
+    if (!flickable)
+        return false;
+    const qreal origin = flickable->property("originY").toReal() - flickable->property("topMargin").toReal();
+    flickable->setProperty("contentY", origin);
+    QTest::qWait(20);
+    // A ListView's content height is an estimate until its last delegates exist, so the end
+    // is asked of the view after every step.
+    for (int step = 0; step < 100000 && flickable && !flickable->property("atYEnd").toBool(); ++step) {
+        const qreal end = flickable->property("originY").toReal() + flickable->property("contentHeight").toReal()
+                          + flickable->property("bottomMargin").toReal() - flickable->height();
+        const qreal next = std::min(flickable->property("contentY").toReal() + flickable->height(), end);
+        flickable->setProperty("contentY", next);
+        QTest::qWait(16);
+    }
+    return flickable && flickable->property("atYEnd").toBool();
+}
+
+int framesDrawnWithin(QQuickItem* item, int milliseconds)
+{
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window)
+        return 0;
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+    QTest::qWait(milliseconds);
+    QObject::disconnect(counting);
+    return frames;
+}
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
 }
 
 } // namespace testsupport

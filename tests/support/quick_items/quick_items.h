@@ -16,4 +16,15 @@ void scrollIntoView(QQuickItem* item);
 // rising sheets. False when the item went away meanwhile.
 bool waitUntilStill(QQuickItem* item);
 
+// Scrolls a vertical Flickable (a ListView) from its top to its end a page at a time, waiting
+// a frame per page so that each page's delegates are made and drawn, as a user's scroll does.
+// False when it did not reach the end.
+bool scrollToEnd(QQuickItem* flickable);
+
+// How many frames the item's window draws over the next milliseconds.
+int framesDrawnWithin(QQuickItem* item, int milliseconds);
+
+// The bytes of this process's memory that are resident now.
+qint64 residentBytes();
+
 } // namespace testsupport
