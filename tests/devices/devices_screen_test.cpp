@@ -10,6 +10,7 @@
 #include "material/theme/theme.h"
 
 #include <QCborArray>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -180,8 +181,8 @@ TEST_F(DevicesScreenTest, AReloadKeepsTheFilterOfARoomThatIsGone)
     state->loadData();
     ASSERT_TRUE(waitUntil([&] { return !state->loading(); }));
     EXPECT_FALSE(state->allChipSelected());
-    for (const QVariant& chip : state->roomChips())
-        EXPECT_FALSE(chip.toMap().value("selected").toBool());
+    for (int row = 0; row < state->roomChips()->count(); ++row)
+        EXPECT_FALSE(state->roomChips()->rowAt(row).value("selected").toBool());
     EXPECT_EQ(cardIds(*state), QStringList{"purifier"});
 }
 
@@ -198,7 +199,69 @@ TEST_F(DevicesScreenTest, WithNeitherRoomsNorDevicesTheEmptyStateShowsAlone)
     state->loadData();
     ASSERT_TRUE(waitUntil([&] { return state->body() == QStringLiteral("list"); }));
     EXPECT_TRUE(waitFor("devices.chip.all"));
-    EXPECT_TRUE(state->roomChips().isEmpty());
+    EXPECT_EQ(state->roomChips()->count(), 0);
+}
+
+TEST_F(DevicesScreenTest, RecordsSharingAnIdMakeOneCardWithTheLaterRecordsState)
+{
+    serveRooms(R"([{"id":"r1","name":"Old Name"},{"id":"r2","name":"Kitchen"},{"id":"r1","name":"Hall"}])");
+    serveDevices(R"([
+      {"id":"twin","name":"First Twin","type":"orvane","is_connected":true,"room_id":"r1",
+       "status":{"gangs":[{"name":"Light","state":"on"},{"name":"Lamp","state":"on"}]}},
+      {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"r2"},
+      {"id":"twin","name":"Second Twin","type":"orvane","is_connected":true,"room_id":"r1",
+       "status":{"gangs":[{"name":"Light","state":"off"},{"name":"Lamp","state":"on"}]}}
+    ])");
+    answerPost("/api/devices/twin/gang/0/toggle", 200);
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(cardIds(*state), (QStringList{"lamp", "twin"}));
+    EXPECT_EQ(cardOf(*state, "twin").value("name"), QStringLiteral("Second Twin"));
+    EXPECT_EQ(cardOf(*state, "twin").value("roomName"), QStringLiteral("Hall"));
+    EXPECT_FALSE(gangOf(*state, "twin", 0).value("on").toBool());
+    EXPECT_TRUE(gangOf(*state, "twin", 1).value("on").toBool());
+    ASSERT_EQ(state->roomChips()->count(), 2);
+    EXPECT_EQ(state->roomChips()->rowAt(1).value("name"), QStringLiteral("Hall"));
+
+    ASSERT_TRUE(waitFor("gang.twin.0"));
+    EXPECT_EQ(textOf("gang.twin.0.badge"), QStringLiteral("Off"));
+    click("gang.twin.0");
+    EXPECT_TRUE(gangOf(*state, "twin", 0).value("on").toBool());
+    EXPECT_EQ(textOf("gang.twin.0.badge"), QStringLiteral("On"));
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices/twin/gang/0/toggle").size() == 1; }));
+    EXPECT_NE(server.requestsTo("/api/devices/twin/gang/0/toggle").at(0).body.find("\"on\""), std::string::npos);
+}
+
+TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
+{
+    std::string rooms = "[";
+    for (int i = 0; i < 10000; ++i)
+        rooms += (i ? "," : "") + ("{\"id\":\"room" + std::to_string(i) + "\",\"name\":\"Room " + std::to_string(i) + "\"}");
+    serveRooms(rooms + "]");
+    serveDevices(R"([{"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"room9999"}])");
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    QQuickItem* strip = waitFor("devices.chips");
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(waitFor("devices.chip.room0"));
+    const auto chipsMade = [&] {
+        int made = 0;
+        for (QQuickItem* slot : strip->property("contentItem").value<QQuickItem*>()->childItems())
+            made += slot->findChildren<QQuickItem*>(QRegularExpression("^devices\\.chip\\.room")).size();
+        return made;
+    };
+    EXPECT_GT(chipsMade(), 0);
+    EXPECT_LT(chipsMade(), 100);
+
+    // The last room's chip is there once the strip is scrolled to its end, and filters.
+    QMetaObject::invokeMethod(strip, "positionViewAtEnd");
+    ASSERT_TRUE(waitFor("devices.chip.room9999"));
+    EXPECT_LT(chipsMade(), 100);
+    click("devices.chip.room9999");
+    EXPECT_EQ(cardIds(*state), QStringList{"lamp"});
+    EXPECT_FALSE(state->allChipSelected());
+    EXPECT_TRUE(state->roomChips()->rowAt(9999).value("selected").toBool());
+    EXPECT_FALSE(state->roomChips()->rowAt(0).value("selected").toBool());
 }
 
 TEST_F(DevicesScreenTest, OnceTheListHasSettledTheWindowDrawsNoFrame)

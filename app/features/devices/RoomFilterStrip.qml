@@ -1,50 +1,61 @@
 import QtQuick
 import Draviks.Material
 
-// The room filter chips: "All", then one chip per room.
+// The room filter chips: "All", then one chip per room, made only as they scroll into view.
 Item {
     id: strip
 
     property bool allSelected: true
-    property var rooms: []
+    // The rooms' chips, a RoomChipsModel.
+    property var rooms: null
     signal allChosen()
     signal roomChosen(string roomId)
 
     implicitHeight: 56
 
-    Flickable {
+    ModelList {
+        id: chips
+        objectName: "devices.chips"
         ScrollBar.horizontal: ScrollBar {}
         anchors.fill: parent
-        contentWidth: row.implicitWidth + 32
-        flickableDirection: Flickable.HorizontalFlick
+        orientation: ListView.Horizontal
+        leftMargin: 16
+        rightMargin: 16
+        spacing: 8
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        model: strip.rooms
 
-        Row {
-            id: row
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-
+        header: Item {
+            width: allChip.width + chips.spacing
+            height: chips.height
             FilterChip {
+                id: allChip
                 objectName: "devices.chip.all"
+                anchors.verticalCenter: parent.verticalCenter
                 text: "All"
                 checked: strip.allSelected
                 checkable: false
                 onClicked: strip.allChosen()
             }
+        }
 
-            Repeater {
-                model: strip.rooms
-                FilterChip {
-                    required property var modelData
-                    objectName: "devices.chip." + modelData.id
-                    text: modelData.name
-                    iconName: "home"
-                    checked: modelData.selected
-                    checkable: false
-                    onClicked: strip.roomChosen(modelData.id)
-                }
+        delegate: Item {
+            id: slot
+            required property string roomId
+            required property string name
+            required property bool selected
+            width: chip.width
+            height: chips.height
+            FilterChip {
+                id: chip
+                objectName: "devices.chip." + slot.roomId
+                anchors.verticalCenter: parent.verticalCenter
+                text: slot.name
+                iconName: "home"
+                checked: slot.selected
+                checkable: false
+                onClicked: strip.roomChosen(slot.roomId)
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "features/devices/devices_screen_state.h"
 
+#include "core/models/one_per_id.h"
 #include "core/providers/unit_provider.h"
 #include "core/services/api_service.h"
 #include "core/services/favorites_service.h"
@@ -64,7 +65,10 @@ ConfirmedStates::Key fanLevelKey(const QString& deviceId) { return {deviceId, Co
 
 } // namespace
 
-DevicesScreenState::DevicesScreenState(QObject* parent) : ScreenState(parent), cards_(new DeviceCardsModel(this)) {}
+DevicesScreenState::DevicesScreenState(QObject* parent)
+    : ScreenState(parent), cards_(new DeviceCardsModel(this)), roomChips_(new RoomChipsModel(this))
+{
+}
 
 void DevicesScreenState::initState()
 {
@@ -84,6 +88,7 @@ void DevicesScreenState::followSelectedUnit()
         return;
     lastUnitId_ = unitId;
     roomFilter_.reset();
+    refreshRoomChips();
     QTimer::singleShot(0, this, [this] {
         if (mounted())
             _loadData();
@@ -108,17 +113,13 @@ QString DevicesScreenState::body() const
     return QStringLiteral("list");
 }
 
-QVariantList DevicesScreenState::roomChips() const
+void DevicesScreenState::refreshRoomChips()
 {
-    QVariantList chips;
-    for (const core::Room& room : rooms_) {
-        chips.append(QVariantMap{
-            {QStringLiteral("id"), room.id},
-            {QStringLiteral("name"), room.name},
-            {QStringLiteral("selected"), roomFilter_ == room.id},
-        });
-    }
-    return chips;
+    QList<app::KeyedRowModel::Row> rows;
+    rows.reserve(rooms_.size());
+    for (const core::Room& room : std::as_const(rooms_))
+        rows.append({room.id, room.name, roomFilter_ == room.id}); // in the order of RoomChipsModel::Roles
+    roomChips_->setRows(std::move(rows));
 }
 
 bool DevicesScreenState::roomSetupBannerShown() const { return _hasDevicesWithMissingRooms(); }
@@ -142,6 +143,7 @@ void DevicesScreenState::refreshCard(const QString& deviceId)
 void DevicesScreenState::chooseAllRooms()
 {
     roomFilter_.reset();
+    refreshRoomChips();
     refreshCards();
     emit changed();
 }
@@ -152,6 +154,7 @@ void DevicesScreenState::chooseRoom(const QString& roomId)
         roomFilter_.reset();
     else
         roomFilter_ = roomId;
+    refreshRoomChips();
     refreshCards();
     emit changed();
 }
@@ -269,17 +272,19 @@ QCoro::Task<> DevicesScreenState::_loadData()
     try {
         const std::optional<QString> unitId = unitProvider_ ? selectedUnitId(*unitProvider_) : std::nullopt;
         QCoro::Task<QList<core::Device>> devicesRequest = api_->getDevices(unitId);
-        QList<core::Device> loaded = co_await std::move(devicesRequest);
+        QList<core::Device> answer = co_await std::move(devicesRequest);
         if (!self || !mounted())
             co_return;
         QCoro::Task<QList<core::Room>> roomsRequest = api_->getRooms(unitId);
-        QList<core::Room> rooms = co_await std::move(roomsRequest);
+        QList<core::Room> roomsAnswer = co_await std::move(roomsRequest);
         if (!self || !mounted())
             co_return;
         QCoro::Task<QSet<QString>> favoritesRead = core::FavoritesService::getFavoriteDeviceIdsSet();
         const QSet<QString> favorites = co_await std::move(favoritesRead);
         if (!self || !mounted())
             co_return;
+        QList<core::Device> loaded = core::onePerId(std::move(answer));
+        QList<core::Room> rooms = core::onePerId(std::move(roomsAnswer));
 
         QHash<QString, bool> switchStates;
         QHash<QString, QHash<int, bool>> gangStates;
@@ -302,6 +307,7 @@ QCoro::Task<> DevicesScreenState::_loadData()
         gangStates_ = std::move(gangStates);
         loading_ = false;
         errorMessage_.reset();
+        refreshRoomChips();
         refreshCards();
     } catch (const std::exception& error) {
         if (!self || !mounted())

@@ -5,6 +5,7 @@
 #include "features/devices/confirmed_states.h"
 #include "features/app/screen_state.h"
 #include "features/devices/device_cards_model.h"
+#include "features/devices/room_chips_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -37,8 +38,8 @@ class DevicesScreenState : public app::ScreenState {
     Q_PROPERTY(QString body READ body NOTIFY changed)
     Q_PROPERTY(bool filterStripShown READ filterStripShown NOTIFY changed)
     Q_PROPERTY(bool allChipSelected READ allChipSelected NOTIFY changed)
-    // [{id, name, selected}]
-    Q_PROPERTY(QVariantList roomChips READ roomChips NOTIFY changed)
+    // One row per room of the unit.
+    Q_PROPERTY(devices::RoomChipsModel* roomChips READ roomChips CONSTANT)
     Q_PROPERTY(bool roomSetupBannerShown READ roomSetupBannerShown NOTIFY changed)
     // One row per filtered device: what its card shows.
     Q_PROPERTY(devices::DeviceCardsModel* cards READ cards CONSTANT)
@@ -51,7 +52,7 @@ public:
     QString body() const;
     bool filterStripShown() const { return !loading_ && !(rooms_.isEmpty() && devices_.isEmpty()); }
     bool allChipSelected() const { return !roomFilter_.has_value(); }
-    QVariantList roomChips() const;
+    RoomChipsModel* roomChips() const { return roomChips_; }
     bool roomSetupBannerShown() const;
     DeviceCardsModel* cards() const { return cards_; }
 
@@ -101,6 +102,7 @@ private:
     // Shows the filtered devices' cards; redraws the card of one device.
     void refreshCards();
     void refreshCard(const QString& deviceId);
+    void refreshRoomChips();
     QVariantList gangCellsOf(const core::Device& device) const;
     void showFailure(const QString& prefix, const std::exception& error);
 
@@ -119,6 +121,7 @@ private:
     std::optional<QString> lastUnitId_;
     QPointer<material::Modal> fanSheet_;
     DeviceCardsModel* cards_;
+    RoomChipsModel* roomChips_;
 };
 
 } // namespace devices
