@@ -427,6 +427,34 @@ TEST_F(DashboardTest, TheUnitSheetChangesTheSelectionAndReloadsOnlyForAnotherUni
     EXPECT_EQ(textOf("dashboard.room.r-flat.name"), "Studio");
 }
 
+TEST_F(DashboardTest, TheUnitSheetOfFiveHundredUnitsMakesRowsOnlyInView)
+{
+    std::string units = "[";
+    for (int i = 0; i < 500; ++i)
+        units += std::string(i ? "," : "") + R"({"id":"u)" + std::to_string(i) + R"(","name":"Unit )" + std::to_string(i)
+                 + R"(","type":"home","is_default":)" + (i == 0 ? "true" : "false") + "}";
+    serveUnits(units + "]");
+    serveRooms(R"([{"id":"r-living","name":"Living Room"}])");
+    serveDevices("[]");
+    dashboard::DashboardScreenState* state = openDashboard();
+    ASSERT_TRUE(state);
+    const std::size_t roomLoads = server.requestsTo("/api/rooms").size();
+    click(QStringLiteral("dashboard.unitSwitcher"));
+    QQuickItem* list = waitFor("unitSelectorSheet.list");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor("unitSelectorSheet.unit.u0"));
+    const QString rows = QStringLiteral("^unitSelectorSheet\\.unit\\.");
+    EXPECT_LT(testsupport::countNamed(list, rows), 100);
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(waitFor("unitSelectorSheet.unit.u499"));
+    EXPECT_LT(testsupport::countNamed(list, rows), 100);
+    serveRooms(R"([{"id":"r-last","name":"Attic","unit_id":"u499"}])");
+    click(QStringLiteral("unitSelectorSheet.unit.u499"));
+    ASSERT_TRUE(waitForReload(state, roomLoads));
+    EXPECT_EQ(providers->read<core::UnitProvider>().selectedUnit()->id, "u499");
+}
+
 TEST_F(LightsTest, AnOlderLoadThatEndsLastDoesNotReplaceTheSelectedUnitsRooms)
 {
     serveHome();

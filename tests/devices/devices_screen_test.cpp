@@ -10,7 +10,6 @@
 #include "material/theme/theme.h"
 
 #include <QCborArray>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -244,12 +243,7 @@ TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
     QQuickItem* strip = waitFor("devices.chips");
     ASSERT_TRUE(strip);
     ASSERT_TRUE(waitFor("devices.chip.room0"));
-    const auto chipsMade = [&] {
-        int made = 0;
-        for (QQuickItem* slot : strip->property("contentItem").value<QQuickItem*>()->childItems())
-            made += slot->findChildren<QQuickItem*>(QRegularExpression("^devices\\.chip\\.room")).size();
-        return made;
-    };
+    const auto chipsMade = [&] { return testsupport::countNamed(strip, QStringLiteral("^devices\\.chip\\.room")); };
     EXPECT_GT(chipsMade(), 0);
     EXPECT_LT(chipsMade(), 100);
 

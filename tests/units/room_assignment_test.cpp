@@ -1,4 +1,5 @@
 #include "units_fixture.h"
+#include "quick_items.h"
 
 #include "features/units/unit_room_assignment_page_state.h"
 #include "features/units/unit_values.h"
@@ -178,3 +179,27 @@ TEST_F(RoomAssignmentTest, AFailedLoadOffersRetry)
 }
 
 } // namespace
+
+TEST_F(RoomAssignmentTest, AThousandRoomsMakeRowsOnlyInViewAndATickFarDownKeepsThePlace)
+{
+    nlohmann::json rooms = nlohmann::json::array();
+    for (int i = 0; i < 1000; ++i)
+        rooms.push_back({{"id", "room" + std::to_string(i)}, {"name", "Room " + std::to_string(i)}});
+    const std::string answer = nlohmann::json{{"rooms", rooms}}.dump();
+    units::UnitRoomAssignmentPageState* state = openAssignment(answer.c_str());
+    ASSERT_TRUE(state);
+    QQuickItem* list = waitFor(QStringLiteral("roomAssignment.list"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.room.0")));
+    const QString rows = QStringLiteral("^roomAssignment\\.room\\.\\d+$");
+    EXPECT_LT(testsupport::countNamed(list, rows), 100);
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.room.999")));
+    EXPECT_LT(testsupport::countNamed(list, rows), 100);
+    const qreal place = list->property("contentY").toReal();
+    tick(999);
+    EXPECT_EQ(primaryLabel(), QStringLiteral("Assign 1 Room(s)"));
+    EXPECT_TRUE(find(QStringLiteral("roomAssignment.room.999.check"))->property("checked").toBool());
+    EXPECT_EQ(list->property("contentY").toReal(), place);
+}

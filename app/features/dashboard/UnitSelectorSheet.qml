@@ -2,7 +2,7 @@ import QtQuick
 import Draviks.Material
 
 // "Select Unit": one row per unit with its type symbol, name and address, the selected one
-// checked; a tap closes the sheet with the unit's id.
+// checked; a tap closes the sheet with the unit's id. Rows are made as they scroll into view.
 Item {
     id: sheet
     objectName: "unitSelectorSheet"
@@ -11,44 +11,39 @@ Item {
     // [{id, name, address, symbol, selected}]
     property var units: []
 
-    implicitHeight: column.implicitHeight + 16
+    implicitHeight: list.contentHeight + 16
     height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
 
-    Flickable {
+    ModelList {
+        id: list
+        objectName: "unitSelectorSheet.list"
         ScrollBar.vertical: ScrollBar {}
         anchors.fill: parent
-        contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        model: sheet.units
 
-        Column {
-            id: column
-            width: parent.width
+        header: StyledText {
+            x: 24
+            width: list.width - 48
+            height: 48
+            text: "Select Unit"
+            textStyle: Theme.titleLarge
+            weight: 600
+            color: Theme.onSurface
+        }
 
-            StyledText {
-                x: 24
-                width: parent.width - 48
-                height: 48
-                text: "Select Unit"
-                textStyle: Theme.titleLarge
-                weight: 600
-                color: Theme.onSurface
-            }
-            Repeater {
-                model: sheet.units
-                delegate: ListTile {
-                    required property var modelData
-                    objectName: "unitSelectorSheet.unit." + modelData.id
-                    width: column.width
-                    title: modelData.name
-                    subtitle: modelData.address
-                    leadingIcon: modelData.symbol
-                    leadingIconColor: Theme.primary
-                    selected: modelData.selected
-                    trailing: modelData.selected ? checkMark : null
-                    onClicked: if (sheet.modal) sheet.modal.close(modelData.id)
-                }
-            }
+        delegate: ListTile {
+            required property var modelData
+            objectName: "unitSelectorSheet.unit." + modelData.id
+            width: list.width
+            title: modelData.name
+            subtitle: modelData.address
+            leadingIcon: modelData.symbol
+            leadingIconColor: Theme.primary
+            selected: modelData.selected
+            trailing: modelData.selected ? checkMark : null
+            onClicked: if (sheet.modal) sheet.modal.close(modelData.id)
         }
     }
 

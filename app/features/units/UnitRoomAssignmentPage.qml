@@ -26,7 +26,7 @@ Item {
         z: 1
         width: parent.width
         title: "Assign Rooms"
-        scrolledUnder: roomList.contentY > 0
+        scrolledUnder: roomList.contentY > -roomList.topMargin
     }
 
     ExpressiveLoadingIndicator {
@@ -108,7 +108,7 @@ Item {
 
         Column {
             objectName: "roomAssignment.empty"
-            visible: assignState.rooms.length === 0
+            visible: assignState.rooms.count === 0
             anchors.top: band.bottom
             anchors.bottom: footer.top
             width: parent.width
@@ -135,86 +135,82 @@ Item {
             }
         }
 
-        Flickable {
+        ModelList {
             id: roomList
             objectName: "roomAssignment.list"
             ScrollBar.vertical: ScrollBar {}
-            visible: assignState.rooms.length > 0
+            visible: assignState.rooms.count > 0
             anchors.top: band.bottom
             anchors.bottom: footer.top
             width: parent.width
-            contentHeight: roomColumn.implicitHeight
+            topMargin: 16
+            bottomMargin: 16
+            spacing: 8
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            readonly property real columnWidth: Math.min(width, 760) - 32
+            model: assignState.rooms
 
-            Column {
-                id: roomColumn
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(roomList.width, 760) - 32
-                topPadding: 16
-                bottomPadding: 16
-                spacing: 8
+            delegate: Rectangle {
+                id: roomCard
+                required property string roomId
+                required property string name
+                required property string description
+                required property bool chosen
+                required property int index
+                objectName: "roomAssignment.room." + index
+                x: (roomList.width - width) / 2
+                width: roomList.columnWidth
+                height: Math.max(64, roomTexts.implicitHeight + 24)
+                radius: 16
+                color: Theme.surfaceContainerHigh
 
-                Repeater {
-                    model: assignState.rooms
-                    delegate: Rectangle {
-                        id: roomCard
-                        required property var modelData
-                        required property int index
-                        objectName: "roomAssignment.room." + index
-                        width: roomColumn.width
-                        height: Math.max(64, roomTexts.implicitHeight + 24)
-                        radius: 16
-                        color: Theme.surfaceContainerHigh
-
-                        CheckBox {
-                            id: roomCheck
-                            objectName: "roomAssignment.room." + roomCard.index + ".check"
-                            Accessible.name: roomCard.modelData.name
-                            x: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            checked: roomCard.modelData.chosen
-                            onToggled: assignState.setRoomChosen(roomCard.modelData.id, checked)
-                        }
-                        Column {
-                            id: roomTexts
-                            anchors.left: roomCheck.right
-                            anchors.leftMargin: 8
-                            anchors.right: roomIcon.left
-                            anchors.rightMargin: 8
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 2
-                            StyledText {
-                                width: parent.width
-                                text: roomCard.modelData.name
-                                textStyle: Theme.titleMedium
-                                weight: 600
-                                color: Theme.onSurface
-                            }
-                            StyledText {
-                                visible: roomCard.modelData.description !== ""
-                                width: parent.width
-                                text: roomCard.modelData.description
-                                textStyle: Theme.bodyMedium
-                                color: Theme.onSurfaceVariant
-                            }
-                        }
-                        Icon {
-                            id: roomIcon
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            codePoint: 0xEB4F
-                            color: roomCard.modelData.chosen ? Theme.primary : Theme.onSurfaceVariant
-                        }
-                        MouseArea {
-                            // The whole row ticks, as its checkbox does.
-                            anchors.left: roomCheck.right
-                            anchors.right: parent.right
-                            height: parent.height
-                            onClicked: assignState.setRoomChosen(roomCard.modelData.id, !roomCard.modelData.chosen)
-                        }
+                CheckBox {
+                    id: roomCheck
+                    objectName: "roomAssignment.room." + roomCard.index + ".check"
+                    Accessible.name: roomCard.name
+                    x: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    checked: roomCard.chosen
+                    onToggled: assignState.setRoomChosen(roomCard.roomId, checked)
+                }
+                Column {
+                    id: roomTexts
+                    anchors.left: roomCheck.right
+                    anchors.leftMargin: 8
+                    anchors.right: roomIcon.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    StyledText {
+                        width: parent.width
+                        text: roomCard.name
+                        textStyle: Theme.titleMedium
+                        weight: 600
+                        color: Theme.onSurface
                     }
+                    StyledText {
+                        visible: roomCard.description !== ""
+                        width: parent.width
+                        text: roomCard.description
+                        textStyle: Theme.bodyMedium
+                        color: Theme.onSurfaceVariant
+                    }
+                }
+                Icon {
+                    id: roomIcon
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    codePoint: 0xEB4F
+                    color: roomCard.chosen ? Theme.primary : Theme.onSurfaceVariant
+                }
+                MouseArea {
+                    // The whole row ticks, as its checkbox does.
+                    anchors.left: roomCheck.right
+                    anchors.right: parent.right
+                    height: parent.height
+                    onClicked: assignState.setRoomChosen(roomCard.roomId, !roomCard.chosen)
                 }
             }
         }

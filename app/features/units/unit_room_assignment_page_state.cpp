@@ -13,7 +13,10 @@
 
 namespace units {
 
-UnitRoomAssignmentPageState::UnitRoomAssignmentPageState(QObject* parent) : ScreenState(parent) {}
+UnitRoomAssignmentPageState::UnitRoomAssignmentPageState(QObject* parent)
+    : ScreenState(parent), choices_(new RoomChoicesModel(this))
+{
+}
 
 void UnitRoomAssignmentPageState::initState()
 {
@@ -37,19 +40,14 @@ QString UnitRoomAssignmentPageState::unitName() const
     return unit_ ? unit_->name : QString();
 }
 
-QVariantList UnitRoomAssignmentPageState::rooms() const
+void UnitRoomAssignmentPageState::refreshChoices()
 {
-    QVariantList items;
-    items.reserve(rooms_.size());
-    for (const core::Room& room : rooms_) {
-        items.append(QVariantMap{
-            {QStringLiteral("id"), room.id},
-            {QStringLiteral("name"), room.name},
-            {QStringLiteral("description"), room.description.value_or(QString())},
-            {QStringLiteral("chosen"), chosenRoomIds_.contains(room.id)},
-        });
-    }
-    return items;
+    QList<app::KeyedRowModel::Row> rows;
+    rows.reserve(rooms_.size());
+    // In the order of RoomChoicesModel::Roles.
+    for (const core::Room& room : std::as_const(rooms_))
+        rows.append({room.id, room.name, room.description.value_or(QString()), chosenRoomIds_.contains(room.id)});
+    choices_->setRows(std::move(rows));
 }
 
 QString UnitRoomAssignmentPageState::primaryLabel() const
@@ -67,6 +65,7 @@ void UnitRoomAssignmentPageState::setRoomChosen(const QString& roomId, bool chos
     else
         chosenRoomIds_.removeAll(roomId);
     ++choiceRevision_;
+    refreshChoices();
     emit changed();
 }
 
@@ -82,6 +81,7 @@ QCoro::Task<> UnitRoomAssignmentPageState::_loadRooms()
         if (!self || !mounted())
             co_return;
         rooms_ = std::move(loaded);
+        refreshChoices();
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;

@@ -3,6 +3,7 @@
 #include "core/models/room.h"
 #include "core/models/unit.h"
 #include "features/app/screen_state.h"
+#include "features/units/room_choices_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -31,8 +32,7 @@ class UnitRoomAssignmentPageState : public app::ScreenState {
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    // {id, name, description, chosen} per room, in the answer's order.
-    Q_PROPERTY(QVariantList rooms READ rooms NOTIFY changed)
+    Q_PROPERTY(units::RoomChoicesModel* rooms READ rooms CONSTANT)
     Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY changed)
 public:
     explicit UnitRoomAssignmentPageState(QObject* parent = nullptr);
@@ -44,7 +44,7 @@ public:
     bool saving() const { return saving_; }
     QString errorText() const { return errorText_.value_or(QString()); }
     bool failed() const { return errorText_.has_value(); }
-    QVariantList rooms() const;
+    RoomChoicesModel* rooms() const { return choices_; }
     QString primaryLabel() const;
 
     Q_INVOKABLE void loadRooms() { _loadRooms(); }
@@ -62,6 +62,8 @@ private:
     QCoro::Task<> _loadRooms();
     QCoro::Task<> _handleSave();
     void _handleSkip();
+    // Shows the rooms with their ticks.
+    void refreshChoices();
 
     core::ApiService* api_ = nullptr;
     std::optional<core::Unit> unit_;
@@ -72,6 +74,7 @@ private:
     bool loading_ = true;
     bool saving_ = false;
     std::optional<QString> errorText_;
+    RoomChoicesModel* choices_;
 };
 
 } // namespace units

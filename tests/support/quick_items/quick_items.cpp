@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -76,6 +77,21 @@ bool scrollToEnd(QQuickItem* target)
         QTest::qWait(16);
     }
     return flickable && flickable->property("atYEnd").toBool();
+}
+
+int countNamed(QQuickItem* item, const QString& pattern)
+{
+    if (!item)
+        return 0;
+    const QRegularExpression name(pattern);
+    int count = 0;
+    QList<QQuickItem*> pending{item};
+    while (!pending.isEmpty()) {
+        QQuickItem* next = pending.takeLast();
+        count += name.match(next->objectName()).hasMatch() ? 1 : 0;
+        pending.append(next->childItems());
+    }
+    return count;
 }
 
 int framesDrawnWithin(QQuickItem* item, int milliseconds)

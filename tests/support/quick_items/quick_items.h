@@ -21,6 +21,10 @@ bool waitUntilStill(QQuickItem* item);
 // False when it did not reach the end.
 bool scrollToEnd(QQuickItem* flickable);
 
+// How many items in the tree of `item` have a name that matches the pattern, shown or not
+// (how many delegates a view has made).
+int countNamed(QQuickItem* item, const QString& pattern);
+
 // How many frames the item's window draws over the next milliseconds.
 int framesDrawnWithin(QQuickItem* item, int milliseconds);
 
