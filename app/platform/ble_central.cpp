@@ -1,6 +1,6 @@
 #include "platform/ble_central.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "engine/channel_names.h"
 #include "platform/channel_call.h"
 #include "platform/platform_messenger.h"

@@ -1,6 +1,6 @@
 #include "platform/channel_call.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <coroutine>
 

@@ -1,6 +1,6 @@
 #include "platform/failure_text.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "engine/channel_names.h"
 
 namespace platform {

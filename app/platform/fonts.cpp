@@ -1,6 +1,6 @@
 #include "platform/fonts.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "platform/app_support_dir.h"
 
 #include <QCoroNetworkReply>

@@ -1,6 +1,6 @@
 #include "provisioning/ble_transport.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "provisioning/console.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/admin/admin_directory.h"
 #include "features/admin/assignment_choice.h"
 #include "features/admin/device_stages.h"

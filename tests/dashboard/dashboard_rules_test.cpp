@@ -1,6 +1,6 @@
 #include "core/models/device.h"
 #include "core/models/room.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/dashboard/air_quality_details.h"
 #include "features/dashboard/device_caches.h"
 #include "features/dashboard/environment_readings.h"

@@ -4,7 +4,7 @@
 #include "backend/demo_data.h"
 #include "backend/server.h"
 #include "core/services/api_service.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <gtest/gtest.h>
 

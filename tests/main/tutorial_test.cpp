@@ -2,7 +2,7 @@
 #include "task_result.h"
 
 #include "core/providers/unit_provider.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/tutorial/owner_tutorial_flow_state.h"
 #include "features/tutorial/owner_tutorial_launcher.h"
 #include "material/navigation/messenger.h"

@@ -2,7 +2,7 @@
 // service on 127.0.0.1 into the cache, and the failures that the wait reports.
 #include "platform/fonts.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

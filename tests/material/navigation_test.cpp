@@ -2,7 +2,7 @@
 // dialogs and pickers, and the snack-bar queue.
 #include "quick_fixture.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "material/color/color_math.h"
 #include "material/navigation/motion.h"
 #include "material/navigation/snack_bars.h"

@@ -1,6 +1,6 @@
 #include "core/models/device.h"
 #include "core/models/device_type.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core/models/unit.h"
 #include "core/models/user.h"
 #include "core/models/wifi_credentials.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "core/utils/json_parse.h"
 
 #include <gtest/gtest.h>

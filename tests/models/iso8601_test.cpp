@@ -1,4 +1,4 @@
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "core/utils/iso8601.h"
 #include "model_test_support.h"
 

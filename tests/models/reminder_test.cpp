@@ -1,5 +1,5 @@
 #include "core/models/reminder.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/models/role.h"
 #include "core/models/user.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

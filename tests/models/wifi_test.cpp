@@ -1,7 +1,7 @@
 #include "core/models/connection_stage.h"
 #include "core/models/wifi_credentials.h"
 #include "core/models/wifi_network.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "model_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "platform/preferences.h"
 #include "preferences_plugin.h"
 

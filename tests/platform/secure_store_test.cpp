@@ -1,4 +1,4 @@
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "platform/secure_store.h"
 #include "secure_store_plugin.h"
 

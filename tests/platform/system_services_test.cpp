@@ -1,5 +1,5 @@
 #include "app_support_dir_plugin.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "dynamic_color_plugin.h"
 #include "platform/app_support_dir.h"
 #include "platform/dynamic_color.h"

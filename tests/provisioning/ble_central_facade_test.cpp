@@ -1,7 +1,7 @@
 // The central's facade over its channel, answered by the simulated device.
 #include "provisioning_fixture.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "provisioning_fixture.h"
 
 #include "ble_central_plugin.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "private_bluetooth.h"
 
 #include <QElapsedTimer>

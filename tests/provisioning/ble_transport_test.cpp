@@ -1,7 +1,7 @@
 // The transport's binding of endpoints and its exchanges, through the central's channel.
 #include "provisioning_fixture.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <QElapsedTimer>
 

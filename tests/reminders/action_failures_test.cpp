@@ -1,6 +1,6 @@
 #include "features/reminders/action_failures.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "features/reminders/automation_form.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <gtest/gtest.h>
 

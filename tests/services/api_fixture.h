@@ -6,7 +6,7 @@
 
 #include "core/services/api_service.h"
 #include "core/services/debug_log_service.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <QSignalSpy>
 

@@ -6,7 +6,7 @@
 #include "core/services/favorites_service.h"
 #include "core/services/settings_service.h"
 #include "core/services/tutorial_service.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <QCborArray>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "core/services/network_error_handler.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "features/auth/sign_in_messages.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <gtest/gtest.h>
 

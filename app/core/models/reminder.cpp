@@ -1,6 +1,6 @@
 #include "core/models/reminder.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "core/utils/iso8601.h"
 #include "core/utils/json_dates.h"
 #include "core/utils/json_reader.h"

@@ -8,7 +8,7 @@
 #include "core/models/user.h"
 #include "core/services/answer_reader.h"
 #include "core/services/http_response.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "core/utils/json_list_stream.h"
 #include "core/utils/json_parse.h"
 #include "core/utils/json_reader.h"

@@ -1,6 +1,6 @@
 #include "core/services/network_error_handler.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <initializer_list>
 

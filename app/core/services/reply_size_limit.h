@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "core/utils/iso8601.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,6 +1,6 @@
 #include "core/utils/json_parse.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <string>
 

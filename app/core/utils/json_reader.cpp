@@ -1,6 +1,6 @@
 #include "core/utils/json_reader.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "features/admin/device_soft_register_page_state.h"
 
 #include "core/services/api_service.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/admin/device_identifier.h"
 #include "features/app/debug_print.h"
 #include "features/device_pairing/bluetooth_permissions.h"

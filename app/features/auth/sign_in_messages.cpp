@@ -1,7 +1,7 @@
 #include "features/auth/sign_in_messages.h"
 
 #include "core/services/network_error_handler.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 #include <initializer_list>
 

@@ -4,7 +4,7 @@
 #include "core/services/api_service.h"
 #include "core/services/favorites_service.h"
 #include "core/services/network_error_handler.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/dashboard/environment_readings.h"
 #include "features/dashboard/light_gangs.h"
 #include "features/dashboard/reading_bands.h"

@@ -5,7 +5,7 @@
 #include "core/services/api_service.h"
 #include "core/services/favorites_service.h"
 #include "core/services/network_error_handler.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "core/utils/json_reader.h"
 #include "features/devices/device_pages.h"
 #include "features/devices/gang_rules.h"

@@ -4,7 +4,7 @@
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
 #include "core/services/tutorial_service.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/app/app_pages.h"
 #include "features/profile/integrations.h"
 #include "features/profile/legal_content.h"

@@ -3,7 +3,7 @@
 #include "core/providers/unit_provider.h"
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/reminders/action_failures.h"
 #include "features/reminders/action_form_context.h"
 #include "features/reminders/filter_sort_sheet.h"

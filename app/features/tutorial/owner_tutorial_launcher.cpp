@@ -2,7 +2,7 @@
 
 #include "core/services/api_service.h"
 #include "core/services/tutorial_service.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/main/feature_pages.h"
 #include "features/main/screen_scope.h"
 #include "features/tutorial/owner_tutorial_flow_state.h"

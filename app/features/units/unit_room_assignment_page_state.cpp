@@ -2,7 +2,7 @@
 
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "features/units/unit_values.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"

@@ -1,6 +1,6 @@
 #include "material/navigation/navigator.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "material/navigation/messenger.h"
 
 #include <QJSEngine>

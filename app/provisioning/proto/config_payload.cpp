@@ -1,6 +1,6 @@
 #include "provisioning/proto/config_payload.h"
 
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 
 namespace provisioning {
 

@@ -2,7 +2,7 @@
 
 #include "core/models/device_type.h"
 #include "core/services/debug_log_service.h"
-#include "core/utils/failure.h"
+#include "failure/failure.h"
 #include "platform/platform_messenger.h"
 #include "provisioning/ble_transport.h"
 #include "provisioning/gatt_ids.h"
