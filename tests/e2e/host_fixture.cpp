@@ -3,7 +3,6 @@
 #include "host_session.h"
 #include "quick_items.h"
 
-#include "backend/demo_data.h"
 
 #include <QDir>
 #include <QPointer>
@@ -108,16 +107,21 @@ void HostAgainstBackend::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 bool HostAgainstBackend::signInAsDemoOwner()
 {
+    return signIn(backend::demoOwner, QStringLiteral("mainScreen"));
+}
+
+bool HostAgainstBackend::signIn(const backend::DemoAccount& account, const QString& landing)
+{
     // The splash types its name first, then gives way to sign-in.
     QQuickItem* signIn = waitFor(QStringLiteral("signInButton"), 20000);
     if (!signIn) {
         ADD_FAILURE() << "the sign-in screen did not appear";
         return false;
     }
-    type(QStringLiteral("emailField"), QString::fromLatin1(backend::demoOwner.email));
-    type(QStringLiteral("passwordField"), QString::fromLatin1(backend::demoOwner.password));
+    type(QStringLiteral("emailField"), QString::fromLatin1(account.email));
+    type(QStringLiteral("passwordField"), QString::fromLatin1(account.password));
     click(signIn);
-    return waitFor(QStringLiteral("mainScreen"), 20000) != nullptr;
+    return waitFor(landing, 20000) != nullptr;
 }
 
 void HostAgainstBackend::savePicture(const QString& fileName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/demo_data.h"
 #include "backend/server.h"
 #include "main_window.h"
 
@@ -33,6 +34,8 @@ protected:
     bool click(const QString& objectName);
     void type(const QString& fieldName, const QString& text);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Signs in with a demo account; true once the screen of that name is shown.
+    bool signIn(const backend::DemoAccount& account, const QString& landing);
     // Signs in as the demo owner; true once the main screen is shown.
     bool signInAsDemoOwner();
     void savePicture(const QString& fileName);

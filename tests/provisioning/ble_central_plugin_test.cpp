@@ -123,9 +123,12 @@ protected:
         await(central.connectDevice(kAddress, limit));
     }
 
-    QStringList callsOn(const QString& characteristic) const
+    // The device's calls on the characteristic as one line, for readable failures.
+    std::string callsOn(const QString& characteristic) const
     {
-        return testsupport::PrivateBluetooth::callsOn(privateBus->bluetooth.journalOf(kAddress), characteristic);
+        return testsupport::PrivateBluetooth::callsOn(privateBus->bluetooth.journalOf(kAddress), characteristic)
+            .join(QStringLiteral(" | "))
+            .toStdString();
     }
 };
 
@@ -152,8 +155,8 @@ TEST_F(BleCentralPluginOnDaemon, DiscoveryReadsNothingAndTheMtuIsAnsweredAtOnce)
     ASSERT_EQ(services.size(), 2);
     EXPECT_EQ(services.at(1).characteristics.size(), 7);
     // A device whose characteristics answer requests must not see reads it was not asked for.
-    EXPECT_EQ(callsOn(kIdentifier), QStringList{});
-    EXPECT_EQ(callsOn(kConfig), QStringList{});
+    EXPECT_EQ(callsOn(kIdentifier), "");
+    EXPECT_EQ(callsOn(kConfig), "");
 
     // This back end reports no MTU: the answer must not wait for an exchange that never comes.
     QElapsedTimer clock;
@@ -173,8 +176,8 @@ TEST_F(BleCentralPluginOnDaemon, TheIdentifierExchangeIsAWriteRequestThenARead)
     await(central.setNotifyValue(onDevice(kSession), true, true));
     await(central.write(onDevice(kIdentifier), QByteArray(1, '\0')));
     EXPECT_EQ(await(central.read(onDevice(kIdentifier))), QByteArrayLiteral("NIM-7F3A21"));
-    EXPECT_EQ(callsOn(kIdentifier), (QStringList{QStringLiteral("WriteValue 00 request"), QStringLiteral("ReadValue")}));
-    EXPECT_EQ(callsOn(kSession), QStringList{QStringLiteral("StartNotify")});
+    EXPECT_EQ(callsOn(kIdentifier), "WriteValue 00 request | ReadValue");
+    EXPECT_EQ(callsOn(kSession), "StartNotify");
 }
 
 TEST_F(BleCentralPluginOnDaemon, TheDaemonsFailuresReachTheChannelAsItsCodes)

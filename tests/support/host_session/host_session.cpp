@@ -24,14 +24,16 @@ bool storeServerUrl(const QString& url)
     return true;
 }
 
-bool forgetStoredSession()
+bool forgetStoredSession() { return forgetStoredEntry(QStringLiteral("auth_token")); }
+
+bool forgetStoredEntry(const QString& key)
 {
     engine::MessengerPair pair;
     host::SecureStorePlugin plugin;
     plugin.attach(pair.host());
     bool answered = false;
     QCborMap args;
-    args.insert(QStringLiteral("key"), QStringLiteral("auth_token"));
+    args.insert(QStringLiteral("key"), key);
     engine::MethodChannel(pair.app(), QString::fromLatin1(engine::channels::kSecureStore))
         .invokeMethod(QStringLiteral("delete"), args, [&](engine::MethodResponse) { answered = true; });
     return QTest::qWaitFor([&] { return answered; }, 10000);
