@@ -17,6 +17,15 @@ namespace {
     throw core::TypeFailure(QStringLiteral("The preference \"%1\" is not of type %2").arg(key, wanted).toStdString());
 }
 
+// The plug-in checks the stored value against the type it is read as: a value of another
+// type means a file of the wrong shape, which it reports as damaged.
+QCborMap typedKeyArgs(const QString& key, const char* type)
+{
+    QCborMap args = keyArgs(key);
+    args.insert(QStringLiteral("type"), QString::fromLatin1(type));
+    return args;
+}
+
 } // namespace
 
 Preferences::Preferences() : Preferences(platform::messenger()) {}
@@ -25,7 +34,7 @@ Preferences::Preferences(engine::BinaryMessenger& messenger) : channel_(messenge
 
 QCoro::Task<std::optional<QString>> Preferences::getString(QString key) const
 {
-    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), typedKeyArgs(key, "String"));
     if (value.isNull() || value.isUndefined())
         co_return std::nullopt;
     if (!value.isString())
@@ -35,7 +44,7 @@ QCoro::Task<std::optional<QString>> Preferences::getString(QString key) const
 
 QCoro::Task<std::optional<QStringList>> Preferences::getStringList(QString key) const
 {
-    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), typedKeyArgs(key, "List<String>"));
     if (value.isNull() || value.isUndefined())
         co_return std::nullopt;
     if (!value.isArray())
@@ -51,7 +60,7 @@ QCoro::Task<std::optional<QStringList>> Preferences::getStringList(QString key) 
 
 QCoro::Task<std::optional<qint64>> Preferences::getInt(QString key) const
 {
-    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), typedKeyArgs(key, "int"));
     if (value.isNull() || value.isUndefined())
         co_return std::nullopt;
     if (!value.isInteger())
@@ -61,7 +70,7 @@ QCoro::Task<std::optional<qint64>> Preferences::getInt(QString key) const
 
 QCoro::Task<std::optional<bool>> Preferences::getBool(QString key) const
 {
-    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), keyArgs(key));
+    const QCborValue value = co_await callMethod(channel_, QStringLiteral("get"), typedKeyArgs(key, "bool"));
     if (value.isNull() || value.isUndefined())
         co_return std::nullopt;
     if (!value.isBool())

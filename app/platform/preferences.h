@@ -11,9 +11,10 @@
 
 namespace platform {
 
-// The persistent key-value store. A value stored under another type than the one asked for
-// raises core::TypeFailure; a store whose file is damaged raises a platform failure that
-// isSettingsFileDamaged() recognises, for every operation until startFresh().
+// The persistent key-value store. A store whose file is damaged raises a platform failure that
+// isSettingsFileDamaged() recognises, for every operation until startFresh(); so does reading a
+// value stored under another type than the one asked for (a file of the wrong shape). A value
+// that the store cannot keep raises another platform failure, and the file stays as it was.
 class Preferences {
 public:
     Preferences();

@@ -3,6 +3,7 @@
 #include "preferences_plugin.h"
 
 #include "await_task.h"
+#include "full_disk.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -73,13 +79,60 @@ TEST_F(PreferencesTest, RemovesAKey)
     EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("user_id"))), std::nullopt);
 }
 
-TEST_F(PreferencesTest, AValueOfAnotherTypeIsATypeFailure)
+TEST_F(PreferencesTest, IsWrittenForItsOwnerOnly)
 {
-    testsupport::awaitTask(prefs_->setString(QStringLiteral("user_role"), QStringLiteral("3")));
-    EXPECT_THROW(testsupport::awaitTask(prefs_->getInt(QStringLiteral("user_role"))), core::TypeFailure);
-    EXPECT_THROW(testsupport::awaitTask(prefs_->getBool(QStringLiteral("user_role"))), core::TypeFailure);
-    EXPECT_THROW(testsupport::awaitTask(prefs_->getStringList(QStringLiteral("user_role"))), core::TypeFailure);
+    // Left readable by all by an earlier version or by hand: the next change closes it.
+    writeAll(path(), "{}");
+    QFile(path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://user:pw@10.0.0.5")));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
+
+// A value stored as one type and read as another: a file of the wrong shape, offered a fresh
+// start like any damaged file, and kept beside the new one as it was.
+struct WrongShape {
+    const char* name;
+    QByteArray bytes;
+    std::function<QCoro::Task<>(const platform::Preferences&)> read;
+};
+
+void PrintTo(const WrongShape& shape, std::ostream* out) { *out << shape.name; }
+
+template <typename Read>
+std::function<QCoro::Task<>(const platform::Preferences&)> reading(Read read)
+{
+    return [read](const platform::Preferences& prefs) -> QCoro::Task<> { co_await read(prefs); };
+}
+
+class WrongShapes : public PreferencesTest, public ::testing::WithParamInterface<WrongShape> {};
+
+TEST_P(WrongShapes, AreReportedAsDamagedAndMovedAsideOnAFreshStart)
+{
+    writeAll(path(), GetParam().bytes);
+    start();
+    const auto failure = testsupport::failureOf(GetParam().read(*prefs_));
+    EXPECT_TRUE(platform::isSettingsFileDamaged(failure)) << testsupport::textOf(failure);
+    EXPECT_EQ(readAll(path()), GetParam().bytes);
+
+    const QString keptAs = testsupport::awaitTask(prefs_->startFresh());
+    EXPECT_EQ(readAll(keptAs), GetParam().bytes);
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WrongShapes,
+    ::testing::Values(
+        WrongShape{"NumberForText", QByteArray("{\"server_url\":5}"),
+                   reading([](const platform::Preferences& p) { return p.getString(QStringLiteral("server_url")); })},
+        WrongShape{"TextForNumber", QByteArray("{\"user_role\":\"3\"}"),
+                   reading([](const platform::Preferences& p) { return p.getInt(QStringLiteral("user_role")); })},
+        WrongShape{"TextForList", QByteArray("{\"favorite_devices\":\"a\"}"),
+                   reading([](const platform::Preferences& p) { return p.getStringList(QStringLiteral("favorite_devices")); })},
+        WrongShape{"NumberForFlag", QByteArray("{\"owner_tutorial_completed\":1}"),
+                   reading([](const platform::Preferences& p) { return p.getBool(QStringLiteral("owner_tutorial_completed")); })}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Damage {
     const char* name;
@@ -176,5 +229,100 @@ TEST_F(PreferencesTest, AWriteInterruptedBeforeTheRenameLosesNothing)
     start();
     EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://next"));
 }
+
+// Two copies of the program on one home folder: each change re-reads the file, so neither
+// undoes the other's.
+TEST_F(PreferencesTest, TwoCopiesKeepEachOthersChanges)
+{
+    engine::MessengerPair otherPair;
+    host::PreferencesPlugin otherPlugin(path());
+    otherPlugin.attach(otherPair.host());
+    const platform::Preferences other(otherPair.app());
+    // Both have read the file before either changes it.
+    testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url")));
+    testsupport::awaitTask(other.getString(QStringLiteral("server_url")));
+
+    testsupport::awaitTask(prefs_->setStringList(QStringLiteral("favorite_devices"), {QStringLiteral("lamp")}));
+    testsupport::awaitTask(other.setString(QStringLiteral("server_url"), QStringLiteral("http://10.0.0.5")));
+    testsupport::awaitTask(other.remove(QStringLiteral("never_there")));
+
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://10.0.0.5"));
+    start();
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getStringList(QStringLiteral("favorite_devices"))),
+              QStringList{QStringLiteral("lamp")});
+}
+
+TEST_F(PreferencesTest, ChangesAtTheSameTimeFromTwoWritersAreAllKept)
+{
+    constexpr int kEach = 30;
+    const auto writeKeys = [this](const QString& prefix) {
+        host::PreferencesFile file(path());
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_FALSE(file.set(prefix + QString::number(i), QCborValue(i)));
+    };
+    std::thread first(writeKeys, QStringLiteral("a"));
+    std::thread second(writeKeys, QStringLiteral("b"));
+    first.join();
+    second.join();
+
+    host::PreferencesFile file(path());
+    for (const QString prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(file.get(prefix + QString::number(i), QStringLiteral("int")).value, QCborValue(i)) << prefix.toStdString() << i;
+    }
+}
+
+// The settings on a full disk: the change fails as a platform failure, and the file stays as
+// it was, to the byte.
+struct FullDisk {
+    const char* name;
+    std::size_t leftFree;
+    int valueLength; // of the favourite id being added
+};
+
+void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
+
+class PreferencesOnAFullDisk : public ::testing::TestWithParam<FullDisk> {};
+
+TEST_P(PreferencesOnAFullDisk, KeepTheOldFileAndReportTheFailure)
+{
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const testsupport::SmallFilesystem disk(QFile::encodeName(mountPoint).toStdString(), 256 * 1024);
+    if (!disk.unavailable().empty())
+        GTEST_SKIP() << disk.unavailable();
+    const QString path = QDir(mountPoint).filePath(QStringLiteral("draviks/preferences.json"));
+
+    engine::MessengerPair pair;
+    host::PreferencesPlugin plugin(path);
+    plugin.attach(pair.host());
+    const platform::Preferences prefs(pair.app());
+    testsupport::awaitTask(prefs.setString(QStringLiteral("server_url"), QStringLiteral("http://10.0.0.5:3000")));
+    testsupport::awaitTask(prefs.setInt(QStringLiteral("user_role"), 2));
+    const QByteArray before = readAll(path);
+    disk.fill(GetParam().leftFree);
+
+    const QString favourite(GetParam().valueLength, QLatin1Char('f'));
+    const auto failure = testsupport::failureOf(prefs.setStringList(QStringLiteral("favorite_devices"), {favourite}));
+    ASSERT_TRUE(failure) << "the change was reported as stored";
+    EXPECT_FALSE(platform::isSettingsFileDamaged(failure));
+    EXPECT_THROW(std::rethrow_exception(failure), core::PlatformFailure);
+    EXPECT_EQ(readAll(path), before);
+
+    engine::MessengerPair nextPair;
+    host::PreferencesPlugin nextPlugin(path);
+    nextPlugin.attach(nextPair.host());
+    const platform::Preferences next(nextPair.app());
+    EXPECT_EQ(testsupport::awaitTask(next.getString(QStringLiteral("server_url"))), QStringLiteral("http://10.0.0.5:3000"));
+    EXPECT_EQ(testsupport::awaitTask(next.getStringList(QStringLiteral("favorite_devices"))), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, PreferencesOnAFullDisk,
+    ::testing::Values(FullDisk{"NothingFree", 0, 8},
+                      // Room for the start of the new file, not for all of it.
+                      FullDisk{"RoomForPartOfTheFile", 8192, 40000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -130,6 +130,19 @@ TEST_F(LocalServices, PreferenceFailuresReachTheCaller)
     EXPECT_TRUE(testsupport::isKind<PlatformFailure>(testsupport::failureOf(FavoritesService::toggleFavorite("d1"))));
 }
 
+TEST_F(LocalServices, AFavouriteThatCouldNotBeStoredIsNotShownAsOne)
+{
+    platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("a")});
+    EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{"a"});
+
+    platform.preferences.failWith(testsupport::FakeFailure{QStringLiteral("preferences-unavailable"), QStringLiteral("disk full")});
+    EXPECT_TRUE(testsupport::isKind<PlatformFailure>(testsupport::failureOf(FavoritesService::toggleFavorite("c"))));
+    platform.preferences.failWith(std::nullopt);
+
+    EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{"a"});
+    EXPECT_FALSE(awaitTask(FavoritesService::getFavoriteDeviceIdsSet()).contains(QStringLiteral("c")));
+}
+
 TEST_F(LocalServices, ToggleFavoriteTwiceRestoresTheStoredList)
 {
     platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("a"), QStringLiteral("b")});

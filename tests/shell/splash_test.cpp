@@ -266,15 +266,21 @@ TEST_F(SplashTest, ReplacedAfterTypingLeavesNoTimerRunning)
 
 namespace {
 
-// The real preferences on a file that the test damaged, behind App's preferences channel.
-class DamagedSettingsTest : public SplashTest {
+// The real preferences on a file that the test damaged, behind App's preferences channel: a
+// file that does not parse, and one of the wrong shape.
+struct DamagedFile {
+    const char* name;
+    const char* bytes;
+};
+
+class DamagedSettingsTest : public SplashTest, public ::testing::WithParamInterface<DamagedFile> {
 protected:
     void SetUp() override
     {
         SplashTest::SetUp();
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kDamaged);
+        file.write(damaged());
         file.close();
         plugin_ = std::make_unique<host::PreferencesPlugin>(path());
         plugin_->attach(preferences_.host());
@@ -307,13 +313,13 @@ protected:
                         .contains(QStringLiteral("the damaged file is kept beside the new one")));
     }
 
-    static constexpr const char* kDamaged = "{\"server_url\": \"http://10.0.0.5:30";
+    static QByteArray damaged() { return GetParam().bytes; }
     QTemporaryDir dir_;
     engine::MessengerPair preferences_;
     std::unique_ptr<host::PreferencesPlugin> plugin_;
 };
 
-TEST_F(DamagedSettingsTest, FreshSettingsKeepTheDamagedFileBesideTheNewOneAndGoOn)
+TEST_P(DamagedSettingsTest, FreshSettingsKeepTheDamagedFileBesideTheNewOneAndGoOn)
 {
     startAndWaitForTheOffer();
     ASSERT_TRUE(shell.click(QStringLiteral("freshSettingsDialog.startFresh")));
@@ -323,18 +329,23 @@ TEST_F(DamagedSettingsTest, FreshSettingsKeepTheDamagedFileBesideTheNewOneAndGoO
     ASSERT_TRUE(left.has_value());
     EXPECT_EQ(*left, app::pages::loginScreen());
     ASSERT_EQ(keptFiles().size(), 1);
-    EXPECT_EQ(contentOf(keptFiles().first()), QByteArray(kDamaged));
+    EXPECT_EQ(contentOf(keptFiles().first()), damaged());
     EXPECT_EQ(QJsonDocument::fromJson(contentOf(QStringLiteral("preferences.json"))).object(), QJsonObject());
 }
 
-TEST_F(DamagedSettingsTest, NotNowLeavesTheFileAsItIsAndGoesToSignIn)
+TEST_P(DamagedSettingsTest, NotNowLeavesTheFileAsItIsAndGoesToSignIn)
 {
     startAndWaitForTheOffer();
     ASSERT_TRUE(shell.click(QStringLiteral("freshSettingsDialog.notNow")));
     ASSERT_TRUE(ShellHarness::waitUntil([&] { return left.has_value(); }));
     EXPECT_EQ(*left, app::pages::loginScreen());
     EXPECT_TRUE(keptFiles().isEmpty());
-    EXPECT_EQ(contentOf(QStringLiteral("preferences.json")), QByteArray(kDamaged));
+    EXPECT_EQ(contentOf(QStringLiteral("preferences.json")), damaged());
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSettingsTest,
+                         ::testing::Values(DamagedFile{"Truncated", "{\"server_url\": \"http://10.0.0.5:30"},
+                                           DamagedFile{"WrongShape", "{\"server_url\":5}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/preferences.h"
 
+#include <exception>
 #include <optional>
 
 namespace core {
@@ -57,7 +58,18 @@ QCoro::Task<bool> FavoritesService::toggleFavorite(QString deviceId)
     cachedList->append(deviceId);
     cachedSet->insert(deviceId);
     const platform::Preferences preferences;
-    co_await preferences.setStringList(kFavoritesKey, *cachedList);
+    std::exception_ptr failure;
+    try {
+        co_await preferences.setStringList(kFavoritesKey, *cachedList);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // What was not stored must not show as a favourite: the next read goes to the store.
+        cachedList.reset();
+        cachedSet.reset();
+        std::rethrow_exception(failure);
+    }
     co_return true;
 }
 

@@ -14,6 +14,7 @@ ConnectivityPlugin::ConnectivityPlugin(std::chrono::milliseconds pollInterval)
 {
     poll_.setInterval(pollInterval);
     connect(&poll_, &QTimer::timeout, this, &ConnectivityPlugin::reportIfChanged);
+    connect(&links_, &LinkWatcher::changed, this, &ConnectivityPlugin::reportIfChanged);
 }
 
 void ConnectivityPlugin::followNetworkInformation()
@@ -46,7 +47,8 @@ void ConnectivityPlugin::attach(engine::BinaryMessenger& messenger)
                 followNetworkInformation();
                 sink_ = sink;
                 last_ = currentLinkKinds();
-                poll_.start();
+                if (!links_.available())
+                    poll_.start();
                 return std::nullopt;
             },
             [this](const QCborValue&) {

@@ -2,6 +2,7 @@
 
 #include "engine/event_channel.h"
 #include "engine/plugin_registrar.h"
+#include "link_watcher.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,7 +13,8 @@
 namespace host {
 
 // Network connectivity: "check" answers the current link kinds; the changes channel streams
-// the new list whenever it changes.
+// the new list whenever it changes, looked at on every change of the machine's links and
+// routes, and every poll interval where the kernel does not report them.
 class ConnectivityPlugin final : public QObject, public engine::Plugin {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ private:
     std::optional<engine::EventSink> sink_;
     QStringList last_;
     QTimer poll_;
+    LinkWatcher links_;
     bool following_ = false;
 };
 

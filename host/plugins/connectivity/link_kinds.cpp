@@ -64,16 +64,20 @@ QStringList linkKindsOf(const QList<QNetworkInterface>& interfaces)
 
 QStringList currentLinkKinds()
 {
-    // NetworkManager knows the medium of the default route; where it does not run, the
-    // interfaces tell.
+    // The interfaces are the truth about which links exist: a backend that never signals (Qt's
+    // GLib one, where no network service runs) would otherwise keep its first answer for good.
+    // Where a link exists, NetworkManager names the medium of the default route.
+    const QStringList kinds = linkKindsOf(QNetworkInterface::allInterfaces());
+    if (kinds == QStringList{QStringLiteral("none")})
+        return kinds;
     if (auto* information = QNetworkInformation::instance()) {
-        if (information->reachability() == QNetworkInformation::Reachability::Disconnected)
-            return {QStringLiteral("none")};
-        const QString medium = kindOfMedium(information->transportMedium());
-        if (!medium.isEmpty())
-            return {medium};
+        if (information->reachability() != QNetworkInformation::Reachability::Disconnected) {
+            const QString medium = kindOfMedium(information->transportMedium());
+            if (!medium.isEmpty())
+                return {medium};
+        }
     }
-    return linkKindsOf(QNetworkInterface::allInterfaces());
+    return kinds;
 }
 
 } // namespace host

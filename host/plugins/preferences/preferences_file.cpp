@@ -1,5 +1,7 @@
 #include "preferences_file.h"
 
+#include "engine/whole_file.h"
+
 #include <QCborArray>
 #include <QDateTime>
 #include <QDir>
@@ -8,11 +10,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace host {
 
 namespace {
+
+// The file may hold a URL with user info: only its owner reads it.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Only the kinds of value the store knows: text, whole numbers, flags and lists of text.
 std::optional<QCborValue> fromJson(const QJsonValue& value)
@@ -42,10 +53,8 @@ std::optional<QCborValue> fromJson(const QJsonValue& value)
     }
 }
 
-bool isStorable(const QCborValue& value)
+bool isTextList(const QCborValue& value)
 {
-    if (value.isString() || value.isBool() || value.isInteger())
-        return true;
     if (!value.isArray())
         return false;
     for (const QCborValue& item : value.toArray()) {
@@ -55,92 +64,164 @@ bool isStorable(const QCborValue& value)
     return true;
 }
 
+bool isStorable(const QCborValue& value)
+{
+    return value.isString() || value.isBool() || value.isInteger() || isTextList(value);
+}
+
+// Whether a stored value reads as the named type; an unknown name matches nothing.
+bool isOfType(const QCborValue& value, const QString& type)
+{
+    if (type == QLatin1String("String"))
+        return value.isString();
+    if (type == QLatin1String("int"))
+        return value.isInteger();
+    if (type == QLatin1String("bool"))
+        return value.isBool();
+    if (type == QLatin1String("List<String>"))
+        return isTextList(value);
+    return false;
+}
+
+// An exclusive lock between the copies of the program, held while one change reads and
+// replaces the file. The lock file stays in place (empty, so it needs no room on a full disk)
+// and the lock goes with the process that holds it.
+class ChangeLock {
+public:
+    explicit ChangeLock(const QString& path)
+    {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+            failure_ = QStringLiteral("Cannot create the folder of %1").arg(path);
+            return;
+        }
+        const QByteArray name = QFile::encodeName(path);
+        fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            failure_ = QStringLiteral("Cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        int result;
+        do {
+            result = ::flock(fd_, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0)
+            failure_ = QStringLiteral("Cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~ChangeLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+    const std::optional<QString>& failure() const { return failure_; }
+
+private:
+    int fd_ = -1;
+    std::optional<QString> failure_;
+};
+
+PreferencesFile::Failure damage(QString text) { return {true, std::move(text)}; }
+PreferencesFile::Failure unwritable(QString text) { return {false, std::move(text)}; }
+
 } // namespace
 
 PreferencesFile::PreferencesFile(QString path) : path_(std::move(path)) {}
 
-std::optional<QString> PreferencesFile::load()
+PreferencesFile::Loaded PreferencesFile::load() const
 {
-    if (loaded_)
-        return std::nullopt;
-    damaged_ = false;
-    if (!QFileInfo::exists(path_)) {
-        loaded_ = true;
-        return std::nullopt;
-    }
+    if (!QFileInfo::exists(path_))
+        return {};
     // From here on, whatever stops the file from reading as preferences makes it damaged.
-    damaged_ = true;
     QFile file(path_);
     if (QFileInfo(path_).isDir() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString());
+        return {{}, damage(QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString()))};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return QStringLiteral("Cannot read %1: the file is damaged (%2)").arg(path_, error.errorString());
+        return {{}, damage(QStringLiteral("Cannot read %1: the file is damaged (%2)").arg(path_, error.errorString()))};
     QCborMap values;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto value = fromJson(it.value());
         if (!value)
-            return QStringLiteral("Cannot read %1: the value of \"%2\" has an unknown type").arg(path_, it.key());
+            return {{}, damage(QStringLiteral("Cannot read %1: the value of \"%2\" has an unknown type").arg(path_, it.key()))};
         values.insert(it.key(), *value);
     }
-    values_ = values;
-    loaded_ = true;
-    damaged_ = false;
-    return std::nullopt;
+    return {values, std::nullopt};
+}
+
+PreferencesFile::Read PreferencesFile::get(const QString& key, const std::optional<QString>& type)
+{
+    const Loaded loaded = load();
+    if (loaded.failure)
+        return {{}, loaded.failure};
+    const QCborValue value = loaded.values.value(key);
+    if (type && !value.isUndefined() && !isOfType(value, *type)) {
+        wrongShape_ = QStringLiteral("Cannot read %1: the value of \"%2\" is not of type %3").arg(path_, key, *type);
+        return {{}, damage(*wrongShape_)};
+    }
+    return {value, std::nullopt};
+}
+
+template <typename Change>
+PreferencesFile::Outcome PreferencesFile::change(Change&& apply)
+{
+    const ChangeLock lock(path_ + QStringLiteral(".lock"));
+    if (lock.failure())
+        return unwritable(*lock.failure());
+    Loaded loaded = load();
+    if (loaded.failure)
+        return loaded.failure;
+    if (!apply(loaded.values))
+        return std::nullopt;
+    return save(loaded.values);
+}
+
+PreferencesFile::Outcome PreferencesFile::set(const QString& key, const QCborValue& value)
+{
+    if (!isStorable(value))
+        return unwritable(QStringLiteral("The value of \"%1\" has a type the preferences cannot store").arg(key));
+    return change([&](QCborMap& values) {
+        values.insert(key, value);
+        return true;
+    });
+}
+
+PreferencesFile::Outcome PreferencesFile::remove(const QString& key)
+{
+    return change([&](QCborMap& values) {
+        if (!values.contains(key))
+            return false;
+        values.remove(key);
+        return true;
+    });
 }
 
 PreferencesFile::FreshStart PreferencesFile::startFresh()
 {
-    // Every failure to load means a damaged file; a file that loads is left as it is.
-    if (!load())
+    const ChangeLock lock(path_ + QStringLiteral(".lock"));
+    if (lock.failure())
+        return {{}, unwritable(*lock.failure())};
+    // A file that loads and was never read as the wrong shape is left as it is.
+    if (!load().failure && !wrongShape_)
         return {};
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString keptAs = QStringLiteral("%1.damaged-%2").arg(path_, stamp);
     for (int n = 2; QFileInfo::exists(keptAs); ++n)
         keptAs = QStringLiteral("%1.damaged-%2-%3").arg(path_, stamp).arg(n);
     if (!QDir().rename(path_, keptAs))
-        return {{}, QStringLiteral("Cannot move %1 aside to %2").arg(path_, keptAs)};
-    damaged_ = false;
-    loaded_ = true;
-    values_ = QCborMap();
+        return {{}, damage(QStringLiteral("Cannot move %1 aside to %2").arg(path_, keptAs))};
+    wrongShape_.reset();
     return {keptAs, save(QCborMap())};
 }
 
-std::optional<QString> PreferencesFile::set(const QString& key, const QCborValue& value)
+PreferencesFile::Outcome PreferencesFile::save(const QCborMap& values) const
 {
-    if (!isStorable(value))
-        return QStringLiteral("The value of \"%1\" has a type the preferences cannot store").arg(key);
-    if (auto failure = load())
-        return failure;
-    QCborMap changed = values_;
-    changed.insert(key, value);
-    return save(changed);
-}
-
-std::optional<QString> PreferencesFile::remove(const QString& key)
-{
-    if (auto failure = load())
-        return failure;
-    if (!values_.contains(key))
-        return std::nullopt;
-    QCborMap changed = values_;
-    changed.remove(key);
-    return save(changed);
-}
-
-std::optional<QString> PreferencesFile::save(const QCborMap& values)
-{
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-        return QStringLiteral("Cannot create the folder of %1").arg(path_);
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString());
-    file.write(QJsonDocument(values.toJsonObject()).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString());
-    values_ = values;
+    const QByteArray text = QJsonDocument(values.toJsonObject()).toJson(QJsonDocument::Indented);
+    if (auto failure = engine::replaceWholeFile(path_, text, kOwnerOnly))
+        return unwritable(*failure);
     return std::nullopt;
 }
 

@@ -17,13 +17,12 @@ QString defaultPath()
         .filePath(QStringLiteral("preferences.json"));
 }
 
-void answer(const engine::MethodResult& result, const PreferencesFile& file, const std::optional<QString>& failure,
-            const QCborValue& value = {})
+void answer(const engine::MethodResult& result, const PreferencesFile::Outcome& failure, const QCborValue& value = {})
 {
     if (failure)
-        result.error(QString::fromLatin1(file.damaged() ? engine::channels::errors::kPreferencesDamaged
-                                                        : engine::channels::errors::kPreferencesUnavailable),
-                     *failure);
+        result.error(QString::fromLatin1(failure->damaged ? engine::channels::errors::kPreferencesDamaged
+                                                          : engine::channels::errors::kPreferencesUnavailable),
+                     failure->text);
     else
         result.success(value);
 }
@@ -38,7 +37,7 @@ void PreferencesPlugin::attach(engine::BinaryMessenger& messenger)
         .setMethodCallHandler([this](const engine::MethodCall& call, engine::MethodResult result) {
             if (call.method == QLatin1String("startFresh")) {
                 const PreferencesFile::FreshStart fresh = file_.startFresh();
-                answer(result, file_, fresh.failure, fresh.keptAs);
+                answer(result, fresh.failure, fresh.keptAs);
                 return;
             }
             const QCborMap args = call.args.toMap();
@@ -48,12 +47,14 @@ void PreferencesPlugin::attach(engine::BinaryMessenger& messenger)
                 return;
             }
             if (call.method == QLatin1String("get")) {
-                const auto failure = file_.load();
-                answer(result, file_, failure, failure ? QCborValue() : file_.values().value(key.toString()));
+                const QCborValue type = args.value(QStringLiteral("type"));
+                const PreferencesFile::Read read =
+                    file_.get(key.toString(), type.isString() ? std::optional(type.toString()) : std::nullopt);
+                answer(result, read.failure, read.value);
             } else if (call.method == QLatin1String("set")) {
-                answer(result, file_, file_.set(key.toString(), args.value(QStringLiteral("value"))));
+                answer(result, file_.set(key.toString(), args.value(QStringLiteral("value"))));
             } else if (call.method == QLatin1String("remove")) {
-                answer(result, file_, file_.remove(key.toString()));
+                answer(result, file_.remove(key.toString()));
             } else {
                 result.notImplemented();
             }
