@@ -1,5 +1,6 @@
 #include "platform/fonts.h"
 
+#include "engine/whole_file.h"
 #include "failure/failure.h"
 #include "platform/app_support_dir.h"
 
@@ -10,7 +11,6 @@
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 
 #ifndef DRAVIKS_FONT_SERVICE_URL
@@ -74,11 +74,10 @@ void storeInCache(const QString& cacheDir, const FontFace& face, const QByteArra
 {
     if (cacheDir.isEmpty() || !QDir().mkpath(cacheDir))
         return;
-    QSaveFile file(QDir(cacheDir).filePath(face.fileStem() + QStringLiteral(".ttf")));
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        file.commit();
-    else
-        qWarning("Could not cache the font %s", qPrintable(face.describe()));
+    const QString path = QDir(cacheDir).filePath(face.fileStem() + QStringLiteral(".ttf"));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (const auto failure = engine::replaceWholeFile(path, data, ownerOnly))
+        qWarning("Could not cache the font %s: %s", qPrintable(face.describe()), qPrintable(*failure));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 
 #include "backend_fixture.h"
 
+#include <algorithm>
 #include <fstream>
+
+#include "full_disk.h"
 
 #include "backend/storage.h"
 
@@ -115,6 +118,48 @@ TEST_F(PersistenceTest, AChangeThatCannotBeSavedIsRefusedAndNotApplied)
     EXPECT_EQ(answer.message(), "The change could not be saved");
     EXPECT_EQ(call("GET", "/api/devices", token).body, before);
     std::filesystem::create_directories(folder_);
+}
+
+TEST_F(PersistenceTest, TemporaryFilesLeftByACutShortSaveAreRemovedAtStart)
+{
+    server_.reset();
+    for (const char* name : {".state.json.tmp-a1B2c3", ".state.json.tmp-zzzzzz"})
+        std::ofstream(folder_ / name) << "{\"users\": [";
+    // Not the server's: other names, and a folder that only looks like one of its files.
+    std::ofstream(folder_ / "notes.txt") << "mine";
+    std::ofstream(folder_ / ".state.json.tmp-longer-name") << "mine";
+    std::filesystem::create_directory(folder_ / ".state.json.tmp-folder");
+    startServer(true);
+
+    auto entries = folderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{".state.json.tmp-folder", ".state.json.tmp-longer-name", "notes.txt",
+                           "state.json"}));
+}
+
+// A real full disk: a tmpfs of the test's own under the state file's folder.
+TEST_F(PersistenceTest, AChangeOnAFullDiskIsRefusedAndTheFileKeptToTheByte)
+{
+    const auto token = ownerToken();
+    server_.reset();
+    const auto saved = stateFileText();
+    const testsupport::SmallFilesystem disk(folder_.string(), 1 << 20);
+    if (!disk.unavailable().empty())
+        GTEST_SKIP() << disk.unavailable();
+    writeStateFile(saved);
+    // The server's threads start after the mount, in its namespace.
+    startServer(false);
+    EXPECT_EQ(call("POST", "/api/devices/dev-living-purifier/toggle", token, json{{"state", "off"}}).status, 200);
+    const auto before = stateFileText();
+    const auto devices = call("GET", "/api/devices", token).body;
+    disk.fill(0);
+
+    const auto answer = call("POST", "/api/devices/dev-living-purifier/toggle", token, json{{"state", "on"}});
+    EXPECT_EQ(answer.status, 500);
+    EXPECT_EQ(answer.message(), "The change could not be saved");
+    EXPECT_EQ(call("GET", "/api/devices", token).body, devices);
+    EXPECT_EQ(stateFileText(), before);
+    server_.reset();
 }
 
 TEST_F(PersistenceTest, ASecondServerCannotTakeAPortInUse)

@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 using nlohmann::json;
@@ -185,6 +187,12 @@ TEST_F(RequestLimitsTest, WhatAPathCarriesStaysOnItsOneLogLine)
         {"/api/x%0D%0Ay", "GET /api/x\\x0d\\x0ay 404"},
         {"/api/%1B[2Jz", "GET /api/\\x1b[2Jz 404"},
         {"/api/%5Cx0a", "GET /api/\\x5cx0a 404"},
+        // Characters that turn the rest of the line around in a terminal or viewer.
+        {"/api/a%E2%80%AEtxt.exe", "GET /api/a\\xe2\\x80\\xaetxt.exe 404"},
+        {"/api/%E2%81%A6b%E2%81%A9%E2%80%8F", "GET /api/\\xe2\\x81\\xa6b\\xe2\\x81\\xa9\\xe2\\x80\\x8f 404"},
+        {"/api/%D8%9Cc%C2%85d%E2%80%A8e", "GET /api/\\xd8\\x9cc\\xc2\\x85d\\xe2\\x80\\xa8e 404"},
+        // Other text outside ASCII stays as it is.
+        {"/api/caf%C3%A9%E2%80%94", "GET /api/caf\xc3\xa9\xe2\x80\x94 404"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -195,6 +203,43 @@ TEST_F(RequestLimitsTest, WhatAPathCarriesStaysOnItsOneLogLine)
         for (const auto& line : lines)
             EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
     }
+}
+
+// More slow clients than workers, each within its time: they wait for their requests without
+// a worker, and the others are served at once.
+TEST_F(RequestLimitsTest, ManySlowClientsLeaveTheWorkersToTheOthers)
+{
+    const auto options = serverOptions();
+    startServer(options);
+    const size_t slowCount = 100;
+    ASSERT_GT(slowCount, options.workers);
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (size_t i = 0; i < slowCount; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(port_));
+        // Half trickle a request's headers, half stay silent.
+        if (i % 2 == 0)
+            slow.back()->send("GET /api/legal/terms HTTP/1.1\r\nHost: " + host() + "\r\n");
+    }
+    std::atomic<bool> trickling{true};
+    std::thread trickler([&] {
+        while (trickling) {
+            for (size_t i = 0; i < slow.size(); i += 2)
+                slow[i]->send("X");
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i)
+        times.push_back(termsGetMs());
+    trickling = false;
+    trickler.join();
+    std::sort(times.begin(), times.end());
+    const double p95 = times[times.size() * 95 / 100 - 1];
+    EXPECT_LT(p95, 1000.0) << "median " << times[times.size() / 2] << " ms";
+    // Their time still runs out.
+    for (auto& connection : slow)
+        EXPECT_TRUE(connection->closedWithin(options.requestTimeout + 5s));
 }
 
 TEST_F(RequestLimitsTest, StalledConnectionsAreCutOffAndDoNotHoldUpOthers)

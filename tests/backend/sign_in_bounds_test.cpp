@@ -1,5 +1,5 @@
-// Password checks run outside the state lock, and failed sign-ins are bounded per address and
-// per account.
+// Password checks run outside the state lock, and failed sign-ins (only those) are bounded per
+// address and per account.
 
 #include "backend_fixture.h"
 #include "elapsed.h"
@@ -59,8 +59,25 @@ TEST_F(SignInBoundsTest, APublicRequestIsAnsweredWhileWrongPasswordsAreChecked)
     // Held behind the lock, the request would wait for at least the rest of one check.
     EXPECT_LT((during - alone) / signIn, 0.25)
         << "alone " << alone << " ms, during " << during << " ms, one sign-in " << signIn << " ms";
-    EXPECT_EQ(statuses[401], backend::SignInGuard::freeFailures);
-    EXPECT_EQ(statuses[429], 6 - backend::SignInGuard::freeFailures);
+    // Only failures count: those checked before the fifth had failed were all let try.
+    EXPECT_GE(statuses[401], backend::SignInGuard::freeFailures);
+    EXPECT_EQ(statuses[401] + statuses[429], 6);
+    // From now on the account waits.
+    EXPECT_EQ(signInFrom("127.0.1.9", "guess@example.test", "wrong-7").status, 429);
+}
+
+TEST_F(SignInBoundsTest, ManyRightSignInsAtOnceAreAllLetIn)
+{
+    std::vector<std::future<int>> attempts;
+    for (int i = 0; i < 4 * backend::SignInGuard::freeFailures; ++i) {
+        attempts.push_back(std::async(std::launch::async, [this] {
+            return signInFrom("127.0.7.1", backend::demoOwner.email, backend::demoOwner.password).status;
+        }));
+    }
+    std::map<int, int> statuses;
+    for (auto& attempt : attempts)
+        ++statuses[attempt.get()];
+    EXPECT_EQ(statuses[200], int(attempts.size()));
 }
 
 TEST_F(SignInBoundsTest, FailedSignInsMakeTheAddressOrTheAccountWait)
@@ -104,6 +121,10 @@ TEST_F(SignInBoundsTest, FailedSignInsMakeTheAddressOrTheAccountWait)
             with(wrongFrom("127.0.4.", 5, true, true),
                 {{"127.0.4.1", owner, "wrong", 429, 999ms}, {"127.0.4.1", owner, "wrong", 401, 1ms},
                     {"127.0.4.1", owner, right, 429, 1999ms}, {"127.0.4.1", owner, right, 200, 1ms}})},
+        {"a success clears its own account's failures, not its address's",
+            with(wrongFrom("127.0.6.", 4, true, false),
+                {{"127.0.6.1", owner, right, 200}, {"127.0.6.1", "nobody9@example.test", "wrong", 401},
+                    {"127.0.6.1", owner, right, 429}})},
         {"a quiet quarter of an hour forgets the failures",
             with(wrongFrom("127.0.5.", 4, true, true),
                 {{"127.0.5.1", owner, "wrong", 401, 15min}, {"127.0.5.1", owner, "wrong", 401},

@@ -13,6 +13,8 @@
 
 #include <httplib.h>
 
+#include "full_disk.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -140,6 +142,24 @@ TEST(FontService, DownloadsAMissingFaceIntoTheCache)
     again.request({QStringLiteral("Manrope"), 700});
     EXPECT_EQ(waitForLoads(again), "");
     EXPECT_EQ(server.requests(), 1);
+}
+
+TEST(FontService, ACacheOnAFullDiskKeepsNoPartOfTheFace)
+{
+    QTemporaryDir support;
+    const testsupport::SmallFilesystem disk(QFile::encodeName(support.path()).toStdString(), 64 * 1024);
+    if (!disk.unavailable().empty())
+        GTEST_SKIP() << disk.unavailable();
+    ASSERT_TRUE(QDir(support.path()).mkpath(QStringLiteral("fonts")));
+    disk.fill(0);
+    const QByteArray manrope = shippedFile(QStringLiteral("Manrope-700.ttf"));
+    FontServer server({{"/fonts/Manrope-700.ttf", manrope}});
+
+    FontService service(QString(), folder(support.path()), server.url());
+    service.request({QStringLiteral("Manrope"), 700});
+    EXPECT_EQ(waitForLoads(service), "");
+    EXPECT_TRUE(service.isLoaded({QStringLiteral("Manrope"), 700}));
+    EXPECT_EQ(QDir(QDir(support.path()).filePath(QStringLiteral("fonts"))).entryList(QDir::Files), QStringList());
 }
 
 TEST(FontService, TheWaitFailsForFacesThatCouldNotBeLoaded)

@@ -14,17 +14,19 @@ Reply messageReply(int status, const std::string& message)
     return jsonReply(status, {{"message", message}});
 }
 
-void Call::countSignIn(const std::string& account) const
+void Call::checkSignIn(const std::string& account) const
 {
-    if (work.signInCounted)
-        return;
     signIns.admit(request.remote_addr, account, now);
-    work.signInCounted = true;
+}
+
+void Call::signInFailed(const std::string& account) const
+{
+    signIns.failed(request.remote_addr, account, now);
 }
 
 void Call::signInSucceeded(const std::string& account) const
 {
-    signIns.succeeded(request.remote_addr, account);
+    signIns.succeeded(account);
 }
 
 std::string statusMessage(int status)

@@ -37,7 +37,6 @@ enum class Effect { Reads, Writes };
 struct RequestWork {
     explicit RequestWork(int passwordIterations) : passwords(passwordIterations) {}
     PasswordWork passwords;
-    bool signInCounted = false;
 };
 
 struct Call {
@@ -52,9 +51,10 @@ struct Call {
     std::string tokenHash;  // of the bearer token of a signed-in call
 
     PasswordWork& passwords() const { return work.passwords; }
-    // Counts this request once as a sign-in to `account` from its address; throws a 429
-    // ApiError while either has to wait.
-    void countSignIn(const std::string& account) const;
+    // Throws a 429 ApiError while this request's address or `account` has to wait after
+    // failed sign-ins; the outcome is then told with one of the two below.
+    void checkSignIn(const std::string& account) const;
+    void signInFailed(const std::string& account) const;
     void signInSucceeded(const std::string& account) const;
 
     User& signedIn() const;

@@ -9,8 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace backend {
 
@@ -67,7 +74,36 @@ void addressOf(int (*query)(int, sockaddr*, socklen_t*), int sock, std::string& 
     ip = text;
 }
 
-// One accepted connection, read through a budget that is renewed for every request.
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The value of the header `name` in a request head, if it has one.
+std::optional<std::string_view> headerIn(std::string_view head, std::string_view name)
+{
+    for (size_t line = head.find("\r\n"); line != std::string_view::npos && line + 2 < head.size();) {
+        const size_t start = line + 2;
+        const size_t end = head.find("\r\n", start);
+        const std::string_view text = head.substr(start, end == std::string_view::npos ? end : end - start);
+        const size_t colon = text.find(':');
+        if (colon != std::string_view::npos && equalsIgnoringCase(text.substr(0, colon), name)) {
+            std::string_view value = text.substr(colon + 1);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            return value;
+        }
+        line = end;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// One accepted connection, read through a budget that is renewed for every request. (Outside
+// the unnamed namespace: the server's connection record holds one.)
 class BudgetStream final : public httplib::Stream {
 public:
     BudgetStream(socket_t sock, int wakeFd) : sock_(sock), wakeFd_(wakeFd) {}
@@ -79,10 +115,53 @@ public:
         cut_ = ReceiveCut::None;
     }
 
-    // Waits for the first byte of the next request.
-    bool awaitRequest() { return buffered() > 0 || wait(POLLIN, deadline_) == Ready::Yes; }
-
+    Clock::time_point deadline() const { return deadline_; }
+    bool hasBytes() const { return buffered() > 0; }
     ReceiveCut cut() const { return cut_; }
+
+    // Takes in what has arrived, without waiting, within the request's budget; false once the
+    // client has closed or the connection failed.
+    bool receiveArrived()
+    {
+        char chunk[16384];
+        while (bytesLeft_ > 0) {
+            const ssize_t n = ::recv(sock_, chunk, std::min(sizeof chunk, bytesLeft_), MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno == EAGAIN || errno == EWOULDBLOCK;
+            if (n == 0)
+                return false;
+            keep(chunk, size_t(n));
+        }
+        return true;
+    }
+
+    // Whether what has arrived is a request to hand to a worker: its head and, when it gives
+    // a length, its body; or all that the budget allows.
+    bool requestArrived() const
+    {
+        if (bytesLeft_ == 0)
+            return true;
+        const std::string_view pending = std::string_view(buffer_).substr(begin_);
+        const size_t headEnd = pending.find("\r\n\r\n");
+        if (headEnd == std::string_view::npos)
+            return false;
+        const std::string_view head = pending.substr(0, headEnd + 2);
+        // A chunked body is read by the worker, within the same budget.
+        if (headerIn(head, "Transfer-Encoding"))
+            return true;
+        const auto length = headerIn(head, "Content-Length");
+        if (!length)
+            return true;
+        size_t bodyLength = 0;
+        const auto [end, error] = std::from_chars(length->data(), length->data() + length->size(), bodyLength);
+        // A length that does not read is refused by the server before any body is read.
+        if (error != std::errc() || end != length->data() + length->size())
+            return true;
+        const size_t arrived = pending.size() - (headEnd + 4);
+        return arrived >= bodyLength || bodyLength - arrived > bytesLeft_;
+    }
 
     // Reads and drops what the client still sends, for a short while.
     void drain()
@@ -105,8 +184,12 @@ public:
         if (buffered() == 0 && !fill())
             return -1;
         const size_t n = std::min(size, buffered());
-        std::copy_n(buffer_ + begin_, n, ptr);
+        std::copy_n(buffer_.data() + begin_, n, ptr);
         begin_ += n;
+        if (begin_ == buffer_.size()) {
+            buffer_.clear();
+            begin_ = 0;
+        }
         return ssize_t(n);
     }
 
@@ -137,7 +220,17 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
-    size_t buffered() const { return end_ - begin_; }
+    size_t buffered() const { return buffer_.size() - begin_; }
+
+    void keep(const char* data, size_t size)
+    {
+        if (begin_ > 0 && begin_ == buffer_.size()) {
+            buffer_.clear();
+            begin_ = 0;
+        }
+        buffer_.append(data, size);
+        bytesLeft_ -= size;
+    }
 
     Ready wait(short events, Clock::time_point deadline) const
     {
@@ -155,15 +248,14 @@ private:
             cut_ = ReceiveCut::TooSlow;
         if (ready != Ready::Yes)
             return false;
+        char chunk[4096];
         ssize_t n;
         do {
-            n = ::recv(sock_, buffer_, std::min(sizeof buffer_, bytesLeft_), 0);
+            n = ::recv(sock_, chunk, std::min(sizeof chunk, bytesLeft_), 0);
         } while (n < 0 && errno == EINTR);
         if (n <= 0)
             return false;
-        begin_ = 0;
-        end_ = size_t(n);
-        bytesLeft_ -= size_t(n);
+        keep(chunk, size_t(n));
         return true;
     }
 
@@ -172,32 +264,169 @@ private:
     Clock::time_point deadline_{};
     size_t bytesLeft_ = 0;
     ReceiveCut cut_ = ReceiveCut::None;
-    char buffer_[4096];
+    std::string buffer_;
     size_t begin_ = 0;
-    size_t end_ = 0;
 };
 
-// What a handler tells the connection it runs on. httplib serves all requests of a
-// connection on the one worker thread, so the thread's own record is the connection's.
+namespace {
+
+// What a handler tells the connection it runs on. A worker serves one request of a
+// connection at a time, so the thread's own record is the connection's.
 struct CurrentConnection {
     BudgetStream* stream = nullptr;
     bool closeAfterAnswer = false;
 };
 thread_local CurrentConnection current;
 
+void closeConnection(socket_t sock)
+{
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+}
+
 }  // namespace
+
+// An accepted connection between its requests.
+struct HttpServer::Connection {
+    Connection(socket_t sock, int wakeFd, size_t requests) : sock(sock), stream(sock, wakeFd), requestsLeft(requests) {}
+    socket_t sock;
+    BudgetStream stream;
+    size_t requestsLeft;
+};
+
+// Waits for the connections' requests on one thread, so that a client that is slow to send
+// holds no worker: a worker gets a connection only once its request has arrived whole, or
+// once its time is up (the worker then answers as for any request cut short). Connections
+// that send nothing in their time are closed here.
+class HttpServer::Waiting {
+public:
+    Waiting(int stopFd, std::function<void(std::shared_ptr<Connection>)> ready)
+        : stopFd_(stopFd), addFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), ready_(std::move(ready))
+    {
+        if (addFd_ < 0)
+            throw std::runtime_error("cannot create an event descriptor");
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Waiting()
+    {
+        finish();
+        for (auto& connection : added_)
+            closeConnection(connection->sock);
+        ::close(addFd_);
+    }
+
+    // Waits for the thread, which ends once the server stops.
+    void finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    void add(const std::shared_ptr<Connection>& connection)
+    {
+        bool taken = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (!stopped_) {
+                added_.push_back(connection);
+                taken = true;
+            }
+        }
+        if (!taken) {
+            closeConnection(connection->sock);
+            return;
+        }
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(addFd_, &one, sizeof one);
+    }
+
+private:
+    void run()
+    {
+        std::vector<std::shared_ptr<Connection>> waiting;
+        for (;;) {
+            std::vector<pollfd> fds{{stopFd_, POLLIN, 0}, {addFd_, POLLIN, 0}};
+            auto next = Clock::time_point::max();
+            for (const auto& connection : waiting) {
+                fds.push_back({connection->sock, POLLIN, 0});
+                next = std::min(next, connection->stream.deadline());
+            }
+            const auto left = next == Clock::time_point::max()
+                ? std::chrono::milliseconds(60000)
+                : std::clamp(std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()),
+                      std::chrono::milliseconds(0), std::chrono::milliseconds(60000));
+            const int n = ::poll(fds.data(), fds.size(), int(left.count()));
+            if (n < 0 && errno != EINTR)
+                break;
+            if (fds[0].revents != 0)
+                break;
+            std::vector<std::shared_ptr<Connection>> still;
+            const auto now = Clock::now();
+            for (size_t i = 0; i < waiting.size(); ++i) {
+                auto& connection = waiting[i];
+                const bool open = fds[i + 2].revents == 0 || connection->stream.receiveArrived();
+                if (connection->stream.requestArrived() || (connection->stream.hasBytes() && (!open || now >= connection->stream.deadline())))
+                    ready_(std::move(connection));
+                else if (!open || now >= connection->stream.deadline())
+                    closeConnection(connection->sock);
+                else
+                    still.push_back(std::move(connection));
+            }
+            waiting = std::move(still);
+            if (fds[1].revents != 0) {
+                uint64_t count;
+                [[maybe_unused]] const auto read = ::read(addFd_, &count, sizeof count);
+                std::vector<std::shared_ptr<Connection>> added;
+                {
+                    std::lock_guard lock(mutex_);
+                    added.swap(added_);
+                }
+                // A client may have sent its next request with the last one.
+                for (auto& connection : added) {
+                    if (connection->stream.requestArrived())
+                        ready_(std::move(connection));
+                    else
+                        waiting.push_back(std::move(connection));
+                }
+            }
+        }
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        for (auto& connection : waiting)
+            closeConnection(connection->sock);
+    }
+
+    int stopFd_;
+    int addFd_;
+    std::function<void(std::shared_ptr<Connection>)> ready_;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Connection>> added_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
 
 HttpServer::HttpServer(ConnectionLimits limits) : limits_(limits)
 {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0)
         throw std::runtime_error("cannot create an event descriptor");
-    const size_t workers = std::max<size_t>(limits_.workers, 1);
-    new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    // The library's own threads only hand each new connection over.
+    new_task_queue = [] { return new httplib::ThreadPool(2); };
+    workers_ = std::make_unique<httplib::ThreadPool>(std::max<size_t>(limits_.workers, 1));
+    waiting_ = std::make_unique<Waiting>(wakeFd_, [this](std::shared_ptr<Connection> connection) {
+        workers_->enqueue([this, connection] { serve(connection); });
+    });
 }
 
 HttpServer::~HttpServer()
 {
+    shutdown();
+    // Workers may still hand a connection back until they are done.
+    waiting_->finish();
+    workers_->shutdown();
+    waiting_.reset();
     ::close(wakeFd_);
 }
 
@@ -234,26 +463,30 @@ bool HttpServer::process_and_close_socket(socket_t sock)
     // smaller than a segment waits for the client's delayed acknowledgement of the head: 40 ms.
     const int noDelay = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    BudgetStream stream(sock, wakeFd_);
+    auto connection = std::make_shared<Connection>(sock, wakeFd_, keep_alive_max_count_);
+    connection->stream.startRequest(limits_);
+    waiting_->add(connection);
+    return true;
+}
+
+void HttpServer::serve(const std::shared_ptr<Connection>& connection)
+{
+    BudgetStream& stream = connection->stream;
     current = CurrentConnection{&stream, false};
-    bool served = false;
-    for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        stream.startRequest(limits_);
-        if (!stream.awaitRequest())
-            break;
-        bool closed = false;
-        served = process_request(stream, left == 1, closed, nullptr);
-        if (!served || closed || current.closeAfterAnswer)
-            break;
-    }
-    if (current.closeAfterAnswer) {
-        ::shutdown(sock, SHUT_WR);
+    bool closed = false;
+    const bool served = process_request(stream, connection->requestsLeft == 1, closed, nullptr);
+    const bool cut = current.closeAfterAnswer;
+    current = CurrentConnection{};
+    if (cut) {
+        ::shutdown(connection->sock, SHUT_WR);
         stream.drain();
     }
-    current = CurrentConnection{};
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return served;
+    if (!served || closed || cut || --connection->requestsLeft == 0 || !is_running()) {
+        closeConnection(connection->sock);
+        return;
+    }
+    stream.startRequest(limits_);
+    waiting_->add(connection);
 }
 
 }  // namespace backend

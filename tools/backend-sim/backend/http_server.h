@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 
 namespace backend {
 
@@ -21,7 +22,8 @@ struct ConnectionLimits {
 enum class ReceiveCut { None, TooSlow, TooLarge };
 
 // httplib's server with a time and size budget for receiving each request, so that a client
-// that sends slowly, or too much, is cut off instead of holding a worker for long.
+// that sends slowly, or too much, is cut off. Requests are awaited on one thread and served by
+// the workers once they have arrived, so slow clients hold no worker while they send.
 class HttpServer : public httplib::Server {
 public:
     explicit HttpServer(ConnectionLimits limits);
@@ -41,11 +43,19 @@ public:
     static ReceiveCut receiveCut();
 
 private:
-    // httplib runs each accepted connection through this; it is replaced to apply the budget.
+    struct Connection;
+    class Waiting;
+
+    // httplib runs each accepted connection through this; it is replaced to apply the budget
+    // and hand the connection to the waiting thread.
     bool process_and_close_socket(socket_t sock) override;
+    // Serves the request that has arrived on `connection`, then waits for its next one.
+    void serve(const std::shared_ptr<Connection>& connection);
 
     ConnectionLimits limits_;
     int wakeFd_ = -1;  // readable once the server stops
+    std::unique_ptr<httplib::ThreadPool> workers_;
+    std::unique_ptr<Waiting> waiting_;
 };
 
 }  // namespace backend

@@ -301,6 +301,7 @@ struct Server::Impl final : Routes {
     {
         if (options.dataFile) {
             file.emplace(*options.dataFile);
+            file->removeLeftoverTemporaries();
             if (auto loaded = file->load()) {
                 state = std::move(*loaded);
                 return;

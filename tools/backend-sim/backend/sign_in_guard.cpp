@@ -27,17 +27,23 @@ milliseconds waitAfter(int failures)
 
 void SignInGuard::admit(const std::string& address, const std::string& account, TimePoint now)
 {
-    if (records_.size() + 2 > mostRecords)
-        forgetQuiet(now);
-    Record& byAddress = recordFor("address " + address, now);
-    Record& byAccount = recordFor("account " + account, now);
-    const TimePoint until = std::max(byAddress.waitUntil, byAccount.waitUntil);
+    const auto waitOf = [&](const std::string& key) {
+        const auto found = records_.find(key);
+        return found == records_.end() ? TimePoint{} : found->second.waitUntil;
+    };
+    const TimePoint until = std::max(waitOf("address " + address), waitOf("account " + account));
     if (now < until) {
         const auto left = std::chrono::ceil<seconds>(until - now).count();
         throw ApiError(429, "Too many failed sign-ins. Try again in " + std::to_string(left)
                 + (left == 1 ? " second." : " seconds."));
     }
-    for (Record* record : {&byAddress, &byAccount}) {
+}
+
+void SignInGuard::failed(const std::string& address, const std::string& account, TimePoint now)
+{
+    if (records_.size() + 2 > mostRecords)
+        forgetQuiet(now);
+    for (Record* record : {&recordFor("address " + address, now), &recordFor("account " + account, now)}) {
         ++record->failures;
         record->last = now;
         if (record->failures >= freeFailures)
@@ -45,9 +51,8 @@ void SignInGuard::admit(const std::string& address, const std::string& account, 
     }
 }
 
-void SignInGuard::succeeded(const std::string& address, const std::string& account)
+void SignInGuard::succeeded(const std::string& account)
 {
-    records_.erase("address " + address);
     records_.erase("account " + account);
 }
 

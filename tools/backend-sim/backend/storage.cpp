@@ -181,15 +181,37 @@ std::optional<State> StateFile::load() const
     }
 }
 
+std::filesystem::path StateFile::folder() const
+{
+    return path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+}
+
+std::string StateFile::temporaryPrefix() const
+{
+    return "." + path_.filename().string() + ".tmp-";
+}
+
 void StateFile::save(const State& state) const
 {
     const std::string text = toStorage(state).dump(1);
-    const std::filesystem::path folder =
-        path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
-    TempFile temp((folder / ("." + path_.filename().string() + ".tmp-XXXXXX")).string());
+    const std::filesystem::path folder = this->folder();
+    TempFile temp((folder / (temporaryPrefix() + "XXXXXX")).string());
     temp.write(text);
     temp.renameTo(path_);
     syncFolder(folder);
+}
+
+void StateFile::removeLeftoverTemporaries() const
+{
+    const std::string prefix = temporaryPrefix();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder(), error)) {
+        const std::string name = entry.path().filename().string();
+        // mkstemp's six characters after the prefix, on a plain file (never a link followed).
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(error)
+            && !entry.is_symlink(error))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 }  // namespace backend

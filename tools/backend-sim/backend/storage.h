@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <stdexcept>
 
 #include "backend/records.h"
@@ -26,10 +27,16 @@ public:
     // Replaces the file atomically: a temporary file in the same folder, fsync, rename.
     // Throws PersistError; the old file is then left as it was.
     void save(const State& state) const;
+    // Removes what a save cut short by a crash or a kill left beside the file: the temporary
+    // files that only this class makes. For the start, before anything is saved.
+    void removeLeftoverTemporaries() const;
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    std::filesystem::path folder() const;
+    std::string temporaryPrefix() const;
+
     std::filesystem::path path_;
 };
 

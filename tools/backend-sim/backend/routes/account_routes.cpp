@@ -15,7 +15,7 @@ Reply login(Call& call)
     body.allowOnly({"email", "password"});
     const auto email = lowerCased(body.text("email", 254));
     const auto password = body.rawText("password", 1024);
-    call.countSignIn(email);
+    call.checkSignIn(email);
     User* user = findUserByEmail(call.state, email);
     bool accepted = false;
     if (user) {
@@ -24,8 +24,10 @@ Reply login(Call& call)
         // The same work for an unknown address, so that timing does not tell which ones exist.
         call.passwords().newHash(password);
     }
-    if (!accepted)
+    if (!accepted) {
+        call.signInFailed(email);
         throw ApiError(401, "Incorrect email or password");
+    }
     call.signInSucceeded(email);
     user->lastLoginAt = call.now;
     const auto token = openSession(call.state, *user, call.now, call.sessionLifetime);
