@@ -266,7 +266,7 @@ TEST_F(PreferencesTest, ChangesAtTheSameTimeFromTwoWritersAreAllKept)
     second.join();
 
     host::PreferencesFile file(path());
-    for (const QString prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+    for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
         for (int i = 0; i < kEach; ++i)
             EXPECT_EQ(file.get(prefix + QString::number(i), QStringLiteral("int")).value, QCborValue(i)) << prefix.toStdString() << i;
     }
