@@ -6,11 +6,10 @@
 
 namespace platform {
 
-namespace {
-
 // Resumes the awaiting coroutine with the channel's reply. The messenger never replies inside
-// invokeMethod(), so the resumption always comes from the event loop.
-struct ReplyAwaiter {
+// invokeMethod(), so the resumption always comes from the event loop. Not in an anonymous
+// namespace: the frame of callMethod, which holds one, is not either.
+struct MethodReplyAwaiter {
     const engine::MethodChannel& channel;
     QString method;
     QCborValue args;
@@ -27,14 +26,12 @@ struct ReplyAwaiter {
     engine::MethodResponse await_resume() { return std::move(response); }
 };
 
-} // namespace
-
 QCoro::Task<QCborValue> callMethod(const engine::MethodChannel& channel, QString method, QCborValue args)
 {
     // The channel object may go away while we wait: keep a copy. The awaiter is a named local:
     // g++ 12 mishandles temporaries that live across a suspension.
     const engine::MethodChannel ownChannel = channel;
-    ReplyAwaiter awaiter{ownChannel, std::move(method), std::move(args), {}};
+    MethodReplyAwaiter awaiter{ownChannel, std::move(method), std::move(args), {}};
     engine::MethodResponse response = co_await awaiter;
     if (!response.ok)
         throw core::PlatformFailure(response.code.toStdString(), response.message.toStdString());

@@ -15,14 +15,17 @@ void later(QObject* context, std::function<void()> fn)
     QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
 }
 
-class End final : public QObject, public BinaryMessenger {
+} // namespace
+
+// One end of a pair. Outside the anonymous namespace, since MessengerPair::Ends holds two.
+class MessengerEnd final : public QObject, public BinaryMessenger {
 public:
-    End* peer = nullptr;
+    MessengerEnd* peer = nullptr;
 
     void send(const QString& channel, const QByteArray& message, BinaryReply reply) override
     {
-        QPointer<End> self(this);
-        QPointer<End> target(peer);
+        QPointer<MessengerEnd> self(this);
+        QPointer<MessengerEnd> target(peer);
         const QByteArray copy(message.constData(), message.size());
         later(this, [self, target, channel, copy, reply = std::move(reply)]() mutable {
             if (!self)
@@ -58,11 +61,9 @@ private:
     QHash<QString, BinaryMessageHandler> handlers_;
 };
 
-} // namespace
-
 struct MessengerPair::Ends {
-    End host;
-    End app;
+    MessengerEnd host;
+    MessengerEnd app;
 };
 
 MessengerPair::MessengerPair() : ends_(std::make_unique<Ends>())

@@ -202,8 +202,9 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameAndStateAndActsOnItsAction)
         actions->doAction(QString::fromLatin1(expected.action));
         const QStringList reports = expected.reports ? QStringList{QString::fromLatin1(expected.reports)} : QStringList{};
         EXPECT_EQ(recorder.events, reports) << "once, and only when enabled";
-        if (expected.checkable)
+        if (expected.checkable) {
             EXPECT_EQ(bool(control->state().checked), expected.checkedAfter);
+        }
     }
 }
 

@@ -213,8 +213,8 @@ TEST_F(NavigationTest, TimePickerSwitchesHalfOfTheDay)
 
 TEST_F(NavigationTest, SnackBarsQueueAndKeepTheirTime)
 {
-    messenger_.showSnackBar({QStringLiteral("Turned on 2 lights"), 2000, {}, {}, {}, {}});
-    messenger_.showSnackBar({QStringLiteral("Room created successfully!"), 4000, {}, {}, {}, {}});
+    messenger_.showSnackBar(QStringLiteral("Turned on 2 lights"), 2000);
+    messenger_.showSnackBar(QStringLiteral("Room created successfully!"), 4000);
     ASSERT_TRUE(messenger_.currentSnackBar().has_value());
     EXPECT_EQ(messenger_.currentSnackBar()->text, QStringLiteral("Turned on 2 lights"));
     QTest::qWait(300);
@@ -231,8 +231,12 @@ TEST_F(NavigationTest, SnackBarsQueueAndKeepTheirTime)
 TEST_F(NavigationTest, SnackBarActionRunsAndHides)
 {
     bool installed = false;
-    messenger_.showSnackBar({QStringLiteral("Unable to open Alexa app. Please make sure it is installed."), 4000,
-                             QColor(Qt::red), {}, QStringLiteral("Install"), [&] { installed = true; }});
+    material::SnackBar snackBar;
+    snackBar.text = QStringLiteral("Unable to open Alexa app. Please make sure it is installed.");
+    snackBar.backgroundColor = QColor(Qt::red);
+    snackBar.actionLabel = QStringLiteral("Install");
+    snackBar.onAction = [&] { installed = true; };
+    messenger_.showSnackBar(std::move(snackBar));
     QTest::qWait(300);
     click(find("snackBar.action"));
     EXPECT_TRUE(installed);

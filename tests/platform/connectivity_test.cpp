@@ -25,8 +25,9 @@ TEST(Connectivity, GivesTheCurrentLinkKinds)
     const auto kinds = testsupport::awaitTask(connectivity.checkConnectivity());
     ASSERT_FALSE(kinds.isEmpty());
     // "none" never stands beside a real link.
-    if (kinds.contains(platform::ConnectivityResult::none))
+    if (kinds.contains(platform::ConnectivityResult::none)) {
         EXPECT_EQ(kinds.size(), 1);
+    }
 }
 
 TEST(Connectivity, WireNamesRoundTrip)

@@ -45,8 +45,9 @@ TEST(DynamicColor, AnswersNoneOrAColourWithoutFailing)
     host::DynamicColorPlugin plugin;
     plugin.attach(pair.host());
     const auto colour = testsupport::awaitTask(platform::DynamicColor(pair.app()).accentColor());
-    if (colour)
+    if (colour) {
         EXPECT_TRUE(colour->isValid());
+    }
     EXPECT_EQ(host::DynamicColorPlugin::accentFromPortalValue(QVariant(5)), std::nullopt);
 }
 

@@ -342,8 +342,6 @@ TEST_F(Devices, CreateUnitHasItsOwnStatusRules)
     EXPECT_EQ(server.requestCount(), sent);
 }
 
-} // namespace
-
 TEST_F(Devices, IdsStayOneSegmentOfThePath)
 {
     signIn();
@@ -355,3 +353,5 @@ TEST_F(Devices, IdsStayOneSegmentOfThePath)
     EXPECT_TRUE(run(api->deleteUnit(qs("../admin"))));
     EXPECT_EQ(server.requests().back().target, "/api/units/..%2Fadmin");
 }
+
+} // namespace

@@ -18,7 +18,10 @@ private:
     std::function<void()> cancel_;
 };
 
-struct Sleep {
+} // namespace
+
+// Not in the anonymous namespace: the frame of FakeClock::wait, which holds one, is not either.
+struct FakeSleep {
     FakeClock& clock;
     std::chrono::milliseconds delay;
 
@@ -26,8 +29,6 @@ struct Sleep {
     void await_suspend(std::coroutine_handle<> waiting) { clock.schedule(delay, [waiting] { waiting.resume(); }); }
     void await_resume() const noexcept {}
 };
-
-} // namespace
 
 void settleEvents()
 {
@@ -49,7 +50,8 @@ FakeClock::~FakeClock()
 
 QCoro::Task<> FakeClock::wait(std::chrono::milliseconds delay)
 {
-    co_await Sleep{*this, delay};
+    FakeSleep sleep{*this, delay};
+    co_await sleep;
 }
 
 std::unique_ptr<splash::Clock::Ticker> FakeClock::every(std::chrono::milliseconds interval, std::function<void()> tick)

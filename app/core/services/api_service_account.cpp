@@ -7,6 +7,13 @@
 
 namespace core {
 
+// The answer of a sign-in or registration: its "token" must be text. Not in the anonymous
+// namespace: the frames of login and registerUser, which hold one, are not either.
+struct SessionAnswer {
+    QString token;
+    std::optional<ApiService::Json> user;
+};
+
 namespace {
 
 using Json = ApiService::Json;
@@ -37,12 +44,6 @@ Json registrationBody(const QString& name, const QString& email, const QString& 
     body["email_unsubscribe"] = 0;
     return body;
 }
-
-// The answer of a sign-in or registration: its "token" must be text.
-struct SessionAnswer {
-    QString token;
-    std::optional<Json> user;
-};
 
 SessionAnswer sessionAnswerOf(const Json& answer)
 {

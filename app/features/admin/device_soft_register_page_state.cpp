@@ -51,6 +51,16 @@ std::optional<platform::BleCharacteristic> identifierCharacteristicIn(const plat
     return *found;
 }
 
+// Once the page has closed, a registration goes no further and lets the device go.
+bool closedLettingGo(const QPointer<DeviceSoftRegisterPageState>& page, std::shared_ptr<platform::BleCentral> central,
+                     const QString& remoteId)
+{
+    if (page && page->mounted())
+        return false;
+    disconnectQuietly(std::move(central), remoteId);
+    return true;
+}
+
 material::Page successDialog(const QString& identifier)
 {
     material::Page page;
@@ -347,13 +357,6 @@ QCoro::Task<> DeviceSoftRegisterPageState::_connectAndRegister(platform::BleDevi
     const QString remoteId = device.remoteId;
     const QString deviceTypeWord = core::deviceTypeWireString(*deviceType_);
     core::ApiService* api = api_;
-    // Once the page has closed, a registration goes no further and lets the device go.
-    const auto closed = [&] {
-        if (self && self->mounted())
-            return false;
-        disconnectQuietly(central, remoteId);
-        return true;
-    };
 
     connecting_ = true;
     error_.reset();
@@ -368,12 +371,12 @@ QCoro::Task<> DeviceSoftRegisterPageState::_connectAndRegister(platform::BleDevi
         registeringDeviceId_ = remoteId;
         QCoro::Task<> connection = central->connectDevice(remoteId, kConnectTimeout);
         co_await std::move(connection);
-        if (closed())
+        if (closedLettingGo(self, central, remoteId))
             co_return;
 
         QCoro::Task<QList<platform::BleService>> discovery = central->discoverServices(remoteId);
         const QList<platform::BleService> services = co_await std::move(discovery);
-        if (closed())
+        if (closedLettingGo(self, central, remoteId))
             co_return;
         const QString serviceUuid = QString::fromLatin1(provisioning::gatt::kProvisioningService);
         const auto service = std::find_if(services.cbegin(), services.cend(),
@@ -386,11 +389,11 @@ QCoro::Task<> DeviceSoftRegisterPageState::_connectAndRegister(platform::BleDevi
 
         QCoro::Task<> write = _writeEmptyToIdentifierCharacteristic(central, *characteristic);
         co_await std::move(write);
-        if (closed())
+        if (closedLettingGo(self, central, remoteId))
             co_return;
         QCoro::Task<std::optional<QString>> read = _readDeviceIdentifier(central, *characteristic);
         const std::optional<QString> readIdentifier = co_await std::move(read);
-        if (closed())
+        if (closedLettingGo(self, central, remoteId))
             co_return;
         // An identifier of blanks only is as unusable as none.
         const QString identifier = readIdentifier.value_or(QString()).trimmed();
@@ -406,7 +409,7 @@ QCoro::Task<> DeviceSoftRegisterPageState::_connectAndRegister(platform::BleDevi
         emit changed();
         QCoro::Task<bool> registration = api->softRegisterDevice(identifier, deviceTypeWord, shownDeviceName(device));
         co_await std::move(registration);
-        if (closed())
+        if (closedLettingGo(self, central, remoteId))
             co_return;
         registering_ = false;
         registeringDeviceId_.reset();
@@ -416,7 +419,7 @@ QCoro::Task<> DeviceSoftRegisterPageState::_connectAndRegister(platform::BleDevi
         disconnectQuietly(central, remoteId);
         _showSuccess(identifier);
     } catch (const std::exception& error) {
-        if (closed())
+        if (closedLettingGo(self, central, remoteId))
             co_return;
         connecting_ = false;
         registering_ = false;

@@ -80,7 +80,12 @@ void Messenger::showSnackBar(SnackBar snackBar)
 void Messenger::showSnackBar(const QString& text, int durationMs, const QColor& backgroundColor,
                              const QColor& textColor)
 {
-    showSnackBar(SnackBar{text, durationMs, backgroundColor, textColor, {}, {}});
+    SnackBar snackBar;
+    snackBar.text = text;
+    snackBar.durationMs = durationMs;
+    snackBar.backgroundColor = backgroundColor;
+    snackBar.textColor = textColor;
+    showSnackBar(std::move(snackBar));
 }
 
 void Messenger::showNextSnackBar()
