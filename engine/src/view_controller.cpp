@@ -1,7 +1,5 @@
 #include "engine/view_controller.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,16 +39,16 @@ void reportFirstFrameOf(QQuickWindow& window)
 
 } // namespace
 
-ViewController::ViewController(QString bundleDir, QObject* parent)
+ViewController::ViewController(AppFiles files, QObject* parent)
     : QObject(parent),
-      bundleDir_(bundleDir.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(bundleDir)),
+      files_(std::move(files)),
       qml_(std::make_unique<QQmlEngine>()),
       registrar_(messengers_.host())
 {
     // App's QML modules live in its resources.
     qml_->addImportPath(QStringLiteral("qrc:/"));
 
-    const QString path = QDir(bundleDir_).filePath(QStringLiteral("lib/libapp.so"));
+    const QString& path = files_.library;
     library_.setFileName(path);
     if (!library_.load()) {
         std::fprintf(stderr, "draviks: cannot load %s: %s\n", qPrintable(path), qPrintable(library_.errorString()));
@@ -81,7 +79,7 @@ void ViewController::installInto(QQuickWindow& window)
 
 QQmlEngine& ViewController::qmlEngine() { return *qml_; }
 
-QString ViewController::dataDir() const { return QDir(bundleDir_).filePath(QStringLiteral("data")); }
+QString ViewController::dataDir() const { return files_.dataDir; }
 
 void ViewController::showRoot(QQuickItem* root)
 {

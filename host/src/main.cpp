@@ -1,4 +1,5 @@
 #include "app_delegate.h"
+#include "application_identity.h"
 #include "main_window.h"
 
 #include <QGuiApplication>
@@ -6,8 +7,7 @@
 int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Draviks"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Dravik"));
+    describeApplication();
     AppDelegate delegate(application);
 
     MainWindow window;

@@ -11,7 +11,8 @@
 class MainWindow : public QQuickWindow {
     Q_OBJECT
 public:
-    // bundleDir: where lib/libapp.so and data/ are; by default the executable's folder.
+    // bundleDir: where lib/libapp.so and data/ are; by default App's files are looked for
+    // beside the executable, as bundled or as installed.
     explicit MainWindow(QString bundleDir = {});
     ~MainWindow() override;
 

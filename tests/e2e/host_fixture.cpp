@@ -37,6 +37,9 @@ void HostAgainstBackend::SetUp()
     ASSERT_TRUE(testsupport::storeServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
     ASSERT_TRUE(testsupport::forgetStoredSession()) << "the secure store did not answer";
     window_ = std::make_unique<MainWindow>(QStringLiteral(DRAVIKS_BUNDLE_DIR));
+    titles_ = QStringList{window_->title()};
+    QObject::connect(window_.get(), &QWindow::windowTitleChanged, window_.get(),
+                     [this](const QString& title) { titles_.append(title); });
     window_->awakeFromNib();
     ASSERT_TRUE(window_->viewController()->loaded());
     window_->show();

@@ -6,6 +6,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,6 @@ protected:
 
     std::unique_ptr<backend::Server> server_;
     std::unique_ptr<MainWindow> window_;
+    // Every title the window had, from its construction on.
+    QStringList titles_;
 };

@@ -1,3 +1,4 @@
+#include "application_identity.h"
 #include "host_fixture.h"
 
 #include <QGuiApplication>
@@ -7,8 +8,7 @@ int main(int argc, char** argv)
 {
     HostAgainstBackend::useFreshHome();
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Draviks"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Dravik"));
+    describeApplication();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     HostAgainstBackend::removeFreshHome();

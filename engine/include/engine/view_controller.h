@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app_files.h"
 #include "engine/app_host.h"
 #include "engine/binary_messenger.h"
 #include "engine/plugin_registrar.h"
@@ -19,8 +20,7 @@ namespace engine {
 class ViewController : public QObject, private AppHost {
     Q_OBJECT
 public:
-    // bundleDir holds lib/libapp.so and data/; by default the executable's folder.
-    explicit ViewController(QString bundleDir = {}, QObject* parent = nullptr);
+    explicit ViewController(AppFiles files, QObject* parent = nullptr);
     ~ViewController() override;
 
     // False when App could not be loaded; the reason went to stderr.
@@ -39,7 +39,7 @@ private:
     void showRoot(QQuickItem* root) override;
     void placeRoot();
 
-    QString bundleDir_;
+    AppFiles files_;
     std::unique_ptr<QQmlEngine> qml_;
     MessengerPair messengers_;
     PluginRegistrar registrar_;
