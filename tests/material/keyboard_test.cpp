@@ -3,6 +3,8 @@
 #include "event_recorder.h"
 #include "quick_fixture.h"
 
+#include "material/color/color_math.h"
+
 #include <QDir>
 #include <QQmlContext>
 
@@ -60,14 +62,28 @@ Rectangle {
             onActivated: (index) => recorder.record("navigation:" + index)
         }
         FloatingActionButton { objectName: "fab"; iconName: "add"; onClicked: recorder.record(objectName) }
+        Pressable {
+            objectName: "pressable"; width: 200; height: 48; radius: 16; color: Theme.surfaceContainerHigh
+            onTapped: recorder.record(objectName)
+            StyledText { anchors.centerIn: parent; text: "Lights" }
+        }
+        DropdownField {
+            objectName: "dropdown"; width: 280; label: "Room"; currentValue: "kitchen"
+            model: [{ value: "kitchen", label: "Kitchen" }, { value: "bedroom", label: "Bedroom" },
+                    { value: "office", label: "Office" }]
+            onActivated: (value) => { recorder.record("dropdown:" + value); currentValue = value }
+        }
     }
 }
 )";
 
-// The controls in reading order, with what each one reports when activated.
+// The controls in reading order, with what each one reports when activated. A group (tab
+// rows, segments, the navigation bar) is one Tab stop, its selected member; the arrows
+// reach the others.
 struct Stop {
     const char* name;
     const char* reports;
+    bool tabStop = true;
 };
 const Stop kStops[] = {
     {"filled", "filled"},
@@ -84,12 +100,14 @@ const Stop kStops[] = {
     {"tile", "tile"},
     {"card", "card"},
     {"segments.0", nullptr}, // already selected: choosing it again reports nothing
-    {"segments.1", "segments:multi"},
+    {"segments.1", "segments:multi", false},
     {"tabs.0", "tabs:0"},
-    {"tabs.1", "tabs:1"},
+    {"tabs.1", "tabs:1", false},
     {"navigation.0", "navigation:0"},
-    {"navigation.1", "navigation:1"},
+    {"navigation.1", "navigation:1", false},
     {"fab", "fab"},
+    {"pressable", "pressable"},
+    {"dropdown.field.input", nullptr}, // opens its menu (see below)
 };
 
 class KeyboardTest : public QuickFixture {
@@ -100,6 +118,7 @@ protected:
         show(kKeyboardControls, {640, 900});
         view_.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
+        pageColor = view_.rootObject()->property("color").value<QColor>();
     }
 
     // The named control that holds the keyboard focus.
@@ -112,34 +131,45 @@ protected:
         return {};
     }
 
-    static bool ringShown(QQuickItem* control)
+    // A ring is shown when it is visible, at full strength (no translucent layer around it
+    // fades it) and stands out from the page at 3:1 or more.
+    bool ringShown(QQuickItem* control) const
     {
         const auto rings = control->findChildren<QQuickItem*>(QStringLiteral("focusRing"));
         for (QQuickItem* ring : rings) {
-            if (ring->isVisible())
-                return true;
+            if (!ring->isVisible())
+                continue;
+            qreal opacity = 1;
+            for (QQuickItem* item = ring; item && item != control->parentItem(); item = item->parentItem())
+                opacity *= item->opacity();
+            const QColor color = ring->property("border").value<QObject*>()->property("color").value<QColor>();
+            EXPECT_GE(opacity, 0.99) << "a layer fades the ring";
+            EXPECT_GE(material::color::contrastRatio(color.rgb(), pageColor.rgb()), 3.0);
+            return true;
         }
         return false;
     }
+
+    QColor pageColor;
 
     EventRecorder recorder;
 };
 
 TEST_F(KeyboardTest, TabAndShiftTabFollowTheReadingOrder)
 {
-    QStringList forward;
-    for (const Stop& stop : kStops) {
-        QTest::keyClick(&view_, Qt::Key_Tab);
-        forward << focused();
-        (void)stop;
-    }
     QStringList expected;
     for (const Stop& stop : kStops)
-        expected << QString::fromLatin1(stop.name);
+        if (stop.tabStop)
+            expected << QString::fromLatin1(stop.name);
+    QStringList forward;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(&view_, Qt::Key_Tab);
+        forward << focused();
+    }
     EXPECT_EQ(forward, expected);
 
     QStringList backward{focused()};
-    for (size_t i = 1; i < std::size(kStops); ++i) {
+    for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
         backward.prepend(focused());
     }
@@ -150,6 +180,8 @@ TEST_F(KeyboardTest, EveryControlShowsItsFocusAndActsOnSpaceAndEnter)
 {
     for (const Stop& stop : kStops) {
         SCOPED_TRACE(stop.name);
+        if (QByteArray(stop.name) == "dropdown.field.input")
+            continue;
         QQuickItem* control = find(QString::fromLatin1(stop.name));
         ASSERT_TRUE(control);
         EXPECT_FALSE(ringShown(control));
@@ -180,5 +212,58 @@ TEST_F(KeyboardTest, EveryControlShowsItsFocusAndActsOnSpaceAndEnter)
     EXPECT_TRUE(view_.grabWindow().save(folder.filePath(QStringLiteral("kit-focused-button.png"))));
 }
 
-} // namespace
+// A drop-down opens with each key a desktop combo box opens with, moves with the arrows,
+// picks with Enter and gives the field its focus back.
+TEST_F(KeyboardTest, ADropDownOpensAndPicksFromTheKeyboard)
+{
+    struct Opening {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Opening openings[] = {{"Space", Qt::Key_Space, Qt::NoModifier},
+                                {"Enter", Qt::Key_Return, Qt::NoModifier},
+                                {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+                                {"Down", Qt::Key_Down, Qt::NoModifier}};
+    auto* field = find<QQuickItem>("dropdown.field.input");
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.name);
+        field->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focused(), QStringLiteral("dropdown.field.input"));
+        recorder.events.clear();
+        QTest::keyClick(&view_, opening.key, opening.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            auto* entry = qobject_cast<QQuickItem*>(search(view_.contentItem(), QStringLiteral("dropdown.0")));
+            return entry && entry->isVisible() && entry->hasActiveFocus();
+        }, 2000)) << "the menu did not open on its chosen entry";
+        // The arrows start from the chosen entry (Kitchen): one down is the next one.
+        QTest::keyClick(&view_, Qt::Key_Down);
+        QTest::keyClick(&view_, Qt::Key_Return);
+        EXPECT_EQ(recorder.events, QStringList{QStringLiteral("dropdown:bedroom")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000)) << "the focus did not come back";
+        find<QQuickItem>("dropdown")->setProperty("currentValue", QStringLiteral("kitchen"));
+        QTest::qWait(200); // the menu has faded out
+    }
+}
 
+// Within a group the arrows move the focus, wrapping round, and leave the choice to Space.
+TEST_F(KeyboardTest, TheArrowsMoveWithinAGroup)
+{
+    for (const char* group : {"segments", "tabs", "navigation", "filterChip"}) {
+        SCOPED_TRACE(group);
+        const QString first = QString::fromLatin1(group) + (QByteArray(group) == "filterChip" ? "" : ".0");
+        const QString second = QByteArray(group) == "filterChip" ? QStringLiteral("choiceChip")
+                                                                 : QString::fromLatin1(group) + ".1";
+        find(first)->forceActiveFocus(Qt::TabFocusReason);
+        recorder.events.clear();
+        QTest::keyClick(&view_, Qt::Key_Right);
+        EXPECT_EQ(focused(), second);
+        QTest::keyClick(&view_, Qt::Key_Left);
+        EXPECT_EQ(focused(), first);
+        QTest::keyClick(&view_, Qt::Key_Left);
+        EXPECT_NE(focused(), first) << "the arrows do not wrap round";
+        EXPECT_TRUE(recorder.events.isEmpty()) << "an arrow chose " << recorder.events.join(' ').toStdString();
+    }
+}
+
+} // namespace

@@ -211,6 +211,59 @@ TEST_F(NavigationTest, TimePickerSwitchesHalfOfTheDay)
     EXPECT_EQ(*picked, QTime(2, 35));
 }
 
+TEST_F(NavigationTest, APickerTakesKeepsAndGivesBackTheKeyboardFocus)
+{
+    view_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
+    navigator_.push(barPage("under"));
+    QTest::qWait(400);
+    auto* field = find<QQuickItem>("under.field.input");
+    field->forceActiveFocus(Qt::TabFocusReason);
+
+    std::optional<QTime> picked;
+    messenger_.showTimePicker(QTime(14, 35)).then([&](std::optional<QTime> time) { picked = time; });
+    QTest::qWait(300);
+    const auto insidePicker = [&] {
+        for (QQuickItem* item = view_.activeFocusItem(); item; item = item->parentItem())
+            if (item->objectName().startsWith(QLatin1String("timePicker.")))
+                return item->objectName();
+        return QString();
+    };
+    // Its first control has the focus; Tab goes round its controls and never behind it.
+    EXPECT_EQ(insidePicker(), QStringLiteral("timePicker.hour"));
+    QStringList stops;
+    for (int press = 0; press < 12; ++press) {
+        QTest::keyClick(&view_, Qt::Key_Tab);
+        stops << insidePicker();
+    }
+    EXPECT_FALSE(stops.contains(QString())) << stops.join(QLatin1Char(' ')).toStdString();
+    for (const char* part : {"timePicker.minute", "timePicker.am", "timePicker.pm", "timePicker.ok", "timePicker.cancel"})
+        EXPECT_TRUE(stops.contains(QString::fromLatin1(part))) << part << " is never reached: "
+                                                               << stops.join(QLatin1Char(' ')).toStdString();
+    QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(insidePicker().isEmpty());
+
+    // The arrows step the hour and the minute; Space picks the half of the day; Enter on OK answers.
+    const auto focusPart = [&](const char* name) {
+        for (int press = 0; press < 12 && insidePicker() != QLatin1String(name); ++press)
+            QTest::keyClick(&view_, Qt::Key_Tab);
+        ASSERT_EQ(insidePicker(), QString::fromLatin1(name));
+    };
+    focusPart("timePicker.hour");
+    QTest::keyClick(&view_, Qt::Key_Up);
+    focusPart("timePicker.minute");
+    QTest::keyClick(&view_, Qt::Key_Down);
+    QTest::keyClick(&view_, Qt::Key_Down);
+    focusPart("timePicker.am");
+    QTest::keyClick(&view_, Qt::Key_Space);
+    focusPart("timePicker.ok");
+    QTest::keyClick(&view_, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }));
+    EXPECT_EQ(*picked, QTime(3, 33));
+    // The field that opened it has the focus again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
+}
+
 TEST_F(NavigationTest, SnackBarsQueueAndKeepTheirTime)
 {
     messenger_.showSnackBar(QStringLiteral("Turned on 2 lights"), 2000);

@@ -3,24 +3,24 @@ import Draviks.Material
 
 // A room's all-lights control: highlighted while any light is on; at half opacity, with a
 // cloud-off mark and no taps, while a light's device is offline.
-Rectangle {
+Pressable {
     id: tile
 
-    Accessible.role: Accessible.Button
+    // Switched, so a reader says whether the lights are on.
+    Accessible.role: Accessible.CheckBox
     Accessible.name: "Lights"
     Accessible.checkable: true
     Accessible.checked: lightsOn
-    Accessible.onPressAction: if (!offline) tapped()
     property bool lightsOn: false
     property bool offline: false
-    signal tapped()
 
     implicitHeight: 64
     radius: 16
     opacity: offline ? 0.5 : 1
     color: lightsOn ? Theme.primaryContainer : Theme.surfaceContainerHigh
-    border.width: lightsOn ? 0 : 1
-    border.color: Theme.outlineVariant
+    borderWidth: lightsOn ? 0 : 1
+    borderColor: Theme.outlineVariant
+    enabled: !offline
 
     Icon {
         id: bulb
@@ -70,12 +70,5 @@ Rectangle {
                 color: tile.lightsOn ? Theme.onPrimary : Theme.onSurfaceVariant
             }
         }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        enabled: !tile.offline
-        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: tile.tapped()
     }
 }

@@ -2,25 +2,24 @@ import QtQuick
 import Draviks.Material
 
 // One reading of a room's sensor: a symbol, the value and its label, all in the band colour.
-Rectangle {
+Pressable {
     id: tile
 
     // Read as its label and value; one that opens more is a button.
     Accessible.role: interactive ? Accessible.Button : Accessible.StaticText
     Accessible.name: label + " " + value
-    Accessible.onPressAction: if (interactive) tapped()
     property string symbol: ""
     property string value: ""
     property string label: ""
     property color tint: Theme.primary
-    property bool interactive: false
-    signal tapped()
 
     implicitHeight: content.implicitHeight + 24
     radius: 16
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
-    border.width: 1
-    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.3)
+    borderWidth: 1
+    borderColor: Qt.rgba(tint.r, tint.g, tint.b, 0.3)
+    stateColor: tint
+    interactive: false
 
     Column {
         id: content
@@ -52,12 +51,5 @@ Rectangle {
             textStyle: Theme.labelSmall
             color: tile.tint
         }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        enabled: tile.interactive
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.tapped()
     }
 }

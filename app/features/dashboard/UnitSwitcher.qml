@@ -4,7 +4,7 @@ import Draviks.Dashboard
 
 // The chip in the dashboard's title bar that shows the selected unit (or a warning without
 // one) and calls `onTap` when tapped.
-Item {
+Pressable {
     id: chip
 
     // {name, type}, or null.
@@ -17,23 +17,18 @@ Item {
     implicitHeight: 40
     width: implicitWidth
     height: implicitHeight
-    Accessible.role: Accessible.Button
     Accessible.name: label.text
-    Accessible.onPressAction: tap()
+    radius: 24
+    color: chip.hasUnit ? Theme.surfaceContainerHighest
+                        : Qt.rgba(Theme.errorContainer.r, Theme.errorContainer.g, Theme.errorContainer.b, 0.3)
+    borderWidth: 1
+    borderColor: chip.hasUnit ? Qt.rgba(Theme.outline.r, Theme.outline.g, Theme.outline.b, 0.2)
+                              : Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.3)
+    onTapped: tap()
 
     function tap() {
         if (typeof chip.onTap === "function")
             chip.onTap()
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        radius: 24
-        color: chip.hasUnit ? Theme.surfaceContainerHighest
-                            : Qt.rgba(Theme.errorContainer.r, Theme.errorContainer.g, Theme.errorContainer.b, 0.3)
-        border.width: 1
-        border.color: chip.hasUnit ? Qt.rgba(Theme.outline.r, Theme.outline.g, Theme.outline.b, 0.2)
-                                   : Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.3)
     }
 
     Row {
@@ -84,11 +79,5 @@ Item {
             size: 20
             color: Theme.onSurfaceVariant
         }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: chip.tap()
     }
 }

@@ -7,6 +7,8 @@ import QtQuick.Templates as T
 // state that it was opened with.
 Item {
     id: sheet
+    // The sheet's name for a reader.
+    readonly property string title: "Fan Control"
     objectName: "fanSheet"
 
     property var modal: null
@@ -59,7 +61,7 @@ Item {
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 StyledText {
-                    text: "Fan Control"
+                    text: sheet.title
                     textStyle: Theme.titleLarge
                     color: Theme.onSurface
                 }
@@ -72,7 +74,7 @@ Item {
                     elide: Text.ElideRight
                 }
             }
-            Rectangle {
+            Pressable {
                 id: pill
                 objectName: "fanSheet.power"
                 anchors.right: parent.right
@@ -80,7 +82,7 @@ Item {
                 Accessible.name: "Power"
                 Accessible.checkable: true
                 Accessible.checked: sheetState.fanOn
-                Accessible.onPressAction: sheetState.togglePower()
+                onTapped: sheetState.togglePower()
                 Accessible.onToggleAction: sheetState.togglePower()
                 anchors.verticalCenter: parent.verticalCenter
                 width: pillText.implicitWidth + 32
@@ -95,10 +97,6 @@ Item {
                     Accessible.ignored: true
                     textStyle: Theme.labelLarge
                     color: sheetState.fanOn ? Theme.onPrimary : Theme.onErrorContainer
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: sheetState.togglePower()
                 }
             }
         }

@@ -3,24 +3,23 @@ import Draviks.Material
 
 // One cell of a switch's gang grid: a gang, or the fan with its speed. Dimmed and deaf
 // while its device is offline.
-Rectangle {
+Pressable {
     id: gangCell
 
     property var cell: ({})
-    signal tapped()
 
     implicitHeight: content.implicitHeight + 24
     radius: 16
     opacity: enabled ? 1 : 0.5
     color: cell.on ? Theme.primaryContainer : Theme.surfaceContainerHighest
-    border.width: cell.on ? 1.5 : 1
-    border.color: cell.on ? Theme.primary : Theme.outlineVariant
-    Accessible.role: Accessible.Button
+    borderWidth: cell.on ? 1.5 : 1
+    borderColor: cell.on ? Theme.primary : Theme.outlineVariant
+    // A gang is switched, so a reader says whether it is on; the fan's cell opens its sheet.
+    Accessible.role: cell.kind === "fan" ? Accessible.Button : Accessible.CheckBox
     Accessible.name: cell.title !== undefined ? cell.title : ""
     Accessible.description: cell.label !== undefined ? cell.label : ""
     Accessible.checkable: true
     Accessible.checked: cell.on === true
-    Accessible.onPressAction: if (enabled) tapped()
 
     Column {
         id: content
@@ -73,11 +72,5 @@ Rectangle {
             color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
             elide: Text.ElideRight
         }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        enabled: gangCell.enabled
-        onClicked: gangCell.tapped()
     }
 }

@@ -3,40 +3,23 @@ import Draviks.Material
 
 // An integration row: its logo, its name, a status chip (highlighted when connected) and
 // an information mark for one that is coming soon, else a chevron.
-Item {
+Pressable {
     id: tile
 
-    Accessible.role: Accessible.Button
     Accessible.name: name
     Accessible.description: status
-    Accessible.onPressAction: if (area.enabled) clicked()
     property string logo: ""
     property string name: ""
     property string status: ""
     property bool isConnected: false
     property bool isComingSoon: false
-    signal clicked()
 
     readonly property bool highlighted: isConnected && !isComingSoon
     readonly property color iconColor: Qt.rgba(Theme.onSurfaceVariant.r, Theme.onSurfaceVariant.g, Theme.onSurfaceVariant.b, 0.7)
 
     implicitWidth: 360
     implicitHeight: 76
-
-    StateLayer {
-        radius: 12
-        color: Theme.onSurface
-        hovered: area.containsMouse
-        pressed: area.pressed
-        pressPoint: Qt.point(area.mouseX, area.mouseY)
-    }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.clicked()
-    }
+    radius: 12
 
     IntegrationLogo {
         id: logoBox

@@ -136,7 +136,7 @@ Item {
                                 title: "My Units"
                                 subtitle: "Manage your properties and locations"
                                 tappable: true
-                                onClicked: profileState.openUnits()
+                                onTapped: profileState.openUnits()
                             }
                             Divider { width: parent.width }
                             SettingsTile {
@@ -200,7 +200,7 @@ Item {
                                         status: modelData.status
                                         isConnected: modelData.connected
                                         isComingSoon: modelData.comingSoon
-                                        onClicked: profileState.showIntegrationDetails(modelData.key)
+                                        onTapped: profileState.showIntegrationDetails(modelData.key)
                                     }
                                 }
                             }
@@ -237,7 +237,7 @@ Item {
                                 title: "Logout"
                                 titleColor: Theme.error
                                 tappable: true
-                                onClicked: profileState.logout()
+                                onTapped: profileState.logout()
                             }
                         }
                     }
@@ -256,7 +256,7 @@ Item {
                                 title: "App Guide"
                                 subtitle: "Replay tutorial"
                                 tappable: true
-                                onClicked: profileState.replayOwnerTutorial()
+                                onTapped: profileState.replayOwnerTutorial()
                             }
                             Divider { width: parent.width }
                             SettingsTile {
@@ -272,7 +272,7 @@ Item {
                                 iconName: "description"
                                 title: "Terms of Service"
                                 tappable: true
-                                onClicked: profileState.showLegalContent("terms")
+                                onTapped: profileState.showLegalContent("terms")
                             }
                             Divider { width: parent.width }
                             SettingsTile {
@@ -281,7 +281,7 @@ Item {
                                 iconName: "policy"
                                 title: "Privacy Policy"
                                 tappable: true
-                                onClicked: profileState.showLegalContent("privacy")
+                                onTapped: profileState.showLegalContent("privacy")
                             }
                         }
                     }

@@ -4,44 +4,26 @@ import Draviks.Material
 // A row of a profile card: leading icon (icon colour at 70 %), title in body large (in
 // `titleColor` when given), optional subtitle in body medium, and at the end `trailing`,
 // else a chevron when the tile can be tapped.
-Item {
+Pressable {
     id: tile
 
     // A tile that can be tapped is a button; a plain one is read as its texts.
-    Accessible.role: Accessible.Button
     Accessible.ignored: !tappable
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.onPressAction: if (tappable) clicked()
     property string iconName: ""
     property string title: ""
     property string subtitle: ""
     property color titleColor: Theme.onSurface
     property Component trailing: null
     property bool tappable: false
-    signal clicked()
 
     readonly property color iconColor: Qt.rgba(Theme.onSurfaceVariant.r, Theme.onSurfaceVariant.g, Theme.onSurfaceVariant.b, 0.7)
 
     implicitWidth: 360
     implicitHeight: Math.max(subtitle !== "" ? 72 : 56, texts.implicitHeight + 16)
-
-    StateLayer {
-        visible: tile.tappable
-        radius: 12
-        color: Theme.onSurface
-        hovered: area.containsMouse
-        pressed: area.pressed
-        pressPoint: Qt.point(area.mouseX, area.mouseY)
-    }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        enabled: tile.tappable
-        hoverEnabled: true
-        cursorShape: tile.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: tile.clicked()
-    }
+    radius: 12
+    interactive: tappable
 
     Icon {
         id: leading

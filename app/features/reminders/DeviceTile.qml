@@ -4,26 +4,17 @@ import Draviks.Material
 
 // One device of the add-action page's list: highlighted while selected, with the chosen
 // gangs' chip and a green dot.
-Rectangle {
+Pressable {
     id: tile
     property var device: ({})
-    Accessible.role: Accessible.Button
     Accessible.name: device.name !== undefined ? device.name : ""
     Accessible.description: device.gangText !== undefined ? device.gangText : ""
-    Accessible.onPressAction: tapped()
-    signal tapped()
 
     implicitHeight: 56
     radius: 12
     color: device.selected ? Theme.primaryContainer : Theme.surfaceContainerLow
-    border.width: device.selected ? 1.5 : 0
-    border.color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.6)
-
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.tapped()
-    }
+    borderWidth: device.selected ? 1.5 : 0
+    borderColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.6)
 
     RowLayout {
         anchors.fill: parent

@@ -4,29 +4,21 @@ import Draviks.Material
 
 // One trigger choice of the automation page; the chosen one is outlined and tinted in the
 // primary colour and carries a check.
-Rectangle {
+Pressable {
     id: option
     property string label: ""
     Accessible.role: Accessible.RadioButton
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: chosen
-    Accessible.onPressAction: tapped()
     property string iconName: ""
     property bool chosen: false
-    signal tapped()
 
     implicitHeight: 56
     radius: 12
     color: chosen ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08) : "transparent"
-    border.width: chosen ? 2 : 1
-    border.color: chosen ? Theme.primary : Theme.outlineVariant
-
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: option.tapped()
-    }
+    borderWidth: chosen ? 2 : 1
+    borderColor: chosen ? Theme.primary : Theme.outlineVariant
 
     RowLayout {
         anchors.fill: parent

@@ -15,7 +15,7 @@ Flow {
 
     Repeater {
         model: picker.highlights
-        delegate: Rectangle {
+        delegate: Pressable {
             id: chip
             required property var modelData
             required property int index
@@ -25,13 +25,13 @@ Flow {
             Accessible.name: modelData.title
             Accessible.checkable: true
             Accessible.checked: isSelected
-            Accessible.onPressAction: picker.chosen(chip.index)
+            onTapped: picker.chosen(chip.index)
             width: label.implicitWidth + 32
             height: 36
             radius: 18
             color: isSelected ? Qt.rgba(1, 1, 1, 0.22) : Qt.rgba(1, 1, 1, 0.06)
-            border.width: 1
-            border.color: isSelected ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(1, 1, 1, 0.18)
+            borderWidth: 1
+            borderColor: isSelected ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(1, 1, 1, 0.18)
             Behavior on color { ColorAnimation { duration: 150 } }
 
             StyledText {
@@ -42,11 +42,6 @@ Flow {
                 textStyle: Theme.labelMedium
                 weight: chip.isSelected ? 700 : 500
                 color: chip.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.7)
-            }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: picker.chosen(chip.index)
             }
         }
     }

@@ -19,6 +19,10 @@ FocusScope {
     z: 1000
     opacity: 0
     focus: true
+    // A reader meets the tour as a dialog that says its step.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Owner walkthrough"
+    Accessible.description: flow.state.steps[flow.state.currentStep] ? flow.state.steps[flow.state.currentStep].title : ""
 
     Rectangle {
         anchors.fill: parent
@@ -54,14 +58,20 @@ FocusScope {
         duration: 300
         easing.type: Easing.InOutQuad
         onFinished: {
-            if (route.previousFocus)
-                route.previousFocus.forceActiveFocus()
+            // Back to what had the focus, else (it went with the sign-in page) to the first
+            // control below.
+            if (route.previousFocus && route.previousFocus.visible)
+                route.previousFocus.forceActiveFocus(Qt.TabFocusReason)
+            else
+                FocusChain.moveWithin(route.parent, true)
             route.dismissed()
         }
     }
 
+    Component.onDestruction: FocusChain.release(route)
     onClosingChanged: {
         if (closing) {
+            FocusChain.release(route)
             fadeIn.stop()
             fadeOut.start()
         }
@@ -72,6 +82,9 @@ FocusScope {
     Component.onCompleted: {
         previousFocus = Window.activeFocusItem
         forceActiveFocus()
+        // Tab goes round the tour's controls; the page behind takes no focus.
+        FocusChain.trap(route)
+        FocusChain.moveWithin(route, true)
         fadeIn.start()
     }
 }

@@ -16,14 +16,14 @@ Column {
         spacing: 8
         Repeater {
             model: chips.chips
-            delegate: Rectangle {
+            delegate: Pressable {
                 id: chip
                 required property var modelData
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: modelData.label
                 Accessible.checkable: true
                 Accessible.checked: modelData.on === true
-                Accessible.onPressAction: chips.toggle(chip.index)
+                onTapped: chips.toggle(chip.index)
                 Accessible.onToggleAction: chips.toggle(chip.index)
                 required property int index
                 objectName: "tutorial.roomChip." + index
@@ -31,8 +31,8 @@ Column {
                 height: 40
                 radius: 20
                 color: modelData.on ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.30) : Qt.rgba(1, 1, 1, 0.05)
-                border.width: 1
-                border.color: modelData.on ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.8) : Qt.rgba(1, 1, 1, 0.2)
+                borderWidth: 1
+                borderColor: modelData.on ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.8) : Qt.rgba(1, 1, 1, 0.2)
                 Behavior on color { ColorAnimation { duration: 150 } }
                 Row {
                     id: row
@@ -52,11 +52,6 @@ Column {
                         weight: chip.modelData.on ? 700 : 500
                         color: chip.modelData.on ? "white" : Qt.rgba(1, 1, 1, 0.7)
                     }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: chips.toggle(chip.index)
                 }
             }
         }

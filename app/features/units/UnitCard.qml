@@ -6,12 +6,6 @@ import Draviks.Material
 Item {
     id: card
 
-    Accessible.role: Accessible.Button
-    Accessible.name: unit.name || ""
-    Accessible.description: [unit.typeLabel, unit.address, unit.roomsText, unit.devicesText].filter(text => !!text).join(", ")
-    Accessible.checkable: true
-    Accessible.checked: selected
-    Accessible.onPressAction: tapped()
     // A card item: {id, name, typeLabel, typeIcon, address, isDefault, selected, roomsText, devicesText}.
     property var unit: ({})
     readonly property bool selected: unit.selected === true
@@ -28,20 +22,24 @@ Item {
         radius: 20
         elevation: card.selected ? 2 : 0
     }
-    Rectangle {
+    // The card's face, pressed to select the unit; its menu button lies above it.
+    Pressable {
+        objectName: card.objectName + ".tap"
         anchors.fill: parent
+        // One unit of the list is the selected one, as with radio buttons.
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: card.unit.name || ""
+        Accessible.description: [card.unit.typeLabel, card.unit.address, card.unit.roomsText, card.unit.devicesText]
+                                .filter(text => !!text).join(", ")
+        Accessible.checkable: true
+        Accessible.checked: card.selected
         radius: 20
         color: card.selected ? Qt.rgba(Theme.primaryContainer.r, Theme.primaryContainer.g, Theme.primaryContainer.b, 0.3)
                              : Theme.surfaceContainerHigh
-        border.width: card.selected ? 2 : 1
-        border.color: card.selected ? Theme.primary
-                                    : Qt.rgba(Theme.outlineVariant.r, Theme.outlineVariant.g, Theme.outlineVariant.b, 0.5)
-    }
-
-    MouseArea {
-        objectName: card.objectName + ".tap"
-        anchors.fill: parent
-        onClicked: card.tapped()
+        borderWidth: card.selected ? 2 : 1
+        borderColor: card.selected ? Theme.primary
+                                   : Qt.rgba(Theme.outlineVariant.r, Theme.outlineVariant.g, Theme.outlineVariant.b, 0.5)
+        onTapped: card.tapped()
     }
 
     Column {

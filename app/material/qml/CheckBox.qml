@@ -42,11 +42,15 @@ T.CheckBox {
             radius: 20
             color: control.on ? Theme.primary : Theme.onSurface
             opacity: control.pressed ? 0.10 : control.hovered || control.visualFocus ? 0.08 : 0
-            FocusRing {
-                shown: control.visualFocus
-                shapeRadius: 20
-                inset: 0
-            }
+        }
+        // Beside the layer, not in it: the layer's opacity would fade the ring too.
+        FocusRing {
+            anchors.fill: undefined
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            shown: control.visualFocus
+            shapeRadius: 20
         }
         Rectangle {
             anchors.centerIn: parent

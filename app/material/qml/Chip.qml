@@ -29,6 +29,9 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: toggleByKey()
     Keys.onEnterPressed: toggleByKey()
+    // The arrows move along the row of chips.
+    Keys.onLeftPressed: FocusChain.moveInGroup(control, -1)
+    Keys.onRightPressed: FocusChain.moveInGroup(control, 1)
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked

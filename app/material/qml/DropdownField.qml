@@ -4,7 +4,8 @@ import Draviks.Material
 
 // An exposed drop-down menu: looks like an outlined TextField with a drop-down arrow;
 // choosing an entry of `model` (a list of {value, label}) reports activated(value). The
-// owner keeps `currentValue`. Entries for tests: "<objectName>.<index>".
+// owner keeps `currentValue`. Entries for tests: "<objectName>.<index>"; the field that
+// takes the focus: "<objectName>.field.input".
 FocusScope {
     id: dropdown
 
@@ -28,6 +29,7 @@ FocusScope {
 
     TextField {
         id: field
+        objectName: dropdown.objectName !== "" ? dropdown.objectName + ".field" : ""
         anchors.left: parent.left
         anchors.right: parent.right
         readOnly: true
@@ -39,20 +41,25 @@ FocusScope {
         cornerRadius: dropdown.cornerRadius
         enabled: dropdown.enabled
         text: dropdown.currentIndex >= 0 ? dropdown.model[dropdown.currentIndex].label : ""
-        onTrailingClicked: menu.open()
+        trailingFocusable: false
+        onTrailingClicked: dropdown.open()
+        onPickRequested: dropdown.open()
     }
     MouseArea {
         anchors.fill: field
         anchors.bottomMargin: field.height - 56
         enabled: dropdown.enabled
         cursorShape: Qt.PointingHandCursor
-        onClicked: menu.open()
+        onClicked: dropdown.open()
     }
 
     PopupMenu {
         id: menu
         y: 58
         width: dropdown.width
+        // The arrows start from the chosen entry; closing gives the field its focus back.
+        onAboutToShow: currentIndex = Math.max(0, dropdown.currentIndex)
+        onClosed: field.input.forceActiveFocus(Qt.TabFocusReason)
         Instantiator {
             model: dropdown.model
             delegate: MenuItem {

@@ -17,6 +17,8 @@ T.MenuItem {
     hoverEnabled: true
     Accessible.name: text
     Accessible.onPressAction: if (enabled) item.triggered()
+    Keys.onReturnPressed: if (enabled) item.clicked()
+    Keys.onEnterPressed: if (enabled) item.clicked()
 
     contentItem: Row {
         spacing: item.spacing
@@ -37,8 +39,15 @@ T.MenuItem {
         }
     }
 
-    background: Rectangle {
-        color: Theme.onSurface
-        opacity: item.pressed ? 0.10 : item.highlighted || item.hovered ? 0.08 : 0
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.onSurface
+            opacity: item.pressed ? 0.10 : item.highlighted || item.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            shown: item.visualFocus
+            inset: 2
+        }
     }
 }

@@ -85,14 +85,22 @@ FocusScope {
                 ready = true
                 returnFocus = host.Window.activeFocusItem
                 entry.forceActiveFocus()
+                // Tab goes round the controls of the top one; nothing behind it takes the focus.
+                FocusChain.trap(entry)
+                // Its first field or control takes the focus, unless the content chose one.
+                if (entry.Window.activeFocusItem === entry)
+                    FocusChain.moveWithin(entry, true)
             }
+            Component.onDestruction: FocusChain.release(entry)
             Connections {
                 target: entry.modal
                 function onClosingChanged() {
+                    if (entry.modal.closing)
+                        FocusChain.release(entry)
                     if (!entry.modal.closing || !entry.activeFocus)
                         return
                     if (entry.returnFocus && entry.returnFocus.visible)
-                        entry.returnFocus.forceActiveFocus()
+                        entry.returnFocus.forceActiveFocus(Qt.TabFocusReason)
                     else if (Messenger.modalCount <= 1)
                         host.allClosed()
                 }

@@ -32,11 +32,14 @@ Rectangle {
                 width: bar.width / Math.max(1, repeater.count)
                 height: bar.height
                 hoverEnabled: true
-                focusPolicy: Qt.StrongFocus
+                // One Tab stop, the selected destination; the arrows move between them.
+                focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
                 checkable: false
                 text: modelData.label
                 Keys.onReturnPressed: destination.clicked()
                 Keys.onEnterPressed: destination.clicked()
+                Keys.onLeftPressed: FocusChain.moveInGroup(destination, -1)
+                Keys.onRightPressed: FocusChain.moveInGroup(destination, 1)
                 Accessible.name: text
                 Accessible.selectable: true
                 Accessible.selected: selected
@@ -56,16 +59,19 @@ Rectangle {
                         Behavior on opacity { NumberAnimation { duration: 150 } }
                     }
                     Rectangle {
+                        id: stateLayer
                         anchors.centerIn: pill
                         width: 64
                         height: 32
                         radius: 16
                         color: Theme.onSurface
                         opacity: destination.pressed ? 0.10 : destination.hovered || destination.visualFocus ? 0.08 : 0
-                        FocusRing {
-                            shown: destination.visualFocus
-                            shapeRadius: 16
-                        }
+                    }
+                    // Beside the layer, not in it: the layer's opacity would fade the ring too.
+                    FocusRing {
+                        anchors.fill: stateLayer
+                        shown: destination.visualFocus
+                        shapeRadius: 16
                     }
                     Icon {
                         anchors.centerIn: pill

@@ -56,6 +56,11 @@ FocusScope {
         target: modals.item
         function onAllClosed() { stack.forceActiveFocus() }
     }
+    // Whatever takes the keyboard focus is scrolled into view.
+    Connections {
+        target: host.Window.window
+        function onActiveFocusItemChanged() { FocusChain.reveal(host.Window.activeFocusItem) }
+    }
 
     MouseArea {
         anchors.fill: parent

@@ -14,6 +14,7 @@ Item {
     property var segments: []
     property var selected
     property bool showSelectedIcon: true
+    readonly property bool anySelected: segments.some(segment => segment.value === selected)
     signal activated(var value)
 
     implicitWidth: Math.max(row.implicitWidth, 48 * segments.length)
@@ -45,10 +46,14 @@ Item {
                     width: frame.width / Math.max(1, repeater.count)
                     height: frame.height
                     hoverEnabled: true
-                    focusPolicy: Qt.StrongFocus
+                    // One Tab stop, the selected segment (the first without one); the arrows
+                    // move between them.
+                    focusPolicy: isSelected || (first && !group.anySelected) ? Qt.StrongFocus : Qt.ClickFocus
                     enabled: group.enabled && modelData.enabled !== false
                     Keys.onReturnPressed: segment.clicked()
                     Keys.onEnterPressed: segment.clicked()
+                    Keys.onLeftPressed: FocusChain.moveInGroup(segment, -1)
+                    Keys.onRightPressed: FocusChain.moveInGroup(segment, 1)
                     Accessible.name: text !== "" ? text : (modelData.tooltip !== undefined ? modelData.tooltip : "")
                     Accessible.description: text !== "" && modelData.tooltip !== undefined ? modelData.tooltip : ""
                     Accessible.checkable: true

@@ -83,6 +83,14 @@ T.Slider {
             color: Theme.primary
             opacity: control.pressed ? 0.10 : control.hovered || control.visualFocus ? 0.08 : 0
         }
+        FocusRing {
+            anchors.fill: undefined
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            shown: control.visualFocus
+            shapeRadius: 20
+        }
         Rectangle {
             anchors.fill: parent
             radius: 10

@@ -43,11 +43,14 @@ Item {
                 width: bar.width / Math.max(1, repeater.count)
                 height: bar.height
                 hoverEnabled: true
-                focusPolicy: Qt.StrongFocus
+                // One Tab stop, the selected tab; the arrows move between them.
+                focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
                 checkable: false
                 text: modelData.label
                 Keys.onReturnPressed: tab.clicked()
                 Keys.onEnterPressed: tab.clicked()
+                Keys.onLeftPressed: FocusChain.moveInGroup(tab, -1)
+                Keys.onRightPressed: FocusChain.moveInGroup(tab, 1)
                 Accessible.name: text
                 Accessible.selectable: true
                 Accessible.selected: selected

@@ -23,6 +23,9 @@ FocusScope {
     property string trailingToolTip: ""
     // What a reader calls the trailing button when it has no tooltip.
     property string trailingName: trailingToolTip
+    // Whether Tab stops at the trailing button (the password's eye); not where the field
+    // itself does what the button does.
+    property bool trailingFocusable: true
     property string prefix: ""
     property string suffix: ""
     property bool obscured: false
@@ -42,6 +45,9 @@ FocusScope {
     signal accepted()
     signal trailingClicked()
     signal edited()
+    // A read-only field that stands for a picker asks for it with Space, Enter, Alt+Down
+    // or Down, as a desktop combo box opens.
+    signal pickRequested()
 
     implicitWidth: 280
     implicitHeight: container.height + (hasError ? message.implicitHeight + 4 : 0)
@@ -136,6 +142,16 @@ FocusScope {
                 enabled: field.enabled
                 onAccepted: field.accepted()
                 onTextEdited: field.edited()
+                Keys.onPressed: (event) => {
+                    if (!readOnly)
+                        return
+                    const key = event.key
+                    if (key === Qt.Key_Space || key === Qt.Key_Return || key === Qt.Key_Enter
+                            || key === Qt.Key_Down || key === Qt.Key_Up) {
+                        event.accepted = true
+                        field.pickRequested()
+                    }
+                }
                 Accessible.name: field.label !== "" ? field.label : field.hint
                 Accessible.passwordEdit: field.obscured
                 Accessible.description: field.errorText
@@ -191,8 +207,10 @@ FocusScope {
             iconColor: field.hasError && !field.focused ? Theme.error : Theme.onSurfaceVariant
             toolTip: field.trailingToolTip
             Accessible.name: field.trailingName
-            focusPolicy: Qt.NoFocus
+            focusPolicy: field.trailingFocusable ? Qt.StrongFocus : Qt.NoFocus
             onClicked: field.trailingClicked()
+            // The field, not its button, is where the focus enters it the next time.
+            onActiveFocusChanged: if (!activeFocus) input.focus = true
         }
 
         MouseArea {

@@ -54,17 +54,20 @@ Item {
                 Row {
                     readonly property bool isHour: modelData.part === "hour"
                     readonly property bool active: isHour ? !picker.choosingMinute : picker.choosingMinute
-                    Rectangle {
+                    Pressable {
                         objectName: "timePicker." + modelData.part
-                        // A reader steps the hour or the minute; pressing it chooses it for the dial.
+                        // A reader and the arrow keys step the hour or the minute; pressing it
+                        // chooses it for the dial.
                         readonly property int value: parent.isHour ? picker.hour12 : picker.minute
                         readonly property int minimumValue: parent.isHour ? 1 : 0
                         readonly property int maximumValue: parent.isHour ? 12 : 59
                         Accessible.role: Accessible.SpinBox
                         Accessible.name: parent.isHour ? "Hour" : "Minute"
-                        Accessible.onPressAction: picker.choosingMinute = !parent.isHour
+                        onTapped: picker.choosingMinute = !parent.isHour
                         Accessible.onIncreaseAction: step(1)
                         Accessible.onDecreaseAction: step(-1)
+                        Keys.onUpPressed: step(1)
+                        Keys.onDownPressed: step(-1)
                         function step(by) {
                             if (parent.isHour)
                                 picker.setHour12((picker.hour12 + by + 11) % 12 + 1)
@@ -84,10 +87,6 @@ Item {
                             font.pixelSize: 52
                             lineHeight: 64
                             color: parent.parent.active ? Theme.onPrimaryContainer : Theme.onSurface
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: picker.choosingMinute = !parent.parent.isHour
                         }
                     }
                     StyledText {
@@ -119,14 +118,14 @@ Item {
                     anchors.margins: 1
                     Repeater {
                         model: ["AM", "PM"]
-                        Rectangle {
+                        Pressable {
                             objectName: "timePicker." + modelData.toLowerCase()
                             readonly property bool chosen: (index === 1) === picker.pm
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData
                             Accessible.checkable: true
                             Accessible.checked: chosen
-                            Accessible.onPressAction: picker.setPm(index === 1)
+                            onTapped: picker.setPm(index === 1)
                             width: parent.width
                             height: (parent.height - 1) / 2
                             color: chosen ? Theme.tertiaryContainer : "transparent"
@@ -136,10 +135,6 @@ Item {
                                 Accessible.ignored: true
                                 textStyle: Theme.titleMedium
                                 color: parent.chosen ? Theme.onTertiaryContainer : Theme.onSurfaceVariant
-                            }
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: picker.setPm(index === 1)
                             }
                             Rectangle {
                                 visible: index === 0

@@ -1,0 +1,158 @@
+#include "material/navigation/focus_chain.h"
+
+#include <QByteArray>
+#include <QKeyEvent>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <iterator>
+
+namespace material {
+
+namespace {
+
+// Space kept between the focused control and the edge it was scrolled to, for its ring.
+constexpr qreal kRevealMargin = 16;
+
+// The scroll position along one axis that shows [start, end) in a view of `size` at `position`,
+// within the content's range.
+qreal shownPosition(qreal position, qreal size, qreal start, qreal end, qreal origin, qreal extent)
+{
+    qreal wanted = position;
+    if (end - start + 2 * kRevealMargin > size || start - kRevealMargin < position)
+        wanted = start - kRevealMargin;
+    else if (end + kRevealMargin > position + size)
+        wanted = end + kRevealMargin - size;
+    return std::clamp(wanted, origin, std::max(origin, origin + extent - size));
+}
+
+// Whether two items are made from the same QML type, or from types built on the same one
+// (a filter chip and a choice chip are both chips).
+bool sameKind(const QQuickItem* a, const QQuickItem* b)
+{
+    // QML names its types "<File>_QMLTYPE_<n>" and a file's inline objects "<Base>_QML_<n>".
+    const auto declaredInQml = [](const QMetaObject* type) {
+        return type && QByteArray(type->className()).contains("_QML");
+    };
+    for (const QMetaObject* ofA = a->metaObject(); declaredInQml(ofA); ofA = ofA->superClass())
+        for (const QMetaObject* ofB = b->metaObject(); declaredInQml(ofB); ofB = ofB->superClass())
+            if (qstrcmp(ofA->className(), ofB->className()) == 0)
+                return true;
+    return false;
+}
+
+// Sees the window's keys before its items do.
+class TabTrap : public QObject {
+public:
+    static TabTrap& instance()
+    {
+        static TabTrap trap;
+        return trap;
+    }
+
+    QList<QPointer<QQuickItem>> scopes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        scopes.removeAll(nullptr);
+        for (auto scope = scopes.crbegin(); scope != scopes.crend(); ++scope) {
+            if ((*scope)->window() != watched || !(*scope)->isVisible())
+                continue;
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            FocusChain::moveWithin(*scope, !back);
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FocusChain::trap(QQuickItem* scope)
+{
+    if (!scope || !scope->window())
+        return;
+    TabTrap& tabTrap = TabTrap::instance();
+    tabTrap.scopes.removeAll(scope);
+    tabTrap.scopes.append(scope);
+    scope->window()->removeEventFilter(&tabTrap);
+    scope->window()->installEventFilter(&tabTrap);
+}
+
+void FocusChain::release(QQuickItem* scope)
+{
+    TabTrap::instance().scopes.removeAll(scope);
+}
+
+bool FocusChain::moveWithin(QQuickItem* scope, bool forward)
+{
+    if (!scope || !scope->window())
+        return false;
+    QQuickItem* from = scope->window()->activeFocusItem();
+    if (!from || !scope->isAncestorOf(from))
+        from = scope;
+    // Qt's chain runs through the whole window; the first stop inside the scope is the one.
+    QQuickItem* next = from;
+    for (int step = 0; step < 4096; ++step) {
+        next = next->nextItemInFocusChain(forward);
+        if (!next || (next == from && step > 0))
+            return false;
+        if (scope->isAncestorOf(next)) {
+            next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FocusChain::moveInGroup(QQuickItem* item, int step)
+{
+    if (!item || !item->parentItem())
+        return false;
+    QList<QQuickItem*> members;
+    const QList<QQuickItem*> siblings = item->parentItem()->childItems();
+    std::copy_if(siblings.begin(), siblings.end(), std::back_inserter(members), [item](QQuickItem* sibling) {
+        return sibling == item || (sameKind(sibling, item) && sibling->isVisible() && sibling->isEnabled());
+    });
+    const qsizetype count = members.size();
+    if (count < 2)
+        return false;
+    const qsizetype next = ((members.indexOf(item) + step) % count + count) % count;
+    members.at(next)->forceActiveFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FocusChain::reveal(QQuickItem* item)
+{
+    if (!item)
+        return;
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem"));
+        if (!content)
+            continue;
+        const QRectF shape = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const qreal y = shownPosition(view->property("contentY").toReal(), view->height(), shape.top(), shape.bottom(),
+                                      view->property("originY").toReal(), view->property("contentHeight").toReal());
+        const qreal x = shownPosition(view->property("contentX").toReal(), view->width(), shape.left(), shape.right(),
+                                      view->property("originX").toReal(), view->property("contentWidth").toReal());
+        view->setProperty("contentY", y);
+        view->setProperty("contentX", x);
+    }
+}
+
+} // namespace material
+
+#include "moc_focus_chain.cpp"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickItem;
+
+namespace material {
+
+// The keyboard focus beyond what Qt Quick does by itself (singleton FocusChain): Tab kept
+// inside an overlay, and the focused control scrolled into view.
+class FocusChain : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // Moves the focus to the next (or previous) control of the Tab chain that lies inside
+    // `scope`, wrapping round, as if Tab (Shift+Tab) were pressed with nothing outside it.
+    // False when nothing inside takes the focus.
+    Q_INVOKABLE static bool moveWithin(QQuickItem* scope, bool forward);
+
+    // While trapped (the newest trap of its window counts), Tab and Shift+Tab move only
+    // within the scope: an open overlay keeps the focus from what lies behind it. Qt Quick
+    // moves the focus at the focused control itself, before the keys reach the overlay.
+    Q_INVOKABLE static void trap(QQuickItem* scope);
+    Q_INVOKABLE static void release(QQuickItem* scope);
+
+    // Moves the focus to the next (`step` 1) or previous (-1) member of the item's group (its
+    // siblings of the same kind that are shown and enabled, in order), wrapping round, as the arrow keys
+    // do in a desktop's tab rows. False when the group has no other.
+    Q_INVOKABLE static bool moveInGroup(QQuickItem* item, int step);
+
+    // Scrolls every Flickable around the item so that all of it (or as much as fits) is in view.
+    Q_INVOKABLE static void reveal(QQuickItem* item);
+};
+
+} // namespace material

@@ -1,0 +1,80 @@
+import QtQuick
+import Draviks.Material
+
+// A surface that a screen draws itself and that acts as a button: in the Tab order, tapped
+// by the pointer, Space, Enter and a reader's press, with the kit's hover, press and focus
+// layer over its fill. What it shows goes inside as children. One that is not `interactive`
+// is only a frame (a row that holds its own switch). A plain item rather than a Qt Quick
+// control: a control resets the accessible role it is given, and a tile may be a check
+// box or a radio button to a reader.
+Item {
+    id: control
+
+    property color color: "transparent"
+    property real radius: 0
+    property real borderWidth: 0
+    property color borderColor: "transparent"
+    // The content colour that the hover and press layer is tinted with.
+    property color stateColor: Theme.onSurface
+    property bool interactive: true
+    readonly property bool acting: interactive && enabled
+    readonly property bool hovered: area.containsMouse
+    readonly property bool pressed: area.pressed || spaceHeld
+    // Only the keyboard and code give it the focus (a click does not), so a focused one
+    // shows its ring.
+    readonly property bool visualFocus: activeFocus
+    property bool spaceHeld: false
+    signal tapped()
+
+    activeFocusOnTab: acting
+    Accessible.role: Accessible.Button
+    Accessible.focusable: acting
+    Accessible.onPressAction: if (acting) tapped()
+
+    // As a button does: Space acts when released, Enter at once.
+    Keys.onPressed: (event) => {
+        if (!acting)
+            return
+        if (event.key === Qt.Key_Space) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                spaceHeld = true
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            tapped()
+        }
+    }
+    Keys.onReleased: (event) => {
+        if (event.key !== Qt.Key_Space || event.isAutoRepeat || !spaceHeld)
+            return
+        event.accepted = true
+        spaceHeld = false
+        if (acting)
+            tapped()
+    }
+    onActiveFocusChanged: if (!activeFocus) spaceHeld = false
+
+    Rectangle {
+        anchors.fill: parent
+        color: control.color
+        radius: control.radius
+        border.width: control.borderWidth
+        border.color: control.borderColor
+        StateLayer {
+            radius: control.radius
+            color: control.stateColor
+            hovered: control.acting && control.hovered
+            pressed: control.acting && control.pressed
+            focused: control.visualFocus
+            pressPoint: area.pressed ? Qt.point(area.mouseX, area.mouseY) : Qt.point(width / 2, height / 2)
+        }
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        enabled: control.acting
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: control.tapped()
+    }
+}
