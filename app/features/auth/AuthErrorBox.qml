@@ -11,6 +11,9 @@ Rectangle {
     readonly property color accent: network ? "#FF9800" : Theme.error
     readonly property color textColor: network ? "#F57C00" : Theme.error
 
+    // A reader speaks a notification as it shows (Orca speaks no other role on showing).
+    Accessible.role: Accessible.Notification
+    Accessible.name: message
     implicitHeight: row.implicitHeight + 24
     radius: 12
     color: Qt.rgba(accent.r, accent.g, accent.b, 0.1)
@@ -37,6 +40,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, box.width - 24 - icon.width - row.spacing)
             text: box.message
+            Accessible.ignored: true
             textStyle: Theme.bodyMedium
             color: box.textColor
             wrapMode: Text.Wrap

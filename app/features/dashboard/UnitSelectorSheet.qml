@@ -5,6 +5,8 @@ import Draviks.Material
 // checked; a tap closes the sheet with the unit's id. Rows are made as they scroll into view.
 Item {
     id: sheet
+    // The sheet's name for a reader.
+    readonly property string title: "Select Unit"
     objectName: "unitSelectorSheet"
 
     property var modal: null
@@ -27,7 +29,7 @@ Item {
             x: 24
             width: list.width - 48
             height: 48
-            text: "Select Unit"
+            text: sheet.title
             textStyle: Theme.titleLarge
             weight: 600
             color: Theme.onSurface

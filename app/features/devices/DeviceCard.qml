@@ -96,6 +96,8 @@ Card {
                     filledIcon: deviceCard.favorite
                     iconColor: deviceCard.favorite ? Theme.error : Theme.onSurfaceVariant
                     toolTip: deviceCard.favorite ? "Remove from favorites" : "Add to favorites"
+                    // Each card's buttons say which device they act on.
+                    Accessible.name: toolTip + " " + deviceCard.name
                     onClicked: deviceCard.devicesState.toggleFavorite(deviceCard.deviceId)
                 }
                 IconButton {
@@ -104,11 +106,12 @@ Card {
                     iconCodePoint: 0xE4FB
                     iconColor: Theme.onSurfaceVariant
                     toolTip: "Usage & Consumption"
+                    Accessible.name: toolTip + " " + deviceCard.name
                     onClicked: deviceCard.devicesState.openUsage(deviceCard.deviceId)
                 }
                 IconButton {
                     objectName: deviceCard.prefix + ".edit"
-                    Accessible.name: "Edit"
+                    Accessible.name: "Edit " + deviceCard.name
                     iconName: "edit"
                     iconColor: Theme.onSurfaceVariant
                     onClicked: deviceCard.devicesState.openEdit(deviceCard.deviceId)

@@ -45,14 +45,14 @@ Card {
             }
             IconButton {
                 objectName: card.objectName + ".toggle"
-                Accessible.name: card.automation.toggleIcon === "pause" ? "Pause" : "Resume"
+                Accessible.name: (card.automation.toggleIcon === "pause" ? "Pause " : "Resume ") + card.automation.name
                 iconName: card.automation.toggleIcon
                 iconColor: Theme.primary
                 onClicked: card.toggleClicked()
             }
             IconButton {
                 objectName: card.objectName + ".delete"
-                Accessible.name: "Delete"
+                Accessible.name: "Delete " + card.automation.name
                 iconName: "delete"
                 iconColor: Theme.error
                 onClicked: card.deleteClicked()

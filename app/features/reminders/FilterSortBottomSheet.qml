@@ -8,6 +8,8 @@ import Draviks.Reminders
 // closes. Every tap is reported at once, so closing sends nothing more.
 Item {
     id: root
+    // The sheet's name for a reader.
+    readonly property string title: "Filter & Sort"
     objectName: "filterSheet"
 
     property var modal: null
@@ -76,7 +78,7 @@ Item {
             }
             StyledText {
                 Layout.fillWidth: true
-                text: "Filter & Sort"
+                text: root.title
                 textStyle: Theme.titleLarge
                 weight: 700
                 color: Theme.onSurface

@@ -44,7 +44,7 @@ Card {
             }
             IconButton {
                 objectName: card.objectName + ".delete"
-                Accessible.name: "Delete"
+                Accessible.name: "Delete " + card.reminder.name
                 iconName: "delete"
                 iconColor: Theme.error
                 onClicked: card.deleteClicked()

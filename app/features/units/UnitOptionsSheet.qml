@@ -4,6 +4,8 @@ import Draviks.Material
 // The options of a tapped unit. Each entry closes the sheet with its action's name.
 Item {
     id: sheet
+    // The sheet's name for a reader.
+    readonly property string title: sheet.name
     objectName: "unitOptions"
 
     property var modal: null

@@ -17,7 +17,8 @@ Item {
         id: bar
         objectName: "snackBar"
         readonly property bool active: Messenger.snackBarVisible
-        Accessible.role: Accessible.AlertMessage
+        // A reader speaks a notification as it shows (Orca speaks no other role on showing).
+        Accessible.role: Accessible.Notification
         Accessible.name: host.shown.text
         Accessible.ignored: !active
         readonly property real clearance: Messenger.bottomInset + Messenger.actionButtonInset
