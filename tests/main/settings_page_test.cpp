@@ -91,8 +91,9 @@ TEST_F(SettingsPageTest, OpenedOverAPageItsArrowLeavesWithoutSaving)
 
     // The first-run form, the only page, has no way back to show.
     resetStack();
-    navigator->pushAndRemoveUntil(material::Route{material::Page{QUrl(kSettingsPage), {}}},
-                                  [](const material::Route&) { return false; });
+    material::Route firstRun;
+    firstRun.page.component = QUrl(kSettingsPage);
+    navigator->pushAndRemoveUntil(firstRun, [](const material::Route&) { return false; });
     ASSERT_TRUE(waitFor(QStringLiteral("settingsPage")));
     QTest::qWait(350);
     EXPECT_FALSE(find(QStringLiteral("settings.bar.leading")));

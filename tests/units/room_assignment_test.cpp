@@ -178,8 +178,6 @@ TEST_F(RoomAssignmentTest, AFailedLoadOffersRetry)
     EXPECT_EQ(primaryLabel(), QStringLiteral("Skip for Now"));
 }
 
-} // namespace
-
 TEST_F(RoomAssignmentTest, AThousandRoomsMakeRowsOnlyInViewAndATickFarDownKeepsThePlace)
 {
     nlohmann::json rooms = nlohmann::json::array();
@@ -203,3 +201,5 @@ TEST_F(RoomAssignmentTest, AThousandRoomsMakeRowsOnlyInViewAndATickFarDownKeepsT
     EXPECT_TRUE(find(QStringLiteral("roomAssignment.room.999.check"))->property("checked").toBool());
     EXPECT_EQ(list->property("contentY").toReal(), place);
 }
+
+} // namespace

@@ -401,8 +401,6 @@ TEST_F(UnitsListTest, ARentalPropertysEntriesOpenItsShowcasePages)
     EXPECT_TRUE(find(QStringLiteral("analytics.occupancy")));
 }
 
-} // namespace
-
 TEST_F(UnitsListTest, ScrollingALongListToTheEndAndBackKeepsMemoryFlat)
 {
     std::vector<UnitJson> many;
@@ -424,3 +422,5 @@ TEST_F(UnitsListTest, ScrollingALongListToTheEndAndBackKeepsMemoryFlat)
     const qint64 grown = testsupport::residentBytes() - before;
     EXPECT_LT(grown, 32 * 1024 * 1024) << "grew by " << grown / 1024 << " KiB";
 }
+
+} // namespace
