@@ -266,7 +266,7 @@ TEST_F(RegisterTest, DuplicateAccountShowsTheGeneralSentence)
     EXPECT_EQ(shell.topPageUrl(), app::pages::registerScreen());
 }
 
-TEST_F(RegisterTest, NewAccountLeadsToASecondSignInScreenWhichSigningInReplaces)
+TEST_F(RegisterTest, NewAccountLeadsToASecondSignInScreenAndSigningInLeavesTheMainScreenAlone)
 {
     server.respond("POST", "/api/register", ScriptedResponse::json(201, R"({"token":"t0k3n","user":{"id":"u-9"}})"));
     server.respond("POST", "/api/login", ScriptedResponse::json(200, kSignedIn));
@@ -287,8 +287,7 @@ TEST_F(RegisterTest, NewAccountLeadsToASecondSignInScreenWhichSigningInReplaces)
 
     signIn(QStringLiteral("ada@example.com"), QStringLiteral("secret1"));
     ASSERT_TRUE(ShellHarness::waitUntil([&] { return shell.topPageUrl() == app::pages::mainScreen(); }));
-    EXPECT_EQ(shell.depth(), 2);
-    EXPECT_EQ(shell.pageUrl(0), app::pages::loginScreen());
+    EXPECT_EQ(shell.depth(), 1); // no sign-in screen is left one back key away
 }
 
 TEST_F(RegisterTest, SignInTextButtonReplacesRegistrationByANewSignInScreen)

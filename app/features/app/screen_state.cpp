@@ -91,6 +91,12 @@ void ScreenState::replaceWith(const QUrl& page)
     QCoro::Task<QVariant> shown = navigator().pushReplacement(routeTo(page));
 }
 
+void ScreenState::replaceAllWith(const QUrl& page)
+{
+    QCoro::Task<QVariant> shown =
+        navigator().pushAndRemoveUntil(routeTo(page), [](const material::Route&) { return false; });
+}
+
 void ScreenState::push(const QUrl& page)
 {
     QCoro::Task<QVariant> shown = navigator().push(routeTo(page));

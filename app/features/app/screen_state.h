@@ -37,6 +37,8 @@ public:
 
     // The page takes this screen's place in the stack.
     void replaceWith(const QUrl& page);
+    // The page becomes the only one in the stack: every page below goes too.
+    void replaceAllWith(const QUrl& page);
     // The page opens above this screen.
     void push(const QUrl& page);
 

@@ -273,10 +273,7 @@ QCoro::Task<> ProfileScreenState::_logout()
         co_await std::move(signOut);
         if (!self || !mounted())
             co_return;
-        material::Route signIn;
-        signIn.page.component = app::pages::loginScreen();
-        QCoro::Task<QVariant> shown =
-            navigator().pushAndRemoveUntil(std::move(signIn), [](const material::Route&) { return false; });
+        replaceAllWith(app::pages::loginScreen());
     } catch (const std::exception& error) {
         if (self && mounted())
             showFailure(QStringLiteral("Logout failed: "), error);

@@ -29,7 +29,9 @@ QCoro::Task<> routeByRole(app::ScreenState& screen, QString screenName)
 
     if (!self || !self->mounted())
         co_return;
-    self->replaceWith(screenForRole(role));
+    // The role's screen is the only page: a sign-in screen left below it (registration leaves
+    // two) would be one back key away from a signed-in session.
+    self->replaceAllWith(screenForRole(role));
 }
 
 } // namespace splash

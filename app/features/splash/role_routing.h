@@ -16,7 +16,7 @@ inline constexpr qint64 kAdminRole = 3;
 // none) the main screen.
 QUrl screenForRole(std::optional<qint64> role);
 
-// Reads the stored role and, if the screen is still shown, replaces it by the role's screen.
+// Reads the stored role and, if the screen is still shown, shows the role's screen as the only page.
 // The traces go through debugPrint under the screen's name ("SplashScreen", "LoginScreen").
 // A failure to read the role is raised to the caller.
 QCoro::Task<> routeByRole(app::ScreenState& screen, QString screenName);
