@@ -1,10 +1,15 @@
 #include "host_fixture.h"
 
+#include "backend/demo_data.h"
+
 #include <QTest>
+
+#include <functional>
 
 // The walk of a mouse user and of a keyboard user through every page that the main screen,
 // its tabs, the owner tour and the profile push: each page is left once by its own visible
-// back control and once by Escape, and the page below it is back.
+// back control and once by Escape, and the page below it is back. And every way of reaching
+// sign-in, each followed by the back keys on every tab of the screen signed in to.
 
 namespace {
 
@@ -54,6 +59,60 @@ protected:
         ASSERT_TRUE(waitFor(QString::fromLatin1(screen), 8000)) << screen;
     }
 
+    // The first shown control that the back keys would press, or null.
+    QQuickItem* shownBackControl(QQuickItem* item) const
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->property("backControl").toBool())
+            return item;
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children) {
+            if (QQuickItem* control = shownBackControl(child))
+                return control;
+        }
+        return nullptr;
+    }
+
+    // Escape, Alt+Left and the mouse's back button on every tab: the signed-in screen stays,
+    // with the tab, and no tab offers a way back.
+    void expectEveryTabStays(const char* screen, const std::vector<const char*>& tabs)
+    {
+        const QString navigation = QString::fromLatin1(screen) + QStringLiteral(".navigation.%1");
+        const std::pair<const char*, std::function<void()>> ways[] = {
+            {"Escape", [this] { pressKey(Qt::Key_Escape); }},
+            {"Alt+Left", [this] { pressKey(Qt::Key_Left, Qt::AltModifier); }},
+            {"the mouse's back button",
+             [this] {
+                 QTest::mouseClick(window_.get(), Qt::BackButton, Qt::NoModifier,
+                                   QPoint(window_->width() / 2, window_->height() / 2));
+             }},
+        };
+        for (std::size_t index = 0; index < tabs.size(); ++index) {
+            const QString tab = QString::fromLatin1(tabs[index]);
+            SCOPED_TRACE(tabs[index]);
+            click(navigation.arg(index));
+            ASSERT_TRUE(waitFor(tab, 8000));
+            QTest::qWait(400); // the tab has settled
+            QQuickItem* back = shownBackControl(window_->contentItem());
+            EXPECT_EQ(back, nullptr) << "a way back is shown: " << (back ? back->objectName().toStdString() : "");
+            for (const auto& [how, press] : ways) {
+                press();
+                QTest::qWait(400);
+                EXPECT_TRUE(find(QString::fromLatin1(screen))) << screen << " left after " << how;
+                EXPECT_TRUE(find(tab)) << "the tab left after " << how;
+                EXPECT_FALSE(find(QStringLiteral("loginScreen"))) << "sign-in shows after " << how;
+            }
+        }
+    }
+
+    void logOut()
+    {
+        click(QStringLiteral("mainScreen.navigation.3"));
+        ASSERT_TRUE(click(QStringLiteral("profile.logout")));
+        ASSERT_TRUE(waitFor(QStringLiteral("loginScreen"), 8000));
+    }
+
     // Replays the owner tour from the profile and moves on to the step.
     bool replayTourAtStep(int step)
     {
@@ -66,6 +125,60 @@ protected:
         return true;
     }
 };
+
+TEST_F(HostNavigation, SigningInLeavesTheSignedInScreenAloneHoweverSignInWasReached)
+{
+    const std::vector<const char*> ownerTabs{"dashboardScreen", "devicesScreen", "remindersScreen", "profileScreen"};
+    const QString mainScreen = QStringLiteral("mainScreen");
+
+    // First start.
+    ASSERT_TRUE(signInAsDemoOwner());
+    ASSERT_TRUE(waitFor(QStringLiteral("tutorialRoute"), 10000));
+    QTest::qWait(600);
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("tutorialRoute")));
+    expectEveryTabStays("mainScreen", ownerTabs);
+
+    // After logging out.
+    logOut();
+    ASSERT_TRUE(signIn(backend::demoOwner, mainScreen));
+    expectEveryTabStays("mainScreen", ownerTabs);
+
+    // Sign Up and back, by the page's "Sign In" and by Escape.
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "back from Sign Up by Escape" : "back from Sign Up by Sign In");
+        logOut();
+        ASSERT_TRUE(click(QStringLiteral("signUpButton")));
+        ASSERT_TRUE(waitFor(QStringLiteral("registerScreen"), 8000));
+        QTest::qWait(400);
+        if (byEscape)
+            pressKey(Qt::Key_Escape);
+        else
+            click(QStringLiteral("signInButton"));
+        ASSERT_TRUE(waitUntilGone(QStringLiteral("registerScreen")));
+        ASSERT_TRUE(signIn(backend::demoOwner, mainScreen));
+        expectEveryTabStays("mainScreen", ownerTabs);
+    }
+
+    // After a registration.
+    logOut();
+    ASSERT_TRUE(click(QStringLiteral("signUpButton")));
+    ASSERT_TRUE(waitFor(QStringLiteral("registerScreen"), 8000));
+    type(QStringLiteral("nameField"), QStringLiteral("Nora Newcomer"));
+    type(QStringLiteral("emailField"), QStringLiteral("nora@draviks.test"));
+    type(QStringLiteral("passwordField"), QStringLiteral("nora-pass-1"));
+    type(QStringLiteral("confirmPasswordField"), QStringLiteral("nora-pass-1"));
+    click(QStringLiteral("signUpButton"));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("registerScreen"), 8000));
+    const backend::DemoAccount newcomer{"", "Nora Newcomer", "nora@draviks.test", "nora-pass-1", 0};
+    ASSERT_TRUE(signIn(newcomer, mainScreen));
+    expectEveryTabStays("mainScreen", ownerTabs);
+
+    // The admin console, after logging out.
+    logOut();
+    ASSERT_TRUE(signIn(backend::demoAdmin, QStringLiteral("adminMainScreen")));
+    expectEveryTabStays("adminMainScreen", {"adminDashboard", "adminDevices", "adminUsers", "profileScreen"});
+}
 
 TEST_F(HostNavigation, EveryPushedPageLeavesByItsBackControlAndByEscape)
 {

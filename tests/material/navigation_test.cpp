@@ -6,8 +6,14 @@
 #include "material/color/color_math.h"
 #include "material/navigation/motion.h"
 #include "material/navigation/snack_bars.h"
+#include "material/theme/theme.h"
 
 #include <QDir>
+#include <QQmlComponent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include <QCoro/QCoroTask>
 
@@ -296,6 +302,138 @@ TEST_F(NavigationTest, SnackBarActionRunsAndHides)
     EXPECT_FALSE(messenger_.snackBarVisible());
 }
 
+// A snack bar raised while a dialog or a sheet is open is drawn above it, undimmed, shows its
+// message whole, and takes presses without closing the modal or taking its focus.
+TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
+{
+    view_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
+    const QString longText = QStringLiteral(
+        "The device could not join the network \"Home\": Authentication failed - check WiFi password, then "
+        "try once more from the start");
+    struct Case {
+        const char* layer;
+        const char* text; // empty: the long text
+        bool withAction;
+    };
+    const Case cases[] = {
+        {"page", "Room created successfully!", false},
+        {"page", "", true},
+        {"dialog", "", false},
+        {"dialog", "Error toggling fan: Request timed out.", true},
+        {"sheet", "", true},
+        {"sheet", "Error setting fan speed: Failed to update fan speed", false},
+    };
+    for (const Case& c : cases) {
+        const QString text = *c.text ? QString::fromLatin1(c.text) : longText;
+        SCOPED_TRACE(std::string(c.layer) + ": " + text.toStdString());
+        const std::string layer = c.layer;
+        const Page content{QUrl(QStringLiteral("qrc:/Draviks/Material/AlertDialog.qml")),
+                           {{QStringLiteral("title"), QStringLiteral("Create New Room")}}};
+        if (layer == "dialog")
+            messenger_.showDialog(content);
+        else if (layer == "sheet")
+            messenger_.showModalBottomSheet(Page{QUrl(QStringLiteral("qrc:/test/Page.qml")), {}}, {});
+        QTest::qWait(350);
+        QQuickItem* focused = view_.activeFocusItem();
+        int actions = 0;
+        material::SnackBar shown{text, 4000, {}, {}, {}, {}};
+        if (c.withAction) {
+            shown.actionLabel = QStringLiteral("Retry");
+            shown.onAction = [&actions] { ++actions; };
+        }
+        messenger_.showSnackBar(shown);
+        QTest::qWait(400);
+
+        QQuickItem* bar = find("snackBar");
+        QQuickItem* label = find("snackBar.text");
+        ASSERT_TRUE(bar && label);
+        EXPECT_FALSE(label->property("truncated").toBool());
+        const int lines = label->property("lineCount").toInt();
+        EXPECT_EQ(lines > 1, text == longText) << lines << " lines";
+        const QRectF barRect(bar->mapToScene(QPointF(0, 0)), bar->size());
+        const QRectF labelRect(label->mapToScene(QPointF(0, 0)), label->size());
+        EXPECT_TRUE(barRect.contains(labelRect)) << "the text runs out of its bar";
+        EXPECT_LE(barRect.width(), 600);
+        // Undimmed: the bar's own colour, not darkened by a scrim.
+        const QImage picture = view_.grabWindow();
+        const QPoint inBar = (barRect.topLeft() + QPointF(6, barRect.height() / 2)).toPoint();
+        const QColor drawn = picture.pixelColor(inBar);
+        const QColor own = material::Theme::instance().inverseSurface();
+        EXPECT_LE(std::max({std::abs(drawn.red() - own.red()), std::abs(drawn.green() - own.green()),
+                            std::abs(drawn.blue() - own.blue())}),
+                  3)
+            << drawn.name().toStdString() << " instead of " << own.name().toStdString();
+
+        // Pressing the text reaches the bar alone: the modal stays, with its focus.
+        QTest::mouseClick(&view_, Qt::LeftButton, Qt::NoModifier, labelRect.center().toPoint());
+        QTest::qWait(100);
+        EXPECT_EQ(messenger_.hasModal(), layer != "page");
+        EXPECT_EQ(view_.activeFocusItem(), focused);
+        if (c.withAction) {
+            click(find("snackBar.action"));
+            EXPECT_EQ(actions, 1);
+            EXPECT_EQ(messenger_.hasModal(), layer != "page");
+            EXPECT_EQ(view_.activeFocusItem(), focused);
+        }
+        messenger_.clearSnackBars();
+        messenger_.closeAllModals();
+        QTest::qWait(400);
+    }
+}
+
+// The second click of a double click on a button that closes its dialog or sheet reaches
+// neither the modal sliding away nor the page under it.
+TEST_F(NavigationTest, AClosingModalTakesNoMorePresses)
+{
+    QQmlComponent closingContent(view_.engine());
+    closingContent.setData(R"(
+import QtQuick
+import Draviks.Material
+Rectangle {
+    property var modal: null
+    property int presses: 0
+    objectName: "closingContent"
+    implicitWidth: 320
+    implicitHeight: 240
+    color: Theme.surface
+    FilledButton {
+        objectName: "closingContent.assign"
+        anchors.centerIn: parent
+        text: "Assign"
+        onClicked: { parent.presses++; parent.modal.close(true) }
+    }
+}
+)", QUrl());
+    ASSERT_TRUE(closingContent.isReady()) << closingContent.errorString().toStdString();
+    QQmlComponent pageBelow(view_.engine());
+    pageBelow.setData(R"(
+import QtQuick
+Rectangle {
+    objectName: "below"
+    property int presses: 0
+    MouseArea { anchors.fill: parent; onClicked: parent.presses++ }
+}
+)", QUrl());
+    navigator_.push(Page{QVariant::fromValue(&pageBelow), {}});
+    QTest::qWait(400);
+
+    for (const bool sheet : {false, true}) {
+        SCOPED_TRACE(sheet ? "sheet" : "dialog");
+        const Page content{QVariant::fromValue(&closingContent), {}};
+        auto closed = sheet ? messenger_.showModalBottomSheet(content) : messenger_.showDialog(content);
+        QTest::qWait(400);
+        QQuickItem* button = find("closingContent.assign");
+        ASSERT_TRUE(button);
+        QQuickItem* shown = find("closingContent");
+        QTest::mouseDClick(&view_, Qt::LeftButton, Qt::NoModifier, centreOf(button));
+        EXPECT_EQ(shown->property("presses").toInt(), 1);
+        EXPECT_EQ(find("below")->property("presses").toInt(), 0);
+        QTest::qWait(400);
+        EXPECT_FALSE(messenger_.hasModal());
+    }
+}
+
 TEST_F(NavigationTest, TheTitleBarsWayBackFollowsTheStack)
 {
     navigator_.push(barPage("list"));
@@ -365,6 +503,75 @@ TEST_F(NavigationTest, EscapeAltLeftAndTheMouseBackButtonGoBack)
     // With the modals gone the keys reach the page again.
     QTest::keyClick(&view_, Qt::Key_Escape);
     EXPECT_EQ(navigator_.depth(), 1);
+}
+
+// The back keys press what the top page shows as its way back, and nothing on a page that
+// shows none.
+TEST_F(NavigationTest, TheBackKeysPressOnlyAShownAndEnabledBackControl)
+{
+    view_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
+    // A page whose way back is a link of its own that does something other than a pop.
+    QQmlComponent linkPage(view_.engine());
+    linkPage.setData(R"(
+import QtQuick
+import Draviks.Material
+Rectangle {
+    objectName: "linked"
+    property int presses: 0
+    TextButton {
+        objectName: "linked.link"
+        readonly property bool backControl: true
+        text: "Sign In"
+        onClicked: parent.presses++
+    }
+}
+)", QUrl());
+    ASSERT_TRUE(linkPage.isReady()) << linkPage.errorString().toStdString();
+
+    struct Case {
+        const char* what;
+        Page shown;
+        std::function<void()> prepare;
+        bool pops;
+    };
+    const Case cases[] = {
+        {"a page without a back control", page("bare"), [] {}, false},
+        {"a title bar with its arrow", barPage("barred"), [] {}, true},
+        {"a title bar that is disabled", barPage("disabled"),
+         [this] { find("disabled.bar")->setEnabled(false); }, false},
+        {"a title bar that is hidden", barPage("hidden"), [this] { find("hidden.bar")->setVisible(false); }, false},
+        {"a title bar without an arrow", barPage("plain"),
+         [this] { find("plain.bar")->setProperty("automaticallyImplyLeading", false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        navigator_.push(c.shown);
+        QTest::qWait(400);
+        c.prepare();
+        for (const auto& press : {std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Escape); }),
+                                  std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier); }),
+                                  std::function<void()>([this] {
+                                      QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(300, 400));
+                                  })}) {
+            if (navigator_.depth() == 1)
+                break;
+            press();
+            QTest::qWait(400);
+            EXPECT_EQ(navigator_.depth(), c.pops ? 1 : 2);
+        }
+        if (navigator_.depth() == 2)
+            navigator_.pop();
+        QTest::qWait(400);
+    }
+    // A link that is the page's way back is pressed by each of them, and what it does is all.
+    navigator_.push(Page{QVariant::fromValue(&linkPage), {}});
+    QTest::qWait(400);
+    QTest::keyClick(&view_, Qt::Key_Escape);
+    QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier);
+    QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(300, 400));
+    EXPECT_EQ(find("linked")->property("presses").toInt(), 3);
+    EXPECT_EQ(navigator_.depth(), 2);
 }
 
 TEST_F(NavigationTest, SnackBarsFloatCentredNarrowAndClearOfTheBarsOnAWideWindow)

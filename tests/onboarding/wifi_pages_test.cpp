@@ -6,6 +6,8 @@
 #include "material/navigation/navigator.h"
 #include "material/theme/theme.h"
 
+#include <functional>
+
 namespace onboardingtest {
 namespace {
 
@@ -269,6 +271,44 @@ TEST_F(WifiPagesTest, APasswordSubmittedDuringARefreshScanReachesTheDeviceOnceTh
     EXPECT_GT(device.methodsOn(testsupport::uuids::kWifiScan).size(), scanOperationsAtSubmit);
     ASSERT_EQ(setConfigWrites.size(), 1);
     EXPECT_GT(setConfigWrites.first(), lastScanOperation);
+}
+
+TEST_F(WifiPagesTest, TheBackKeysLeaveTheConnectingPageInPlaceAndItsOutcomeIsShown)
+{
+    // A device that says "connecting" for about two seconds, asked every half second.
+    core::ProvisioningTiming slowJoin = quickTiming();
+    slowJoin.client.statusPollInterval = 500ms;
+    slowJoin.client.statusPollAttempts = 30;
+    core::di().reset();
+    core::di().registerLazySingleton<core::DeviceProvisioningService>(
+        [this, slowJoin] { return std::make_unique<core::DeviceProvisioningService>(platform.pair.app(), slowJoin); });
+    const platform::BleDevice handle{testsupport::SimulatedDevice::kRemoteId, device.platformName};
+    ASSERT_TRUE(testsupport::awaitTask(service().connectToDevice(handle, QStringLiteral("user-1"))));
+    device.connectingReplies = 4;
+    device.outcome = testsupport::JoinOutcome::wrongPassword;
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    showPasswordPage(network(QStringLiteral("Home"), 3));
+    enterText(QStringLiteral("wifiPassword.password"), QStringLiteral("secret123"));
+    submit();
+    ASSERT_TRUE(waitFor(QStringLiteral("deviceConnectingPage")));
+    const int depth = navigator->depth();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [this] { QTest::keyClick(window.get(), Qt::Key_Escape); }},
+        {"Alt+Left", [this] { QTest::keyClick(window.get(), Qt::Key_Left, Qt::AltModifier); }},
+        {"the mouse's back button",
+         [this] { QTest::mouseClick(window.get(), Qt::BackButton, Qt::NoModifier, QPoint(200, 200)); }},
+    };
+    for (const auto& [how, press] : ways) {
+        press();
+        QTest::qWait(100);
+        EXPECT_TRUE(find(QStringLiteral("deviceConnectingPage"))) << "left by " << how;
+        EXPECT_EQ(navigator->depth(), depth) << how;
+    }
+    ASSERT_TRUE(onlyDevicesScreenLeft());
+    EXPECT_EQ(snackBarText(),
+              QStringLiteral("The device could not join the network \"Home\": Authentication failed - check WiFi password"));
 }
 
 struct JoinCase {

@@ -95,6 +95,8 @@ AuthPage {
             objectName: "signInButton"
             anchors.verticalCenter: parent.verticalCenter
             text: "Sign In"
+            // The page's way back: the back keys press it.
+            readonly property bool backControl: true
             onClicked: registerState.openSignIn()
         }
     }

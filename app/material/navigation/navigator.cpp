@@ -25,6 +25,21 @@ QCoro::Task<QVariant> awaitCompletion(std::shared_ptr<Completion> completion)
     co_return result;
 }
 
+// The first visible, enabled item under `item` that marks itself as its page's way back.
+QQuickItem* shownBackControl(QQuickItem* item)
+{
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return nullptr;
+    if (item->property("backControl").toBool())
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* control = shownBackControl(child))
+            return control;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Navigator::Navigator(QQmlEngine& engine, Messenger* messenger) : engine_(engine), messenger_(messenger)
@@ -138,7 +153,10 @@ void Navigator::back()
         messenger_->dismissTopModal();
         return;
     }
-    pop();
+    if (routes_.empty())
+        return;
+    if (QQuickItem* control = shownBackControl(routes_.back().item))
+        QMetaObject::invokeMethod(control, "clicked");
 }
 
 QQuickItem* Navigator::pageItem(int index) const

@@ -58,7 +58,9 @@ public:
     // route is never popped.
     Q_INVOKABLE void pop(const QVariant& result = {});
     // The desktop's ways back (Escape, Alt+Left, the mouse's back button): dismisses the top
-    // dialog or sheet when one is open (unless it refuses), else pops the top route.
+    // dialog or sheet when one is open (unless it refuses), else clicks the top page's shown
+    // and enabled back control (a button with `backControl: true`, such as a top app bar's
+    // back arrow), and does nothing on a page that shows none.
     Q_INVOKABLE void back();
 
     int depth() const { return int(routes_.size()); }

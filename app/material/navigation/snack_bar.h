@@ -9,8 +9,9 @@
 
 namespace material {
 
-// One message of the snack-bar host: a single line of text, shown for 4 s unless a screen
-// asks for another time, in the theme's colours unless it gives its own.
+// One message of the snack-bar host: one text without line breaks, shown whole (wrapped as
+// needed) for 4 s unless a screen asks for another time, in the theme's colours unless it
+// gives its own.
 struct SnackBar {
     QString text;
     int durationMs = 4000;

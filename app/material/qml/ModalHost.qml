@@ -64,6 +64,17 @@ FocusScope {
                 MouseArea { anchors.fill: parent; z: -1 }
             }
 
+            // A closing dialog or sheet takes no more presses: a second click of a double
+            // click that closed it lands here, not on what slides away under the pointer.
+            MouseArea {
+                anchors.fill: parent
+                z: 1
+                enabled: entry.modal.closing
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: enabled
+                onWheel: (wheel) => { wheel.accepted = true }
+            }
+
             Component.onCompleted: {
                 const source = modal.component
                 const component = (source && source.createObject !== undefined) ? source : Qt.createComponent(source)

@@ -3,9 +3,10 @@ import QtQuick.Templates as T
 import Draviks.Material
 
 // The window's content: the Navigator's pages in a StackView with the theme's page
-// transitions (the page beneath never moves), the snack-bar host, and the Messenger's
-// dialogs and sheets above them. Escape and Alt+Left that nothing focused took, and the
-// mouse's back button, go back: the top dialog or sheet closes, else the top page.
+// transitions (the page beneath never moves), the Messenger's dialogs and sheets above them,
+// and its snack bars above those, so that a failure is seen while a modal is open. Escape and Alt+Left that nothing focused took, and the
+// mouse's back button, go back (Navigator.back): the top dialog or sheet closes, else the top
+// page's shown back control is pressed; a page that shows none stays.
 FocusScope {
     id: host
     focus: true
@@ -41,16 +42,17 @@ FocusScope {
     // Nothing is shown above the pages at start-up: these hosts are made asynchronously, so
     // that the first frame waits for the pages alone.
     Loader {
-        anchors.fill: parent
-        asynchronous: true
-        source: "SnackBarHost.qml"
-    }
-    Loader {
         id: modals
         anchors.fill: parent
         z: 5
         asynchronous: true
         source: "ModalHost.qml"
+    }
+    Loader {
+        anchors.fill: parent
+        z: 6
+        asynchronous: true
+        source: "SnackBarHost.qml"
     }
     Connections {
         target: modals.item

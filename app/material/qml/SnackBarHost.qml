@@ -2,10 +2,12 @@ import QtQuick
 import Draviks.Material
 
 // Shows the Messenger's snack bars: floating at the bottom, centred and at most 600 wide,
-// above the navigation bar and a floating action button; one line of body medium text in
+// above the navigation bar and a floating action button, and above every dialog and sheet;
+// the message whole in body medium, wrapped onto as many lines as it needs, in
 // on-inverse-surface on inverse-surface (or the snack bar's own colours), an optional
 // leading symbol, corner radius 4 (or the snack bar's own), elevation 6, an optional action
-// in inverse-primary. The bar for tests: "snackBar".
+// in inverse-primary. Pressing the bar neither reaches what lies beneath (a modal's scrim)
+// nor takes the keyboard focus from it. The bar for tests: "snackBar".
 Item {
     id: host
     anchors.fill: parent
@@ -31,6 +33,10 @@ Item {
         Behavior on opacity { NumberAnimation { duration: bar.active ? 250 : 200; easing.type: Easing.OutCubic } }
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
 
+        MouseArea {
+            anchors.fill: parent
+            enabled: bar.active
+        }
         Shadow {
             anchors.fill: parent
             radius: host.shown.cornerRadius
@@ -65,7 +71,8 @@ Item {
             text: host.shown.text
             textStyle: Theme.bodyMedium
             color: host.textColor
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
         }
         TextButton {
             id: action
@@ -76,6 +83,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: host.shown.actionLabel
             contentColor: Theme.inversePrimary
+            // A click leaves the focus where it is, in an open dialog or sheet.
+            focusPolicy: Qt.TabFocus
             onClicked: Messenger.triggerSnackBarAction()
         }
     }

@@ -4,7 +4,8 @@ import Draviks.Material
 // The small top app bar: 64 high on surface, title in title large (weight 600) from the
 // start. With `scrolledUnder` (bind it to the content's contentY > 0) it lifts to
 // elevation 3. Shows a back arrow (a close mark on full-screen dialogs) when its page has a
-// page beneath, unless `leadingIcon` says otherwise; `actions` go at the end. The navigator
+// page beneath, unless `leadingIcon` says otherwise; the back keys press it while it shows.
+// `actions` go at the end. The navigator
 // records a page only after making it, so the rule reads its notifying depth to be asked again.
 // The leading button for tests: "<objectName>.leading".
 Rectangle {
@@ -36,6 +37,8 @@ Rectangle {
         iconName: bar.leadingIcon
         iconColor: Theme.onSurface
         Accessible.name: bar.leadingIcon === "arrow_back" ? "Back" : bar.leadingIcon === "close" ? "Close" : ""
+        // What the desktop's back keys press while it is shown.
+        readonly property bool backControl: true
         onClicked: {
             if (bar.leadingIcon === bar.automaticLeading)
                 Navigator.pop()
