@@ -12,7 +12,10 @@
 #include <QCborArray>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -400,6 +403,34 @@ TEST_F(DevicesScreenTest, TheFanSheetSwitchesTheFanAndReopens)
     click("fanSheet.power");
     ASSERT_TRUE(waitUntil([&] { return !gangOf(*state, "switch", 1).value("on").toBool(); }));
     EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 0"));
+}
+
+TEST_F(DevicesScreenTest, AFanSheetClosedWhileItsSwitchIsOutStaysClosedWhenTheAnswerComes)
+{
+    // The answer waits until the test lets it go (or a few seconds at most).
+    std::atomic<bool> release{false};
+    server.respond("POST", "/api/devices/switch/fan/1/toggle", [&release](const testsupport::RecordedRequest&) {
+        for (int waited = 0; !release && waited < 500; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ScriptedResponse::json(200, R"({"success":true})");
+    });
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(waitFor("gang.switch.1"));
+    click("gang.switch.1");
+    ASSERT_TRUE(waitFor("fanSheet.power"));
+    QTest::qWait(300); // the sheet's entrance
+    click("fanSheet.power");
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/api/devices/switch/fan/1/toggle").empty(); }));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return messenger->modalCount() == 0; }));
+
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return gangOf(*state, "switch", 1).value("on").toBool(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(messenger->modalCount(), 0) << "the closed sheet came back";
 }
 
 TEST_F(DevicesScreenTest, AFailedFanSwitchKeepsTheSheetOpenAndChangesNothing)

@@ -478,6 +478,8 @@ void DevicesScreenState::toggleFanFrom(const QString& deviceId, bool sheetOn)
 QCoro::Task<> DevicesScreenState::_toggleFan(core::Device device, int fanIndex, bool sheetOn)
 {
     QPointer<DevicesScreenState> self(this);
+    // The sheet that asked; it is shown anew with the answer only while it is still open.
+    const QPointer<material::Modal> askingSheet = fanSheet_;
     try {
         QCoro::Task<bool> request =
             api_->toggleFan(device.id, fanIndex, sheetOn ? QStringLiteral("off") : QStringLiteral("on"));
@@ -495,8 +497,9 @@ QCoro::Task<> DevicesScreenState::_toggleFan(core::Device device, int fanIndex, 
     confirmed_.confirm(fanLevelKey(device.id), sheetOn ? 0 : 1);
     refreshCard(device.id);
     platform::Haptics::instance().mediumImpact();
-    if (fanSheet_)
-        fanSheet_->close();
+    if (!askingSheet || askingSheet->closing())
+        co_return;
+    askingSheet->close();
     const core::Device* current = deviceWithId(device.id);
     _showFanControlSheet(current ? *current : device);
 }
