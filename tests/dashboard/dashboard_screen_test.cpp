@@ -7,6 +7,7 @@
 #include "features/dashboard/dashboard_screen_state.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/color/color_math.h"
 #include "material/theme/theme.h"
 #include "platform/haptics.h"
 #include "await_task.h"
@@ -124,6 +125,43 @@ TEST_F(DashboardTest, ReadingsFarOutOfRangeAreElidedInsideTheirTiles)
         EXPECT_LE(inTile.right(), tile->width());
         EXPECT_TRUE(value->property("truncated").toBool());
     }
+}
+
+// Every reading's texts stand out from their tile by at least 4.5:1, whatever the band's
+// colour, in both themes (a yellow "78" on pale yellow did not).
+TEST_F(DashboardTest, ReadingTextsAreReadableOnTheirTilesInBothThemes)
+{
+    serveUnits("[]");
+    serveRooms(R"([{"id":"r-a","name":"Study"},{"id":"r-b","name":"Attic"},{"id":"r-c","name":"Cellar"}])");
+    serveDevices(R"([
+        {"id":"s-a","name":"Study Air","type":"nimbrel","room_id":"r-a",
+         "status":{"is_connected":true,"sensor_data":{"temperature":23,"humidity":45,"air_quality":78}}},
+        {"id":"s-b","name":"Attic Air","type":"nimbrel","room_id":"r-b",
+         "status":{"is_connected":true,"sensor_data":{"temperature":31,"humidity":75,"air_quality":160}}},
+        {"id":"s-c","name":"Cellar Air","type":"nimbrel","room_id":"r-c",
+         "status":{"is_connected":true,"sensor_data":{"temperature":12,"humidity":20,"air_quality":320}}}])");
+    ASSERT_TRUE(openDashboard());
+    for (const bool dark : {false, true}) {
+        material::Theme::instance().setDark(dark);
+        QTest::qWait(400); // the theme's blend
+        for (const char* room : {"r-a", "r-b", "r-c"}) {
+            for (const char* tileName : {"temperature", "humidity", "airQuality"}) {
+                SCOPED_TRACE(std::string(dark ? "dark " : "light ") + room + " " + tileName);
+                const QString tileObject =
+                    QStringLiteral("dashboard.room.%1.environment.%2").arg(QLatin1String(room), QLatin1String(tileName));
+                QQuickItem* tile = find(tileObject);
+                QQuickItem* value = find(tileObject + QStringLiteral(".value"));
+                ASSERT_TRUE(tile && value);
+                const QImage picture = window->grabWindow();
+                const QPoint inTile = tile->mapToScene(QPointF(tile->width() / 2, 4)).toPoint();
+                const QColor fill = picture.pixelColor(inTile);
+                const QColor text = value->property("color").value<QColor>();
+                EXPECT_GE(material::color::contrastRatio(text.rgb(), fill.rgb()), 4.5)
+                    << text.name().toStdString() << " on " << fill.name().toStdString();
+            }
+        }
+    }
+    material::Theme::instance().setDark(true);
 }
 
 TEST_F(DashboardTest, MarksLoadedDevicesFromTheFavourites)
@@ -372,6 +410,18 @@ TEST_F(DashboardTest, CreatesARoomInTheSelectedUnit)
     EXPECT_EQ(nlohmann::json::parse(posts[0].body),
               nlohmann::json({{"name", "Office"}, {"type", "office"}, {"unit_id", "u-home"}}));
     EXPECT_TRUE(waitForReload(state, roomLoads + 1));
+}
+
+TEST_F(DashboardTest, TheRoomDialogPutsTheFilledCreateLeftOfCancel)
+{
+    serveHome();
+    ASSERT_TRUE(openDashboard());
+    click(QStringLiteral("dashboard.addRoom"));
+    ASSERT_TRUE(waitFor("createRoomDialog"));
+    QQuickItem* create = find(QStringLiteral("createRoomDialog.create"));
+    QQuickItem* cancel = find(QStringLiteral("createRoomDialog.cancel"));
+    ASSERT_TRUE(create && cancel);
+    EXPECT_LT(create->mapToScene(QPointF(0, 0)).x(), cancel->mapToScene(QPointF(0, 0)).x());
 }
 
 TEST_F(DashboardTest, AFailedRoomCreationKeepsTheDialogAndItsInput)

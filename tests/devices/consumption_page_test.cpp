@@ -176,6 +176,31 @@ TEST_F(ConsumptionPageTest, ExportsTheRangeAsCsvAndTheRangeLine)
     EXPECT_TRUE(waitUntil([&] { return snackBarText() == QStringLiteral("Date range copied"); }, 6000));
 }
 
+TEST_F(ConsumptionPageTest, WhileExportingTheRingStandsBeforeTheLabel)
+{
+    serveSummary(200, kSummary);
+    server.respond("GET", "/api/devices/sw/consumption/export", ScriptedResponse::stalled());
+    auto* state = openUsage();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("consumption.copyCsv"));
+    click("consumption.copyCsv");
+    ASSERT_TRUE(waitUntil([&] { return state->exporting(); }));
+    QQuickItem* ring = waitFor("consumption.copyCsv.progress");
+    QQuickItem* content = find("consumption.copyCsv.content");
+    ASSERT_TRUE(ring && content);
+    QQuickItem* label = nullptr;
+    for (QQuickItem* child : content->childItems()) {
+        if (child->property("text").toString() == QStringLiteral("Preparing..."))
+            label = child;
+    }
+    ASSERT_TRUE(label);
+    const qreal ringRight = ring->mapToScene(QPointF(ring->width(), 0)).x();
+    EXPECT_LE(ringRight, label->mapToScene(QPointF(0, 0)).x());
+    QQuickItem* button = find("consumption.copyCsv");
+    EXPECT_LE(label->mapToScene(QPointF(label->width(), 0)).x(), button->mapToScene(QPointF(button->width(), 0)).x());
+    grab(QStringLiteral("consumption-exporting-dark.png"));
+}
+
 TEST_F(ConsumptionPageTest, AFailedExportLeavesTheClipboardAlone)
 {
     serveSummary(200, kSummary);

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace material::color;
@@ -71,6 +74,26 @@ TEST(Hct, SolvedColoursKeepHueAndToneAndRoundTrip)
 
 // Tones of the palette of pure blue (hue 282.788, chroma 87.230): most lie on the edge of
 // the sRGB gamut, so they test the gamut search.
+// The band colours of readings as text on light and on dark tiles: each reaches 4.5:1, keeps
+// its hue, and one that already reads is kept as it is.
+TEST(Hct, TextColoursReachTheContrastAtTheSameHue)
+{
+    const QRgb bands[] = {0xFF4CAF50, 0xFFFFEB3B, 0xFFFF9800, 0xFFF44336, 0xFF9C27B0, 0xFFB71C1C, 0xFF2196F3};
+    const QRgb backgrounds[] = {0xFFFCF5D9, 0xFFFEF7FF, 0xFFE6E0E9, 0xFF36343B, 0xFF141218};
+    for (const QRgb band : bands) {
+        for (const QRgb background : backgrounds) {
+            SCOPED_TRACE(QColor(band).name().toStdString() + " on " + QColor(background).name().toStdString());
+            const QRgb text = withContrast(band, background, 4.5);
+            EXPECT_GE(contrastRatio(text, background), 4.5);
+            if (contrastRatio(band, background) >= 4.5) {
+                EXPECT_EQ(text, band);
+            }
+            const double hueShift = std::abs(Hct::fromArgb(text).hue() - Hct::fromArgb(band).hue());
+            EXPECT_LT(std::min(hueShift, 360 - hueShift), 12);
+        }
+    }
+}
+
 TEST(TonalPalette, BlueMatchesReference)
 {
     const Hct blue = Hct::fromArgb(0xFF0000FF);

@@ -37,17 +37,17 @@ AlertDialog {
     }
 
     actions: DialogButtonGroup {
-        primary: TextButton {
-            objectName: "createRoomDialog.cancel"
-            text: "Cancel"
-            onClicked: dialog.close()
-        }
-        secondary: FilledButton {
+        primary: FilledButton {
             id: create
             objectName: "createRoomDialog.create"
             text: "Create"
             enabled: dialog.dashboard !== null && !dialog.dashboard.creatingRoom
             onClicked: dialog.dashboard.createRoom(nameField.text, dialog.roomType, dialog.modal)
+        }
+        secondary: TextButton {
+            objectName: "createRoomDialog.cancel"
+            text: "Cancel"
+            onClicked: dialog.close()
         }
     }
 }

@@ -57,7 +57,7 @@ Column {
                     text: section.environment && section.environment.connected ? "Live" : "Offline"
                     textStyle: Theme.labelSmall
                     weight: 600
-                    color: parent.parent.tint
+                    color: Theme.readableOn(parent.parent.tint, Qt.tint(Theme.surfaceContainerHighest, parent.parent.color))
                 }
             }
         }

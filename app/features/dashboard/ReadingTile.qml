@@ -1,7 +1,8 @@
 import QtQuick
 import Draviks.Material
 
-// One reading of a room's sensor: a symbol, the value and its label, all in the band colour.
+// One reading of a room's sensor: a symbol, the value and its label, all in the band colour;
+// the texts in as deep (or light) a tone of it as reading them on the tile needs.
 Pressable {
     id: tile
 
@@ -12,6 +13,9 @@ Pressable {
     property string value: ""
     property string label: ""
     property color tint: Theme.primary
+    // What the tile is drawn on (the card's colour).
+    property color backdrop: Theme.surfaceContainerHighest
+    readonly property color textColor: Theme.readableOn(tint, Qt.tint(backdrop, color))
 
     implicitHeight: content.implicitHeight + 24
     radius: 16
@@ -41,7 +45,7 @@ Pressable {
             Accessible.ignored: true
             textStyle: Theme.titleMedium
             weight: 700
-            color: tile.tint
+            color: tile.textColor
         }
         StyledText {
             width: parent.width
@@ -49,7 +53,7 @@ Pressable {
             text: tile.label
             Accessible.ignored: true
             textStyle: Theme.labelSmall
-            color: tile.tint
+            color: tile.textColor
         }
     }
 }

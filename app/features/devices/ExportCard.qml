@@ -39,11 +39,14 @@ Card {
                 enabled: !exportCard.exporting
                 iconName: exportCard.exporting ? "" : "download"
                 text: exportCard.exporting ? "Preparing..." : "Copy CSV"
+                // The ring stands where the icon stood, the label after it.
+                leftPadding: exportCard.exporting ? 16 + 16 + 8 : (hasIcon ? 16 : 24)
                 onClicked: exportCard.copyCsv()
                 CircularProgressIndicator {
+                    objectName: "consumption.copyCsv.progress"
                     visible: exportCard.exporting
                     anchors.left: parent.left
-                    anchors.leftMargin: 14
+                    anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     diameter: 16
                     strokeWidth: 2

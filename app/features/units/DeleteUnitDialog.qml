@@ -2,8 +2,8 @@ import QtQuick
 import Draviks.Material
 import Draviks.Widgets
 
-// Asks before a unit is deleted: a surface-coloured dialog (radius 24) that closes with
-// "delete" when confirmed.
+// Asks before a unit is deleted: a dialog (radius 24) on the raised surface of dialogs, so that
+// it stands out from the dimmed page, that closes with "delete" when confirmed.
 Item {
     id: dialog
     objectName: "deleteUnitDialog"
@@ -22,7 +22,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: Theme.surface
+        color: Theme.surfaceContainerHigh
     }
 
     Column {

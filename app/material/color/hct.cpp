@@ -73,6 +73,20 @@ QRgb solveHct(double hue, double chroma, double tone)
     return argbFromLinearRgb(best);
 }
 
+QRgb withContrast(QRgb foreground, QRgb background, double ratio)
+{
+    if (contrastRatio(foreground, background) >= ratio)
+        return foreground;
+    const Hct shown = Hct::fromArgb(foreground);
+    const double step = lstarFromArgb(background) >= 50.0 ? -1.0 : 1.0;
+    for (double tone = shown.tone() + step; tone >= 0.0 && tone <= 100.0; tone += step) {
+        const QRgb candidate = solveHct(shown.hue(), shown.chroma(), tone);
+        if (contrastRatio(candidate, background) >= ratio)
+            return candidate;
+    }
+    return step < 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+}
+
 Hct::Hct(QRgb argb) : argb_(qRgb(qRed(argb), qGreen(argb), qBlue(argb)))
 {
     const Cam16 cam = Cam16::fromArgb(argb_);

@@ -29,4 +29,8 @@ private:
 // The sRGB colour nearest to the request, as above.
 QRgb solveHct(double hue, double chroma, double tone);
 
+// The foreground itself when it reaches the contrast ratio on the background, else the
+// nearest tone of its hue and chroma, away from the background's, that does.
+QRgb withContrast(QRgb foreground, QRgb background, double ratio);
+
 } // namespace material::color

@@ -1,5 +1,7 @@
 #include "material/theme/theme.h"
 
+#include "material/color/hct.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -107,6 +109,12 @@ QString Theme::filledIconFamily() const
 int Theme::animationDuration() const
 {
     return kBlendMs;
+}
+
+QColor Theme::readableOn(const QColor& color, const QColor& background) const
+{
+    constexpr double kTextContrast = 4.5;
+    return QColor(color::withContrast(color.rgb(), background.rgb(), kTextContrast));
 }
 
 TextStyle Theme::withWeight(const TextStyle& style, int weight) const

@@ -190,6 +190,9 @@ public:
 
     // A text style with another weight (styles that a component sets in a heavier weight).
     Q_INVOKABLE material::TextStyle withWeight(const material::TextStyle& style, int weight) const;
+    // Text in `color` made readable on an opaque `background`: the same hue, darker or lighter
+    // as far as a contrast of 4.5:1 needs.
+    Q_INVOKABLE QColor readableOn(const QColor& color, const QColor& background) const;
 
 signals:
     void darkChanged();
