@@ -190,6 +190,34 @@ TEST_F(DeviceEditPageTest, AFailedDeletionShowsItTwice)
     EXPECT_EQ(state->errorText(), snackBarText());
 }
 
+TEST_F(DeviceEditPageTest, LongNamesEndInAnEllipsisInsideTheirCardAndField)
+{
+    const QString longRoom = QStringLiteral("The Family's Very Long Descriptive Name Test Room!!");
+    serveRooms(R"([{"id":"r1","name":"The Family's Very Long Descriptive Name Test Room!!"},{"id":"r2","name":"Kitchen"}])");
+    window->resize(800, 600);
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Garden Lights With A Really Long Descriptive Name Test!!",
+        "type":"light","is_connected":true,"room_id":"r1","room_name":"The Family's Very Long Descriptive Name Test Room!!"})"));
+    ASSERT_TRUE(state);
+    QTest::qWait(400);
+    QQuickItem* card = find("deviceEdit.infoCard");
+    ASSERT_TRUE(card);
+    const qreal cardRight = card->mapToScene(QPointF(card->width(), 0)).x();
+    for (const char* line : {"deviceEdit.deviceName", "deviceEdit.infoLine"}) {
+        SCOPED_TRACE(line);
+        QQuickItem* text = find(line);
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->property("truncated").toBool());
+        EXPECT_LE(text->mapToScene(QPointF(text->width(), 0)).x(), cardRight - 16);
+    }
+    QQuickItem* room = find("deviceEdit.room.field.shown");
+    QQuickItem* input = find("deviceEdit.room.field.input");
+    ASSERT_TRUE(room && input);
+    EXPECT_EQ(room->property("text").toString(), longRoom);
+    EXPECT_TRUE(room->property("truncated").toBool());
+    EXPECT_EQ(room->mapToScene(QPointF(0, 0)), input->mapToScene(QPointF(0, 0))) << "the name starts at its start";
+    grab(QStringLiteral("device-edit-long-names-dark.png"));
+}
+
 TEST_F(DeviceEditPageTest, TheDevicesTabReloadsOnlyAfterASave)
 {
     serveDevices("[" + kSwitchJson + "]");

@@ -85,14 +85,18 @@ Item {
 
             SectionTitle { text: "Device Information" }
             Card {
+                objectName: "deviceEdit.infoCard"
                 width: parent.width
                 color: Theme.surfaceContainerLow
                 contentPadding: 16
                 leftInset: 0
                 rightInset: 0
                 Row {
+                    id: infoRow
+                    width: parent.width
                     spacing: 16
                     Rectangle {
+                        id: infoIcon
                         width: 48
                         height: 48
                         radius: 16
@@ -103,15 +107,20 @@ Item {
                             color: Theme.onPrimaryContainer
                         }
                     }
+                    // Long names end in an ellipsis inside the card.
                     Column {
+                        width: infoRow.width - infoIcon.width - infoRow.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         StyledText {
+                            objectName: "deviceEdit.deviceName"
+                            width: parent.width
                             text: editState.deviceName
                             textStyle: Theme.titleMedium
                             color: Theme.onSurface
                         }
                         StyledText {
                             objectName: "deviceEdit.infoLine"
+                            width: parent.width
                             text: editState.infoLine
                             textStyle: Theme.bodyMedium
                             color: Theme.onSurfaceVariant

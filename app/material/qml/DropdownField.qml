@@ -5,7 +5,7 @@ import Draviks.Material
 // An exposed drop-down menu: looks like an outlined TextField with a drop-down arrow;
 // choosing an entry of `model` (a list of {value, label}) reports activated(value). The
 // owner keeps `currentValue`. Entries for tests: "<objectName>.<index>"; the field that
-// takes the focus: "<objectName>.field.input".
+// takes the focus: "<objectName>.field.input"; the shown choice "<objectName>.field.shown".
 FocusScope {
     id: dropdown
 

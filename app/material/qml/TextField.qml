@@ -129,7 +129,10 @@ FocusScope {
                 function suffixWidth() { return field.suffix !== "" && field.floating ? suffixText.implicitWidth + 4 : 0 }
                 focus: true
                 padding: 0
-                color: field.enabled ? Theme.onSurface : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                readonly property color textColor: field.enabled ? Theme.onSurface
+                                                                 : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                readonly property bool showsElided: readOnly && !field.obscured
+                color: showsElided ? "transparent" : textColor
                 selectionColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.4)
                 selectedTextColor: Theme.onSurface
                 font.family: Theme.bodyLarge.family
@@ -157,6 +160,17 @@ FocusScope {
                 Accessible.description: field.errorText
                 Accessible.editable: !readOnly
 
+                // A read-only value is shown from its start and elided at its end, not
+                // scrolled to the cursor at its end.
+                StyledText {
+                    objectName: field.objectName !== "" ? field.objectName + ".shown" : ""
+                    Accessible.ignored: true
+                    anchors.fill: parent
+                    visible: input.showsElided
+                    text: input.text
+                    textStyle: Theme.bodyLarge
+                    color: input.textColor
+                }
                 StyledText {
                     Accessible.ignored: true
                     anchors.fill: parent
