@@ -8,6 +8,10 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -233,6 +237,43 @@ TEST_F(DeviceEditPageTest, TheDevicesTabReloadsOnlyAfterASave)
     click("deviceCard.sw.edit");
     ASSERT_TRUE(waitFor("deviceEdit.save"));
     click("deviceEdit.save");
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices").size() == loads + 1; }));
+}
+
+// The tab reloads what an edit changed once its requests have ended, also when the user left
+// the page while they ran; and the page opens with the gang states the tab shows.
+TEST_F(DeviceEditPageTest, TheTabReloadsAfterASaveTheUserLeftAndTheEditOpensAsTheTabShows)
+{
+    std::atomic<bool> release{false};
+    server.respond("PUT", "/api/devices/sw", [&release](const testsupport::RecordedRequest&) {
+        for (int waited = 0; !release && waited < 500; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ScriptedResponse::json(200, R"({"success":true})");
+    });
+    server.respond("POST", "/api/devices/sw/gang/0/toggle", ScriptedResponse::json(200, R"({"success":true})"));
+    serveDevices("[" + kSwitchJson + "]");
+    ASSERT_TRUE(openDevices());
+    ASSERT_TRUE(waitFor("gang.sw.0"));
+    click("gang.sw.0"); // the light goes off on the tab
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/api/devices/sw/gang/0/toggle").empty(); }));
+    QTest::qWait(200);
+
+    click("deviceCard.sw.edit");
+    ASSERT_TRUE(waitFor("deviceEdit.gang.0"));
+    auto* edit = find("deviceEditPage")->findChild<devices::DeviceEditPageState*>();
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->gangs().at(0).toMap().value(QStringLiteral("on")).toBool()) << "the edit shows the tab's Off";
+    ASSERT_TRUE(waitUntil([&] { return edit->roomOptions().size() > 1; }));
+
+    const std::size_t loads = server.requestsTo("/api/devices").size();
+    QTest::qWait(300);
+    click("deviceEdit.save");
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/api/devices/sw").empty(); }));
+    click("deviceEdit.bar.leading"); // left mid-save
+    ASSERT_TRUE(waitUntil([&] { return !find("deviceEditPage"); }));
+    QTest::qWait(200);
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), loads) << "nothing to reload before the save ends";
+    release = true;
     EXPECT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices").size() == loads + 1; }));
 }
 

@@ -9,10 +9,12 @@ Item {
     objectName: "deviceEditPage"
 
     property var device: null
+    property var devicesScreen: null
 
     DeviceEditPageState {
         id: editState
         device: page.device
+        devicesScreen: page.devicesScreen
     }
 
     Rectangle {

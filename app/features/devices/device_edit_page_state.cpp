@@ -3,6 +3,7 @@
 #include "core/services/api_service.h"
 #include "core/utils/iso8601.h"
 #include "features/devices/device_pages.h"
+#include "features/devices/devices_screen_state.h"
 #include "features/devices/device_variant.h"
 #include "features/devices/gang_rules.h"
 #include "features/devices/load_kinds.h"
@@ -84,6 +85,16 @@ void DeviceEditPageState::initState()
 {
     api_ = &providers().read<core::ApiService>();
     _loadRooms();
+}
+
+DevicesScreenState* DeviceEditPageState::devicesScreen() const
+{
+    return devicesScreen_;
+}
+
+void DeviceEditPageState::setDevicesScreen(DevicesScreenState* screen)
+{
+    devicesScreen_ = screen;
 }
 
 QString DeviceEditPageState::infoLine() const
@@ -253,6 +264,7 @@ QCoro::Task<> DeviceEditPageState::_saveChanges()
     const Json fields = changedFields();
     const std::optional<QString> chosenRoomId = chosenRoomId_;
     const bool roomChanged = chosenRoomId_ != device_.roomId;
+    const QPointer<DevicesScreenState> devicesScreen = devicesScreen_;
     try {
         QCoro::Task<bool> update = api->updateDevice(deviceId, fields);
         co_await std::move(update);
@@ -263,12 +275,18 @@ QCoro::Task<> DeviceEditPageState::_saveChanges()
             QCoro::Task<bool> assign = api->assignDeviceToRoom(deviceId, *chosenRoomId);
             co_await std::move(assign);
         }
-        if (!self || !mounted())
+        if (!self || !mounted()) {
+            if (devicesScreen)
+                devicesScreen->reloadAfterEdit();
             co_return;
+        }
         busy_ = false;
         emit changed();
         navigator().pop(true);
     } catch (const std::exception& error) {
+        // What went out before the failure is stored.
+        if (devicesScreen)
+            devicesScreen->reloadAfterEdit();
         if (!self || !mounted())
             co_return;
         errorText_ = platform::failureText(error);

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -20,12 +21,17 @@ class ApiService;
 
 namespace devices {
 
+class DevicesScreenState;
+
 // Edits one device: its name, its room and, for a switch, each gang's name and load; and
-// deletes it. Pops with true after a successful save or deletion.
+// deletes it. Pops with true after a successful save or deletion. The devices tab that opened
+// it reloads after a save that went out and did not end in that pop (the user left while it
+// ran, or it failed part-way).
 class DeviceEditPageState : public app::ScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant device READ device WRITE setDevice NOTIFY deviceChanged)
+    Q_PROPERTY(devices::DevicesScreenState* devicesScreen READ devicesScreen WRITE setDevicesScreen)
     Q_PROPERTY(QString title READ title NOTIFY deviceChanged)
     Q_PROPERTY(int iconCodePoint READ iconCodePoint NOTIFY deviceChanged)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceChanged)
@@ -51,6 +57,8 @@ public:
 
     QVariant device() const;
     void setDevice(const QVariant& device);
+    DevicesScreenState* devicesScreen() const;
+    void setDevicesScreen(DevicesScreenState* screen);
     QString title() const { return QStringLiteral("Edit ") + device_.name; }
     int iconCodePoint() const { return isSwitch() ? 0xE1F4 : 0xE97E; }
     QString deviceName() const { return device_.name; }
@@ -93,6 +101,7 @@ private:
     Json changedFields() const;
 
     core::ApiService* api_ = nullptr;
+    QPointer<DevicesScreenState> devicesScreen_;
     core::Device device_;
     QString _name;
     QStringList _gangNames;

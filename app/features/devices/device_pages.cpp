@@ -20,9 +20,11 @@ material::Page consumptionPageFor(const core::Device& device)
     return pageWithDevice("qrc:/Draviks/Devices/OrvaneConsumptionPage.qml", device);
 }
 
-material::Page editPageFor(const core::Device& device)
+material::Page editPageFor(const core::Device& device, DevicesScreenState* devicesScreen)
 {
-    return pageWithDevice("qrc:/Draviks/Devices/DeviceEditPage.qml", device);
+    material::Page page = pageWithDevice("qrc:/Draviks/Devices/DeviceEditPage.qml", device);
+    page.properties.insert(QStringLiteral("devicesScreen"), QVariant::fromValue(static_cast<QObject*>(devicesScreen)));
+    return page;
 }
 
 core::Device deviceOf(const QVariant& value)

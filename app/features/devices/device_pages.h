@@ -5,9 +5,11 @@
 
 namespace devices {
 
-// The pages that a device card opens, each given the device.
+class DevicesScreenState;
+
+// The pages that a device card opens, each given the device; the edit page also the tab.
 material::Page consumptionPageFor(const core::Device& device);
-material::Page editPageFor(const core::Device& device);
+material::Page editPageFor(const core::Device& device, DevicesScreenState* devicesScreen);
 
 // The device that a page was given (an empty device for anything else).
 core::Device deviceOf(const QVariant& value);

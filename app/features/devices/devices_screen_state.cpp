@@ -362,13 +362,32 @@ void DevicesScreenState::openUsage(const QString& deviceId)
 void DevicesScreenState::openEdit(const QString& deviceId)
 {
     if (const core::Device* device = deviceWithId(deviceId))
-        _openEdit(*device);
+        _openEdit(shownDevice(*device));
+}
+
+void DevicesScreenState::reloadAfterEdit()
+{
+    if (mounted())
+        _loadData();
+}
+
+core::Device DevicesScreenState::shownDevice(const core::Device& device) const
+{
+    core::Device shown = device;
+    const auto states = gangStates_.constFind(device.id);
+    if (states == gangStates_.cend() || !shown.gangs)
+        return shown;
+    for (auto state = states->cbegin(); state != states->cend(); ++state) {
+        if (state.key() < shown.gangs->size() && (*shown.gangs)[state.key()].is_object())
+            (*shown.gangs)[state.key()]["state"] = state.value() ? "on" : "off";
+    }
+    return shown;
 }
 
 QCoro::Task<> DevicesScreenState::_openEdit(core::Device device)
 {
     QPointer<DevicesScreenState> self(this);
-    QCoro::Task<QVariant> route = navigator().push(editPageFor(device));
+    QCoro::Task<QVariant> route = navigator().push(editPageFor(device, this));
     const QVariant result = co_await std::move(route);
     if (!self || !mounted())
         co_return;

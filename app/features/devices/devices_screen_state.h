@@ -67,6 +67,9 @@ public:
     Q_INVOKABLE void tapGang(const QString& deviceId, int gangIndex);
     Q_INVOKABLE void openFanControl(const QString& deviceId);
 
+    // For the device edit page: a save that went out ended without the page's pop with true.
+    void reloadAfterEdit();
+
     // For the fan control sheet.
     void setFanSpeed(const QString& deviceId, int level);
     void toggleFanFrom(const QString& deviceId, bool sheetOn);
@@ -94,6 +97,8 @@ private:
     QCoro::Task<> _setFanSpeed(QString deviceId, int fanIndex, int level, ConfirmedStates::Ticket ticket);
 
     const core::Device* deviceWithId(const QString& deviceId) const;
+    // The device with the gang states that its card shows.
+    core::Device shownDevice(const core::Device& device) const;
     bool switchIsOn(const core::Device& device) const { return switchStates_.value(device.id, device.isConnected); }
     bool gangIsOn(const core::Device& device, int gangIndex) const;
     bool fanIsOn(const core::Device& device) const;

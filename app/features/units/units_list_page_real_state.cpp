@@ -192,14 +192,21 @@ QCoro::Task<> UnitsListPageRealState::_showUnitOptionsDialog(core::Unit unit)
 QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
 {
     QPointer<UnitsListPageRealState> self(this);
-    QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(unitCreatePage(unit), unitSheetOptions());
-    const QVariant result = co_await std::move(sheet);
-    const std::optional<core::Unit> edited = unitFromVariant(result);
-    if (!self || !mounted() || !edited)
-        co_return;
-    QCoro::Task<> stored = _storeThenReload(api_->updateUnit(*edited), QStringLiteral("Failed to update unit: "),
-                                            QStringLiteral("Updated unit: ") + edited->name);
-    co_await std::move(stored);
+    // A failed update opens the sheet again with what was typed, so that Save can be pressed again.
+    core::Unit shown = std::move(unit);
+    for (;;) {
+        QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(unitCreatePage(shown), unitSheetOptions());
+        const QVariant result = co_await std::move(sheet);
+        const std::optional<core::Unit> edited = unitFromVariant(result);
+        if (!self || !mounted() || !edited)
+            co_return;
+        QCoro::Task<bool> storing = _storeThenReload(api_->updateUnit(*edited), QStringLiteral("Failed to update unit: "),
+                                                     QStringLiteral("Updated unit: ") + edited->name);
+        const bool stored = co_await std::move(storing);
+        if (stored || !self || !mounted())
+            co_return;
+        shown = *edited;
+    }
 }
 
 QCoro::Task<> UnitsListPageRealState::_handleCreateUnit()
@@ -239,14 +246,14 @@ QCoro::Task<> UnitsListPageRealState::_confirmDelete(core::Unit unit, QString me
 
 QCoro::Task<> UnitsListPageRealState::_handleDeleteUnit(core::Unit unit)
 {
-    QCoro::Task<> stored =
+    QCoro::Task<bool> stored =
         _storeThenReload(api_->deleteUnit(unit.id), QStringLiteral("Failed to delete unit: "),
                          QStringLiteral("%1 deleted successfully. Rooms have been unassigned.").arg(unit.name));
     co_await std::move(stored);
 }
 
-QCoro::Task<> UnitsListPageRealState::_storeThenReload(QCoro::Task<bool> request, QString failurePrefix,
-                                                       QString confirmation)
+QCoro::Task<bool> UnitsListPageRealState::_storeThenReload(QCoro::Task<bool> request, QString failurePrefix,
+                                                           QString confirmation)
 {
     QPointer<UnitsListPageRealState> self(this);
     try {
@@ -256,15 +263,16 @@ QCoro::Task<> UnitsListPageRealState::_storeThenReload(QCoro::Task<bool> request
             messenger().showSnackBar(material::errorContainerSnackBar(
                 failurePrefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
         }
-        co_return;
+        co_return false;
     }
     if (!self || !mounted())
-        co_return;
+        co_return true;
     QCoro::Task<> reload = _loadUnits();
     co_await std::move(reload);
     if (!self || !mounted())
-        co_return;
+        co_return true;
     messenger().showSnackBar(material::primaryContainerSnackBar(confirmation));
+    co_return true;
 }
 
 } // namespace units

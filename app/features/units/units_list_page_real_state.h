@@ -66,7 +66,8 @@ private:
     QCoro::Task<> _confirmDelete(core::Unit unit, QString message);
     QCoro::Task<> _handleDeleteUnit(core::Unit unit);
     // Sends the change; on success reloads the list and confirms, on failure says why.
-    QCoro::Task<> _storeThenReload(QCoro::Task<bool> request, QString failurePrefix, QString confirmation);
+    // True when the request succeeded.
+    QCoro::Task<bool> _storeThenReload(QCoro::Task<bool> request, QString failurePrefix, QString confirmation);
 
     core::ApiService* api_ = nullptr;
     QList<core::Unit> units_;
