@@ -160,6 +160,16 @@ TEST_F(DashboardTest, ReadingTextsAreReadableOnTheirTilesInBothThemes)
                     << text.name().toStdString() << " on " << fill.name().toStdString();
             }
         }
+        const QSize shown = window->size();
+        for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
+            window->resize(size);
+            QTest::qWait(300);
+            grab(QStringLiteral("dashboard-reading-tiles-%1-%2x%3.png")
+                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                     .arg(size.width())
+                     .arg(size.height()));
+        }
+        window->resize(shown);
     }
     material::Theme::instance().setDark(true);
 }

@@ -5,6 +5,7 @@
 #include "features/devices/devices_screen_state.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/theme/theme.h"
 
 #include <QTest>
 
@@ -219,7 +220,18 @@ TEST_F(DeviceEditPageTest, LongNamesEndInAnEllipsisInsideTheirCardAndField)
     EXPECT_EQ(room->property("text").toString(), longRoom);
     EXPECT_TRUE(room->property("truncated").toBool());
     EXPECT_EQ(room->mapToScene(QPointF(0, 0)), input->mapToScene(QPointF(0, 0))) << "the name starts at its start";
-    grab(QStringLiteral("device-edit-long-names-dark.png"));
+    for (const bool dark : {true, false}) {
+        material::Theme::instance().setDark(dark);
+        for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
+            window->resize(size);
+            QTest::qWait(300);
+            grab(QStringLiteral("device-edit-long-names-%1-%2x%3.png")
+                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                     .arg(size.width())
+                     .arg(size.height()));
+        }
+    }
+    material::Theme::instance().setDark(true);
 }
 
 TEST_F(DeviceEditPageTest, TheDevicesTabReloadsOnlyAfterASave)

@@ -380,6 +380,34 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
         messenger_.closeAllModals();
         QTest::qWait(400);
     }
+
+    // Pictures: a long failure over a dialog and over a sheet, both themes, small and large.
+    const QDir folder(QStringLiteral(DRAVIKS_SCREENS_DIR));
+    folder.mkpath(QStringLiteral("."));
+    for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
+        view_.resize(size);
+        for (const bool dark : {false, true}) {
+            material::Theme::instance().setDark(dark);
+            for (const bool sheet : {false, true}) {
+                const Page content{QUrl(QStringLiteral("qrc:/Draviks/Material/AlertDialog.qml")),
+                                   {{QStringLiteral("title"), QStringLiteral("Create New Room")},
+                                    {QStringLiteral("text"), QStringLiteral("A room of the selected unit.")}}};
+                sheet ? messenger_.showModalBottomSheet(content) : messenger_.showDialog(content);
+                messenger_.showSnackBar({longText, 4000, {}, {}, QStringLiteral("Retry"), [] {}});
+                QTest::qWait(500);
+                const QString name = QStringLiteral("kit-snack-bar-over-%1-%2-%3x%4.png")
+                                         .arg(sheet ? QStringLiteral("sheet") : QStringLiteral("dialog"),
+                                              dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                         .arg(size.width())
+                                         .arg(size.height());
+                EXPECT_TRUE(view_.grabWindow().save(folder.filePath(name)));
+                messenger_.clearSnackBars();
+                messenger_.closeAllModals();
+                QTest::qWait(400);
+            }
+        }
+    }
+    material::Theme::instance().setDark(true);
 }
 
 // The second click of a double click on a button that closes its dialog or sheet reaches
