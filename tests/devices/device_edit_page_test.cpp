@@ -197,11 +197,11 @@ TEST_F(DeviceEditPageTest, AFailedDeletionShowsItTwice)
 
 TEST_F(DeviceEditPageTest, LongNamesEndInAnEllipsisInsideTheirCardAndField)
 {
-    const QString longRoom = QStringLiteral("The Family's Very Long Descriptive Name Test Room!!");
-    serveRooms(R"([{"id":"r1","name":"The Family's Very Long Descriptive Name Test Room!!"},{"id":"r2","name":"Kitchen"}])");
+    const QString longRoom = QStringLiteral("The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!");
+    serveRooms(R"([{"id":"r1","name":"The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!"},{"id":"r2","name":"Kitchen"}])");
     window->resize(800, 600);
-    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Garden Lights With A Really Long Descriptive Name Test!!",
-        "type":"light","is_connected":true,"room_id":"r1","room_name":"The Family's Very Long Descriptive Name Test Room!!"})"));
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Garden Lights Along The Back Fence With A Really Long Descriptive Name For Testing Small Windows Test!!",
+        "type":"light","is_connected":true,"room_id":"r1","room_name":"The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!"})"));
     ASSERT_TRUE(state);
     QTest::qWait(400);
     QQuickItem* card = find("deviceEdit.infoCard");

@@ -256,15 +256,6 @@ TEST_F(UnitsListTest, AFailedDeleteFromTheOptionsSheetKeepsTheListAsItWas)
     EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().errorContainer());
     EXPECT_EQ(unitLoads(), 1u);
     EXPECT_EQ(textOf(QStringLiteral("unitCard.0.name")), QStringLiteral("Maple Street Home"));
-
-    // The sheet is back with the edit, and Save can be pressed again.
-    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("unitSheet.name")) != nullptr; }));
-    EXPECT_EQ(find(QStringLiteral("unitSheet.name"))->property("text").toString(), QStringLiteral("Maple Home"));
-    server.respond("PUT", "/api/units/u1", ScriptedResponse::json(200, R"({"success":true})"));
-    QTest::qWait(300); // the sheet's entrance
-    click(QStringLiteral("unitSheet.submit"));
-    EXPECT_TRUE(waitForSnackBar(QStringLiteral("Updated unit: Maple Home")));
-    EXPECT_EQ(server.requestsTo("/api/units/u1").size(), 2u);
 }
 
 TEST_F(UnitsListTest, ADeleteWhoseReloadFailsStillReportsTheDeletion)
@@ -347,6 +338,15 @@ TEST_F(UnitsListTest, AFailedEditKeepsTheListSaysWhyAndOffersWhatWasTypedForAnot
     EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().errorContainer());
     EXPECT_EQ(unitLoads(), 1u);
     EXPECT_EQ(textOf(QStringLiteral("unitCard.0.name")), QStringLiteral("Maple Street Home"));
+
+    // The sheet is back with the edit, and Save can be pressed again.
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("unitSheet.name")) != nullptr; }));
+    EXPECT_EQ(find(QStringLiteral("unitSheet.name"))->property("text").toString(), QStringLiteral("Maple Home"));
+    server.respond("PUT", "/api/units/u1", ScriptedResponse::json(200, R"({"success":true})"));
+    QTest::qWait(300); // the sheet's entrance
+    click(QStringLiteral("unitSheet.submit"));
+    EXPECT_TRUE(waitForSnackBar(QStringLiteral("Updated unit: Maple Home")));
+    EXPECT_EQ(server.requestsTo("/api/units/u1").size(), 2u);
 }
 
 TEST_F(UnitsListTest, ClosingTheSheetWithoutSavingChangesNothing)

@@ -12,7 +12,14 @@ FocusScope {
     // The last open modal has gone.
     signal allClosed()
 
+    // How much of the window's height the top modal, when it is an open sheet, covers from
+    // the bottom (0 otherwise): snack bars stand above it where they fit.
+    readonly property Item topEntry: modalRepeater.count > 0 ? modalRepeater.itemAt(modalRepeater.count - 1) : null
+    readonly property real topSheetHeight: topEntry && topEntry.isSheet && topEntry.shown
+                                           ? Math.max(0, height - topEntry.sheetTop) : 0
+
     Repeater {
+        id: modalRepeater
         model: Messenger.modals
         delegate: FocusScope {
             id: entry
@@ -22,6 +29,7 @@ FocusScope {
             readonly property bool shown: !modal.closing && ready
             property bool ready: false
             property Item content: null
+            readonly property real sheetTop: sheet.y
             width: host.width
             height: host.height
 

@@ -49,10 +49,17 @@ FocusScope {
         source: "ModalHost.qml"
     }
     Loader {
+        id: snackBars
         anchors.fill: parent
         z: 6
         asynchronous: true
         source: "SnackBarHost.qml"
+    }
+    Binding {
+        target: snackBars.item
+        property: "sheetHeight"
+        value: modals.item ? modals.item.topSheetHeight : 0
+        when: snackBars.item !== null
     }
     Connections {
         target: modals.item

@@ -2,8 +2,8 @@ import QtQuick
 import Draviks.Material
 
 // Shows the Messenger's snack bars: floating at the bottom, centred and at most 600 wide,
-// above the navigation bar and a floating action button, and above every dialog and sheet;
-// the message whole in body medium, wrapped onto as many lines as it needs, in
+// above the navigation bar and a floating action button (or an open sheet), drawn above every
+// dialog and sheet; the message whole in body medium, wrapped onto as many lines as it needs, in
 // on-inverse-surface on inverse-surface (or the snack bar's own colours), an optional
 // leading symbol, corner radius 4 (or the snack bar's own), elevation 6, an optional action
 // in inverse-primary. Pressing the bar neither reaches what lies beneath (a modal's scrim)
@@ -13,6 +13,8 @@ Item {
     anchors.fill: parent
 
     property var shown: Messenger.snackBar
+    // The height of the open bottom sheet on top, if any (NavigatorHost sets it).
+    property real sheetHeight: 0
     readonly property color textColor: shown.textColor.valid ? shown.textColor : Theme.onInverseSurface
 
     Item {
@@ -23,7 +25,11 @@ Item {
         Accessible.role: Accessible.Notification
         Accessible.name: host.shown.text
         Accessible.ignored: !active
-        readonly property real clearance: Messenger.bottomInset + Messenger.actionButtonInset
+        // Above an open sheet when the bar fits there, so that it covers none of the sheet's
+        // controls; else over the sheet's foot.
+        readonly property bool aboveSheet: host.sheetHeight > 0 && host.sheetHeight + height + 24 <= host.height
+        readonly property real clearance: aboveSheet ? host.sheetHeight
+                                                     : Messenger.bottomInset + Messenger.actionButtonInset
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 32, 600)
         y: parent.height - height - 12 - clearance + (active ? 0 : 12)

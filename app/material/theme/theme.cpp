@@ -113,7 +113,8 @@ int Theme::animationDuration() const
 
 QColor Theme::readableOn(const QColor& color, const QColor& background) const
 {
-    constexpr double kTextContrast = 4.5;
+    // 4.5:1 with a little to spare for the tint of what the text is drawn on.
+    constexpr double kTextContrast = 4.7;
     return QColor(color::withContrast(color.rgb(), background.rgb(), kTextContrast));
 }
 

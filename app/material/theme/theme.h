@@ -191,7 +191,7 @@ public:
     // A text style with another weight (styles that a component sets in a heavier weight).
     Q_INVOKABLE material::TextStyle withWeight(const material::TextStyle& style, int weight) const;
     // Text in `color` made readable on an opaque `background`: the same hue, darker or lighter
-    // as far as a contrast of 4.5:1 needs.
+    // as far as a contrast of 4.5:1 (with a little to spare) needs.
     Q_INVOKABLE QColor readableOn(const QColor& color, const QColor& background) const;
 
 signals:
