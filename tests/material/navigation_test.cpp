@@ -337,7 +337,8 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
         QTest::qWait(350);
         QQuickItem* focused = view_.activeFocusItem();
         int actions = 0;
-        material::SnackBar shown{text, 4000, {}, {}, {}, {}};
+        material::SnackBar shown;
+        shown.text = text;
         if (c.withAction) {
             shown.actionLabel = QStringLiteral("Retry");
             shown.onAction = [&actions] { ++actions; };
@@ -393,7 +394,11 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
                                    {{QStringLiteral("title"), QStringLiteral("Create New Room")},
                                     {QStringLiteral("text"), QStringLiteral("A room of the selected unit.")}}};
                 sheet ? messenger_.showModalBottomSheet(content) : messenger_.showDialog(content);
-                messenger_.showSnackBar({longText, 4000, {}, {}, QStringLiteral("Retry"), [] {}});
+                material::SnackBar shown;
+                shown.text = longText;
+                shown.actionLabel = QStringLiteral("Retry");
+                shown.onAction = [] {};
+                messenger_.showSnackBar(shown);
                 QTest::qWait(500);
                 const QString name = QStringLiteral("kit-snack-bar-over-%1-%2-%3x%4.png")
                                          .arg(sheet ? QStringLiteral("sheet") : QStringLiteral("dialog"),
