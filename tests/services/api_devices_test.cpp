@@ -1,6 +1,8 @@
 // Devices, rooms and units, and the operations that only report success.
 #include "api_fixture.h"
 
+#include "core/services/network_error_handler.h"
+
 using namespace core;
 using namespace testsupport;
 using Json = nlohmann::ordered_json;
@@ -98,8 +100,91 @@ TEST_P(SimpleOperations, SendTheirRequestAndSucceedOn200And201Only)
     EXPECT_EQ(server.requestCount(), sent);
 }
 
+// A request that changes something reaches the server at most once: when the connection
+// breaks after it went out, nobody knows whether it was carried out, so it is not sent again.
+void expectSentOnceWhenTheConnectionBreaks(TestHttpServer& server, const char* method, const char* path,
+                                           QCoro::Task<> call)
+{
+    server.respond(method, path, ScriptedResponse::stalled(ScriptedResponse::Stall::resetUnanswered));
+    const auto failure = failureOf(std::move(call));
+    EXPECT_TRUE(isKind<SocketFailure>(failure)) << textOf(failure);
+    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(),
+              "Network connection failed. Please check your internet connection and try again.");
+    EXPECT_EQ(server.requestsTo(path).size(), 1u);
+}
+
+TEST_P(SimpleOperations, ReachTheServerAtMostOnceWhenTheConnectionBreaksAfterSending)
+{
+    signIn();
+    expectSentOnceWhenTheConnectionBreaks(server, GetParam().method, GetParam().path, GetParam().call(*api));
+}
+
 INSTANTIATE_TEST_SUITE_P(Endpoints, SimpleOperations, ::testing::ValuesIn(kSimpleOperations),
                          [](const ::testing::TestParamInfo<SimpleOperation>& info) { return std::string(info.param.name); });
+
+// The other calls that change something, whatever they answer.
+struct Change {
+    const char* name;
+    std::function<QCoro::Task<>(ApiService&)> call;
+    const char* method;
+    const char* path;
+};
+
+core::Reminder nightReminder()
+{
+    core::Reminder reminder;
+    reminder.deviceId = qs("d1");
+    reminder.action = qs("off");
+    reminder.scheduledTime = QDateTime(QDate(2024, 6, 1), QTime(22, 0), Qt::UTC);
+    return reminder;
+}
+
+core::Automation dryRule()
+{
+    core::Automation automation;
+    automation.id = qs("a1");
+    automation.name = qs("Dry");
+    automation.deviceId = qs("d1");
+    return automation;
+}
+
+const Change kChanges[] = {
+    {"login", [](ApiService& a) { return discard(a.login(qs("a@b.c"), qs("secret"))); }, "POST", "/api/login"},
+    {"register", [](ApiService& a) { return discard(a.registerUser(qs("Ann"), qs("a@b.c"), qs("secret"))); }, "POST",
+     "/api/register"},
+    {"update_profile", [](ApiService& a) { return discard(a.updateUserProfile(Json::parse(R"({"name":"Ann"})"))); },
+     "PUT", "/api/profile"},
+    {"create_room", [](ApiService& a) { return discard(a.createRoom(qs("Attic"), qs("storage"), qs("u1"))); }, "POST",
+     "/api/rooms"},
+    {"room_lights", [](ApiService& a) { return discard(a.controlRoomLights(qs("r1"), qs("on"))); }, "POST",
+     "/api/rooms/r1/lights/control"},
+    {"create_unit", [](ApiService& a) { return discard(a.createUnit(qs("Cabin"), qs("home"))); }, "POST", "/api/units"},
+    {"create_reminder", [](ApiService& a) { return discard(a.createReminder(nightReminder())); }, "POST",
+     "/api/reminders"},
+    {"create_automation", [](ApiService& a) { return discard(a.createAutomation(dryRule())); }, "POST",
+     "/api/automation"},
+    {"update_automation", [](ApiService& a) { return discard(a.updateAutomation(dryRule())); }, "PUT",
+     "/api/automations/a1"},
+};
+
+class Changes : public ApiTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(Changes, ReachTheServerAtMostOnceWhenTheConnectionBreaksAfterSending)
+{
+    signIn();
+    expectSentOnceWhenTheConnectionBreaks(server, GetParam().method, GetParam().path, GetParam().call(*api));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endpoints, Changes, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+TEST_F(ApiTest, SignOutReachesTheServerAtMostOnceWhenTheConnectionBreaks)
+{
+    signIn();
+    server.respond("POST", "/auth/logout", ScriptedResponse::stalled(ScriptedResponse::Stall::resetUnanswered));
+    run(api->logout());
+    EXPECT_EQ(server.requestsTo("/auth/logout").size(), 1u);
+}
 
 class Devices : public ApiTest {
 protected:

@@ -4,6 +4,7 @@
 #include "core/services/default_server_url.h"
 #include "core/services/reply_size_limit.h"
 #include "core/services/settings_service.h"
+#include "core/services/single_send_body.h"
 #include "core/utils/json_parse.h"
 #include "engine/channel_names.h"
 #include "platform/preferences.h"
@@ -68,6 +69,8 @@ bool isTransportError(QNetworkReply::NetworkError error)
     // A connection that broke: reset or closed in the middle of the answer, a network that went
     // away for a moment or cannot be reached. Qt does not tell the OS error behind these.
     case QNetworkReply::RemoteHostClosedError:
+    // A change whose connection broke after it was sent, which Qt would have sent again.
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::UnknownNetworkError:
@@ -344,13 +347,22 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     // A redirect is an answer like any other; following it could carry the token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    // A POST without a body still says so; servers otherwise wait for one that never comes.
-    if (!body && (verb == "POST" || verb == "PUT"))
-        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-
     const std::chrono::milliseconds limit = requestLimit_;
-    QPointer<QNetworkReply> reply = body ? _client->sendCustomRequest(request, verb, *body)
-                                         : _client->sendCustomRequest(request, verb);
+    QPointer<QNetworkReply> reply;
+    if (verb == "GET") {
+        reply = _client->sendCustomRequest(request, verb);
+    } else {
+        // A change goes out once: a connection that breaks after it was sent fails the call
+        // rather than carrying the change out twice. Its length is always given (Qt buffers a
+        // body of unknown length, which it can send again); a POST without a body thus still
+        // says so, where servers otherwise wait for one that never comes.
+        const QByteArray bytes = body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* upload = new SingleSendBody(bytes);
+        reply = _client->sendCustomRequest(request, verb, upload);
+        upload->setParent(reply);
+    }
     const ReplySizeLimit* sizeLimit = new ReplySizeLimit(reply);
     bool timedOut = false;
     QTimer limitTimer;

@@ -71,6 +71,14 @@ bool sendAll(int socket, std::string_view bytes)
     return true;
 }
 
+// Closing with a zero linger time sends a reset instead of an orderly close.
+void resetConnection(int socket)
+{
+    const linger abort{1, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::close(socket);
+}
+
 // Reads until the predicate holds on what was read; false when the peer closed or the
 // server is stopping.
 template <typename Done, typename Stopping>
@@ -346,14 +354,13 @@ void TestHttpServer::serve(int socket)
         case ScriptedResponse::Stall::closeMidBody:
             sendAll(socket, responseHead(response) + response.body.substr(0, response.body.size() / 2));
             break;
-        case ScriptedResponse::Stall::resetMidBody: {
+        case ScriptedResponse::Stall::resetMidBody:
             sendAll(socket, responseHead(response) + response.body.substr(0, response.body.size() / 2));
-            // Closing with a zero linger time sends a reset instead of an orderly close.
-            const linger abort{1, 0};
-            ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-            ::close(socket);
+            resetConnection(socket);
             return;
-        }
+        case ScriptedResponse::Stall::resetUnanswered:
+            resetConnection(socket);
+            return;
         case ScriptedResponse::Stall::afterHeaders:
             sendAll(socket, responseHead(response) + response.body.substr(0, response.body.size() / 2));
             waitUntilStopped();

@@ -44,6 +44,7 @@ struct ScriptedResponse {
         afterHeaders,  // the status line, headers and part of the body, then nothing more
         closeMidBody,  // the status line, headers and part of the body, then the connection closes
         resetMidBody,  // the status line, headers and part of the body, then the connection is reset
+        resetUnanswered, // the request is read whole, then the connection is reset with nothing sent
     };
 
     int status = 200;
