@@ -231,6 +231,7 @@ struct ListAnswer {
     const char* body;
     const char* ids;     // the devices read, comma-separated; nullptr: the list fails
     const char* failure; // the failure's text
+    const char* names = nullptr; // the devices' names, comma-separated, when they matter
 };
 
 const ListAnswer kListAnswers[] = {
@@ -254,6 +255,14 @@ const ListAnswer kListAnswers[] = {
     {R"([{"name":7},{"_id":"d2"})", nullptr, "FormatException: Unexpected end of input (at character 25)"},
     {R"({"devices":[{"name":7}],"devices":[{"_id":"d2"}],})", nullptr, "FormatException: Unexpected character (at character 50)"},
     {R"({"devices":[{"name":7}]} x)", nullptr, "FormatException: Unexpected character (at character 26)"},
+    // Half of a UTF-16 pair reads as U+FFFD in place, as ill-formed UTF-8 does; a whole pair
+    // and an escaped backslash before "u" stay as they are.
+    {R"([{"_id":"d1","name":"A\ud800B"},{"_id":"d2","name":"Fan"}])", "d1,d2", nullptr, "A\uFFFDB,Fan"},
+    {R"([{"_id":"d1","name":"\udc00"},{"_id":"d2","name":"Lamp \uD83D"}])", "d1,d2", nullptr, "\uFFFD,Lamp \uFFFD"},
+    {R"({"devices":[{"_id":"d1","name":"\ud83d\ud83d\ude00\ude00"}]})", "d1", nullptr, "\uFFFD\U0001F600\uFFFD"},
+    {R"([{"_id":"d1","name":"\\ud800 \u00e9"}])", "d1", nullptr, "\\ud800 \u00e9"},
+    {R"([{"_id":"d1","name":"\ud800"},{"name":7}])", nullptr, "type 'int' is not a subtype of type 'String' of 'name'"},
+    {R"([{"_id":"d1","name":"\ud800"} x])", nullptr, "FormatException: Unexpected character (at character 31)"},
 };
 
 class DeviceListAnswers : public Devices, public ::testing::WithParamInterface<ListAnswer> {};
@@ -267,9 +276,14 @@ TEST_P(DeviceListAnswers, ReadAsTheWholeAnswerWould)
         return;
     }
     QStringList ids;
-    for (const Device& device : run(api->getDevices()))
+    QStringList names;
+    for (const Device& device : run(api->getDevices())) {
         ids.append(device.id);
+        names.append(device.name);
+    }
     EXPECT_EQ(ids.join(u','), qs(answer.ids));
+    if (answer.names)
+        EXPECT_EQ(names.join(u','), qs(answer.names));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeviceListAnswers, ::testing::ValuesIn(kListAnswers));

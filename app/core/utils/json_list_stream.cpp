@@ -174,7 +174,7 @@ void streamListAnswer(std::string_view text, std::string_view key, const std::fu
                       const std::function<void(Json&&)>& readRecord)
 {
     ListReader reader(key, restart, readRecord);
-    parseChecked(text, [&] { Json::sax_parse(text.begin(), text.end(), &reader); });
+    parseChecked(text, [&](std::string_view checked) { Json::sax_parse(checked.begin(), checked.end(), &reader); });
     reader.finish();
 }
 
