@@ -30,6 +30,13 @@ private:
     std::string message_;
 };
 
+// A refusal whose message the server wrote for the user (how long to wait before signing in
+// again, say); shown as it stands.
+class ServerMessageFailure : public MessageFailure {
+public:
+    using MessageFailure::MessageFailure;
+};
+
 // No complete answer within the limit.
 class TimeoutFailure : public Failure {
 public:

@@ -85,6 +85,7 @@ struct RefusedLogin {
     int status;
     const char* body;
     const char* text;
+    bool serversOwnWords = false; // shown to the user as it stands
 };
 
 class LoginRefusal : public Account, public ::testing::WithParamInterface<RefusedLogin> {};
@@ -95,6 +96,7 @@ TEST_P(LoginRefusal, FailsWithItsTextAndStoresNothing)
     QSignalSpy log(&DebugLogService::instance(), &DebugLogService::entryAdded);
     const auto failure = failureOf(api->login(qs("a@b.c"), qs("pw")));
     EXPECT_EQ(textOf(failure), GetParam().text);
+    EXPECT_EQ(isKind<ServerMessageFailure>(failure), GetParam().serversOwnWords);
     EXPECT_FALSE(token());
     ASSERT_GE(log.count(), 1);
     EXPECT_EQ(log.last()[0].value<DebugLogEntry>().message,
@@ -106,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedLogin{401, "{}", "Exception: Incorrect email or password"},
                       RefusedLogin{403, "{}", "Exception: Incorrect email or password"},
                       RefusedLogin{201, R"({"token":"t"})", "Exception: Server error: 201"},
-                      RefusedLogin{500, "oops", "Exception: Server error: 500"}));
+                      RefusedLogin{500, "oops", "Exception: Server error: 500"},
+                      // Locked out for too many tries: the server's message says for how long.
+                      RefusedLogin{429, R"({"message":"Too many failed sign-ins. Try again in 30 seconds."})",
+                                   "Exception: Too many failed sign-ins. Try again in 30 seconds.", true},
+                      RefusedLogin{429, R"({"message":"Wait\u0007\n 5 s\u202e"})", "Exception: Wait 5 s", true},
+                      RefusedLogin{429, R"({"message":" "})", "Exception: Server error: 429"},
+                      RefusedLogin{429, R"({"message":7})", "Exception: Server error: 429"},
+                      RefusedLogin{429, "busy", "Exception: Server error: 429"}));
 
 TEST_F(Account, LoginAnswerWithoutATextTokenIsATypeFailure)
 {

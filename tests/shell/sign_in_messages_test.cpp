@@ -43,6 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                     kIncorrect, false},
         MessageCase{"status403Anywhere", failureOf<core::MessageFailure>(std::string("Server error: 403")), kIncorrect,
                     false},
+        // The server's own words come before the digit rules: 500 seconds is no server error.
+        MessageCase{"lockedOut",
+                    failureOf<core::ServerMessageFailure>(std::string("Too many failed sign-ins. Try again in 500 seconds.")),
+                    "Too many failed sign-ins. Try again in 500 seconds.", false},
         MessageCase{"serverStatus", failureOf<core::MessageFailure>(std::string("Server error: 201")), kServer, false},
         // The digit rules come before the network test: a refused port 15040 reads as a server error.
         MessageCase{"portWith504",

@@ -67,6 +67,30 @@ std::optional<QString> userIdOf(const Json& user)
     return id ? std::optional<QString>(json::textForm(*id)) : std::nullopt;
 }
 
+// The longest message of the server's that a sign-in shows.
+constexpr qsizetype kMostMessageCharacters = 200;
+
+// A sign-in refused for too many tries: the server's own message, which says how long to
+// wait, else the general refusal. Control characters are dropped and the text is bounded, as
+// it comes from outside.
+[[noreturn]] void failTooManyTries(const HttpResponse& response)
+{
+    QString message;
+    try {
+        const QByteArray text = response.bodyUtf8();
+        const Json answer = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
+        const Json* given = answer.is_object() ? json::valueOf(answer, "message") : nullptr;
+        if (given && given->is_string())
+            message = QString::fromStdString(given->get<std::string>());
+    } catch (const Failure&) {
+    }
+    message.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    message = message.simplified().left(kMostMessageCharacters);
+    if (message.isEmpty())
+        throw MessageFailure("Server error: " + std::to_string(response.status));
+    throw ServerMessageFailure(message.toStdString());
+}
+
 } // namespace
 
 QCoro::Task<bool> ApiService::login(QString email, QString password)
@@ -80,6 +104,8 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
         _requireAlive(self);
         if (response.status == 401 || response.status == 403)
             throw MessageFailure("Incorrect email or password");
+        if (response.status == 429)
+            failTooManyTries(response);
         if (response.status != 200)
             throw MessageFailure("Server error: " + std::to_string(response.status));
 

@@ -41,6 +41,8 @@ Rectangle {
             width: Math.min(implicitWidth, box.width - 24 - icon.width - row.spacing)
             text: box.message
             Accessible.ignored: true
+            // The message may be the server's own words: never read as markup.
+            textFormat: Text.PlainText
             textStyle: Theme.bodyMedium
             color: box.textColor
             wrapMode: Text.Wrap

@@ -46,10 +46,27 @@ std::optional<QString> sessionStorageMessage(const std::exception_ptr& failure)
     return std::nullopt;
 }
 
+namespace {
+std::optional<QString> serverMessage(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const core::ServerMessageFailure& refusal) {
+        return QString::fromStdString(refusal.message());
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+} // namespace
+
 QString signInFailureMessage(const std::exception_ptr& failure)
 {
     if (const std::optional<QString> storage = sessionStorageMessage(failure))
         return *storage;
+    if (const std::optional<QString> server = serverMessage(failure))
+        return *server;
     const QString text = loweredText(failure);
     if (containsAny(text, {"incorrect email or password", "401", "403"}))
         return QStringLiteral("Incorrect email or password. Please check your credentials and try again.");
