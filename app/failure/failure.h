@@ -71,6 +71,22 @@ public:
     using Failure::Failure;
 };
 
+// A secure connection that was refused before anything was sent, for the cause named.
+class TlsFailure : public HttpClientFailure {
+public:
+    enum class Cause {
+        untrusted,   // the server's certificate is signed by nobody trusted, or by itself
+        expired,     // the server's certificate has expired
+        otherName,   // the server's certificate is for another name
+        oldProtocol, // the server speaks only a protocol version too old to be safe
+    };
+    TlsFailure(std::string description, Cause cause) : HttpClientFailure(std::move(description)), cause_(cause) {}
+    Cause cause() const noexcept { return cause_; }
+
+private:
+    Cause cause_;
+};
+
 // A body that must be JSON is not.
 class FormatFailure : public Failure {
 public:

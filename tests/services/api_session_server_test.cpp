@@ -2,6 +2,7 @@
 #include "api_fixture.h"
 
 #include "core/services/default_server_url.h"
+#include "core/services/network_error_handler.h"
 
 using namespace core;
 using namespace testsupport;
@@ -78,9 +79,21 @@ TEST_F(SessionServer, TheCloudFallbackForALocalServerGetsNoTokenEither)
     signInAt(server, "token-of-a");
     platform.connectivity.setKinds({qs("mobile")});
     ASSERT_TRUE(waitUntil([&] { return api->baseUrl() == defaultServerUrl(); }));
-    // Refused before anything is sent: nothing leaves for the cloud server.
-    EXPECT_EQ(textOf(failureOf(api->getDevices())), "Exception: No authentication token found");
+    // Refused before anything is sent: nothing leaves for the cloud server. The cause is the
+    // lost link, and the user reads so.
+    const auto failure = failureOf(api->getDevices());
+    EXPECT_TRUE(NetworkErrorHandler::isNetworkError(failure)) << textOf(failure);
+    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(),
+              "No internet connection. Please check your network settings and try again.");
+    EXPECT_EQ(loadFailureTitle(NetworkErrorHandler::getUserFriendlyErrorMessage(failure), qs("Failed to load devices")),
+              qs("No Internet Connection"));
     EXPECT_FALSE(run(api->isAuthenticated()));
+
+    // With the link back, the session is the local server's again.
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, "[]"));
+    platform.connectivity.setKinds({qs("wifi")});
+    ASSERT_TRUE(waitUntil([&] { return api->baseUrl() == urlOf(server); }));
+    EXPECT_EQ(failureOf(api->getDevices()), nullptr);
 }
 
 TEST_F(SessionServer, AStoredTokenWithoutItsServerIsSentNowhere)

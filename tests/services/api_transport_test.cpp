@@ -3,6 +3,10 @@
 
 #include "core/services/default_server_url.h"
 #include "core/services/network_error_handler.h"
+#include "tls_server/test_tls_server.h"
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include <zlib.h>
 
@@ -247,6 +251,66 @@ INSTANTIATE_TEST_SUITE_P(
                        answerDevicesBrokenOff(server, ScriptedResponse::Stall::resetMidBody);
                    },
                    std::nullopt, "Network connection failed. Please check your internet connection and try again."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A server whose certificate or protocol is refused gets nothing, and the user reads why.
+struct RefusedServer {
+    const char* name;
+    ServerCertificate certificate;
+    bool onlyTls10;
+    const char* sentence; // nullptr: the server is trusted
+};
+
+void PrintTo(const RefusedServer& value, std::ostream* out) { *out << value.name; }
+
+class SecureConnection : public ApiTest, public ::testing::WithParamInterface<RefusedServer> {
+protected:
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        before_ = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = before_;
+        trusting.addCaCertificate(QSslCertificate(QByteArray::fromStdString(testAuthorityPem())));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    void TearDown() override { QSslConfiguration::setDefaultConfiguration(before_); }
+
+private:
+    QSslConfiguration before_;
+};
+
+TEST_P(SecureConnection, IsRefusedForItsCauseBeforeAnythingIsSent)
+{
+    const RefusedServer& c = GetParam();
+    TestTlsServer tls(c.certificate, c.onlyTls10);
+    api->setBaseUrl(QString::fromStdString(tls.baseUrl()));
+    signIn(api->baseUrl());
+    const auto failure = failureOf(api->getDevices());
+    if (!c.sentence) {
+        EXPECT_EQ(failure, nullptr) << textOf(failure);
+        EXPECT_EQ(tls.requestCount(), 1u);
+        return;
+    }
+    EXPECT_TRUE(isKind<TlsFailure>(failure)) << textOf(failure);
+    EXPECT_TRUE(NetworkErrorHandler::isNetworkError(failure));
+    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(), c.sentence);
+    EXPECT_EQ(tls.requestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, SecureConnection,
+    ::testing::Values(
+        RefusedServer{"trusted", ServerCertificate::valid, false, nullptr},
+        RefusedServer{"selfSigned", ServerCertificate::selfSigned, false,
+                      "The server's certificate is not trusted, so no secure connection was made."},
+        RefusedServer{"unknownAuthority", ServerCertificate::unknownAuthority, false,
+                      "The server's certificate is not trusted, so no secure connection was made."},
+        RefusedServer{"expired", ServerCertificate::expired, false,
+                      "The server's certificate has expired, so no secure connection was made."},
+        RefusedServer{"otherName", ServerCertificate::otherName, false,
+                      "The server's certificate is for another name, so no secure connection was made."},
+        RefusedServer{"tls10", ServerCertificate::valid, true,
+                      "The server's security protocol is too old, so no secure connection was made."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transport, TheTokenNeverReachesTheDebugLog)

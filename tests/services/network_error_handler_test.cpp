@@ -82,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
              true, kTimedOut},
         Case{"message_with_connection", failure<MessageFailure>(std::string("Connection to the hub lost")), true, kNoInternet},
         Case{"message_with_unreachable", failure<MessageFailure>(std::string("Host unreachable")), true, kNoInternet},
+        // An ended session says so, so that the user signs in again instead of retrying.
         Case{"auth_required", failure<MessageFailure>(std::string("Authentication required. Please log in again.")), false,
-             kUnexpected},
+             "Authentication required. Please log in again."},
         Case{"no_token", failure<MessageFailure>(std::string("No authentication token found")), false, kUnexpected},
         Case{"server_error_status", failure<MessageFailure>(std::string("Server error: 418")), false, kServer},
         Case{"create_unit_500", failure<MessageFailure>(std::string("Failed to create unit: 500 - oops")), false, kServer},
@@ -106,6 +107,18 @@ TEST(NetworkErrorHandler, NetworkMessageOfANonNetworkFailureIsTheGeneralOne)
 {
     EXPECT_EQ(NetworkErrorHandler::getNetworkErrorMessage(MessageFailure("Unit not found")).toStdString(), kNoInternet);
     EXPECT_EQ(NetworkErrorHandler::getNetworkErrorMessage(std::exception_ptr()).toStdString(), kNoInternet);
+}
+
+// Whether a failed change may have happened all the same, so that a screen reads the state again.
+TEST(NetworkErrorHandler, AnOutcomeIsUnknownOnlyWhenTheRequestMayHaveBeenCarriedOut)
+{
+    EXPECT_TRUE(outcomeUnknown(TimeoutFailure(std::chrono::seconds(60), std::string("Future not completed"))));
+    EXPECT_TRUE(outcomeUnknown(SocketFailure("SocketException: Connection closed, uri=x")));
+    EXPECT_FALSE(outcomeUnknown(SocketFailure("SocketException: Connection refused", 111)));
+    EXPECT_FALSE(outcomeUnknown(SocketFailure("SocketException: Failed host lookup", 7)));
+    EXPECT_FALSE(outcomeUnknown(HttpClientFailure("ClientException: the request was dropped")));
+    EXPECT_FALSE(outcomeUnknown(MessageFailure("Failed to toggle device")));
+    EXPECT_FALSE(outcomeUnknown(MessageFailure("Authentication required. Please log in again.")));
 }
 
 } // namespace

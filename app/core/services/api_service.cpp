@@ -2,9 +2,11 @@
 
 #include "core/services/debug_log_service.h"
 #include "core/services/default_server_url.h"
+#include "core/services/network_error_handler.h"
 #include "core/services/reply_size_limit.h"
 #include "core/services/settings_service.h"
 #include "core/services/single_send_body.h"
+#include "core/services/tls_refusal.h"
 #include "core/utils/json_parse.h"
 #include "engine/channel_names.h"
 #include "platform/preferences.h"
@@ -54,10 +56,20 @@ bool isTransportError(QNetworkReply::NetworkError error)
 }
 
 // A transport error as the failure kind that the error sentences are chosen by.
-[[noreturn]] void throwTransportFailure(QNetworkReply::NetworkError error, const QString& description, const QUrl& url)
+[[noreturn]] void throwTransportFailure(QNetworkReply::NetworkError error, const QString& description, const QUrl& url,
+                                       const QList<QSslError>& sslErrors)
 {
     const std::string where = url.toDisplayString(QUrl::RemoveUserInfo).toStdString();
     switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        if (const std::optional<TlsFailure::Cause> cause = tlsRefusalCause(sslErrors, description)) {
+            QStringList found;
+            for (const QSslError& sslError : sslErrors)
+                found.append(sslError.errorString());
+            const QString details = found.isEmpty() ? description : description + QStringLiteral(" (") + found.join(QStringLiteral("; ")) + u')';
+            throw TlsFailure("HandshakeException: " + details.toStdString() + ", uri=" + where, *cause);
+        }
+        throw HttpClientFailure("ClientException: " + description.toStdString() + ", uri=" + where);
     case QNetworkReply::ConnectionRefusedError:
         throw SocketFailure("SocketException: " + description.toStdString() +
                                 " (OS Error: Connection refused, errno = 111), uri=" + where,
@@ -169,9 +181,25 @@ QCoro::Task<HttpHeaders> ApiService::_buildAuthHeaders(QString baseUrl)
 QCoro::Task<QString> ApiService::_requireToken(QString baseUrl)
 {
     const std::optional<QString> token = co_await _getToken(baseUrl);
-    if (!token)
-        throw MessageFailure("No authentication token found");
-    co_return *token;
+    if (token)
+        co_return *token;
+    const bool waitsForItsServer = co_await _sessionWaitsForLocalServer();
+    if (waitsForItsServer)
+        throw MessageFailure("No network link to the local server that this session belongs to");
+    throw MessageFailure("No authentication token found");
+}
+
+QCoro::Task<bool> ApiService::_sessionWaitsForLocalServer()
+{
+    const platform::SecureStore store;
+    const std::optional<QString> issuer = co_await store.read(kTokenServerKey);
+    if (!issuer || issuer->isEmpty())
+        co_return false;
+    const QString stored = co_await SettingsService::getStoredServerUrl();
+    if (!SettingsService::_isLocalUrl(stored) || serverOf(stored) != *issuer)
+        co_return false;
+    const QString effective = co_await SettingsService::getServerUrl();
+    co_return serverOf(effective) != *issuer;
 }
 
 namespace {
@@ -364,6 +392,9 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
         upload->setParent(reply);
     }
     const ReplySizeLimit* sizeLimit = new ReplySizeLimit(reply);
+    // What the certificate check found, to tell the user why a secure connection was refused.
+    auto sslErrors = std::make_shared<QList<QSslError>>();
+    connect(reply, &QNetworkReply::sslErrors, reply, [sslErrors](const QList<QSslError>& errors) { *sslErrors = errors; });
     bool timedOut = false;
     QTimer limitTimer;
     limitTimer.setSingleShot(true);
@@ -388,7 +419,7 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
-        throwTransportFailure(reply->error(), reply->errorString(), url);
+        throwTransportFailure(reply->error(), reply->errorString(), url, *sslErrors);
     co_return HttpResponse{status.toInt(), reply->rawHeaderPairs(), reply->readAll()};
 }
 
@@ -467,7 +498,7 @@ void ApiService::_handleAuthFailure()
 void ApiService::_failAuthentication()
 {
     _handleAuthFailure();
-    throw MessageFailure("Authentication required. Please log in again.");
+    throw MessageFailure(NetworkErrorHandler::authenticationRequired().toStdString());
 }
 
 void ApiService::_checkStatus(const HttpResponse& response, const QString& errorText,

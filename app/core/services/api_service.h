@@ -39,8 +39,10 @@ namespace core {
 // operation's text for a refused status, "Authentication required. Please log in again." for
 // 401, "No authentication token found" before sending when no session is stored, a
 // TimeoutFailure past the limit, SocketFailure (refused: OS code 111, unknown host: 7) or
-// HttpClientFailure for transport errors, FormatFailure and TypeFailure for bodies that do not
-// read. The session (token, user id, role) lives only in the secure store and the preferences.
+// HttpClientFailure for transport errors (TlsFailure for a refused secure connection),
+// FormatFailure and TypeFailure for bodies that do not read. A request other than a GET is
+// sent at most once: a connection that breaks after it went out is a SocketFailure. The
+// session (token, user id, role) lives only in the secure store and the preferences.
 class ApiService : public QObject {
     Q_OBJECT
 public:
@@ -140,6 +142,9 @@ private:
     // The bearer headers for a request to baseUrl.
     QCoro::Task<HttpHeaders> _buildAuthHeaders(QString baseUrl);
     QCoro::Task<QString> _requireToken(QString baseUrl);
+    // Whether the stored session belongs to the stored local server, which is not used now for
+    // lack of a Wi-Fi or Ethernet link: a network problem, not a missing session.
+    static QCoro::Task<bool> _sessionWaitsForLocalServer();
     // The stored token when the server at baseUrl (the current base URL when none is given)
     // issued it; nothing otherwise, so a token never reaches another server.
     QCoro::Task<std::optional<QString>> _getToken();

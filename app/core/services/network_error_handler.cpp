@@ -31,8 +31,26 @@ bool isNetwork(const std::exception* error)
     return containsAny(loweredText(error), {"network", "connection", "timeout", "unreachable", "no internet"});
 }
 
+QString tlsMessage(TlsFailure::Cause cause)
+{
+    switch (cause) {
+    case TlsFailure::Cause::untrusted:
+        return QStringLiteral("The server's certificate is not trusted, so no secure connection was made.");
+    case TlsFailure::Cause::expired:
+        return QStringLiteral("The server's certificate has expired, so no secure connection was made.");
+    case TlsFailure::Cause::otherName:
+        return QStringLiteral("The server's certificate is for another name, so no secure connection was made.");
+    case TlsFailure::Cause::oldProtocol:
+        return QStringLiteral("The server's security protocol is too old, so no secure connection was made.");
+    }
+    return {};
+}
+
 QString networkMessage(const std::exception* error)
 {
+    // A refused secure connection says why: checking the connection would not help.
+    if (const auto* tls = dynamic_cast<const TlsFailure*>(error))
+        return tlsMessage(tls->cause());
     if (const auto* socket = dynamic_cast<const SocketFailure*>(error)) {
         if (socket->osErrorCode() == 7)
             return kNoInternet;
@@ -52,6 +70,9 @@ QString userFriendlyMessage(const std::exception* error)
     if (isNetwork(error))
         return networkMessage(error);
     const QString text = loweredText(error);
+    // "An unexpected error" would leave the user retrying for good; this says the way out.
+    if (text.contains(NetworkErrorHandler::authenticationRequired().toLower()))
+        return NetworkErrorHandler::authenticationRequired();
     if (containsAny(text, {"unauthorized", "401"}))
         return QStringLiteral("Please log in again to continue.");
     if (containsAny(text, {"forbidden", "403"}))
@@ -83,6 +104,8 @@ auto withFailure(const std::exception_ptr& pointer, Fn fn)
 
 } // namespace
 
+QString NetworkErrorHandler::authenticationRequired() { return QStringLiteral("Authentication required. Please log in again."); }
+
 bool NetworkErrorHandler::isNetworkError(const std::exception& error) { return isNetwork(&error); }
 bool NetworkErrorHandler::isNetworkError(const std::exception_ptr& error) { return withFailure(error, isNetwork); }
 
@@ -99,6 +122,14 @@ QString NetworkErrorHandler::getUserFriendlyErrorMessage(const std::exception& e
 QString NetworkErrorHandler::getUserFriendlyErrorMessage(const std::exception_ptr& error)
 {
     return withFailure(error, userFriendlyMessage);
+}
+
+bool outcomeUnknown(const std::exception& error)
+{
+    if (dynamic_cast<const TimeoutFailure*>(&error))
+        return true;
+    const auto* socket = dynamic_cast<const SocketFailure*>(&error);
+    return socket && socket->osErrorCode() != 111 && socket->osErrorCode() != 7;
 }
 
 QString loadFailureTitle(const std::optional<QString>& message, const QString& otherwise)

@@ -19,10 +19,18 @@ public:
     static QString getNetworkErrorMessage(const std::exception& error);
     static QString getNetworkErrorMessage(const std::exception_ptr& error);
 
-    // One of the eleven sentences.
+    // The sentence of an ended session (a 401 answer), which tells the user what to do.
+    static QString authenticationRequired();
+
+    // One of the eleven sentences, or that of an ended session.
     static QString getUserFriendlyErrorMessage(const std::exception& error);
     static QString getUserFriendlyErrorMessage(const std::exception_ptr& error);
 };
+
+// Whether a failed change may have been carried out all the same: no answer came in time, or
+// the connection broke after the request went out. A refused connection or an unknown host
+// sent nothing, and a refusal is an answer.
+bool outcomeUnknown(const std::exception& error);
 
 // The title of a screen's full-page load failure for the message it keeps: "No Internet
 // Connection" for a network error, the screen's own title otherwise; empty for no message.

@@ -24,6 +24,9 @@ public:
     static QCoro::Task<> setServerUrl(QString url);
 
 private:
+    // Tells a session that waits for its local server from a missing one.
+    friend class ApiService;
+
     static QString _normalizeUrl(const std::optional<QString>& url);
     static bool _isLocalUrl(const QString& url);
     static bool _isLocalHost(const QString& host);

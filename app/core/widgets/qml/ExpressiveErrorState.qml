@@ -11,6 +11,9 @@ Item {
     property string title: ""
     property string message: ""
     property var onRetry: null
+    // A second way on under "Try Again", shown when it has a text.
+    property string secondaryText: ""
+    property var onSecondary: null
     property int icon: 0
     property string iconName: "error"
 
@@ -90,6 +93,18 @@ Item {
                 Haptics.mediumImpact()
                 if (typeof root.onRetry === "function")
                     root.onRetry()
+            }
+        }
+        Item { width: 1; height: 8; visible: secondary.visible }
+        TextButton {
+            id: secondary
+            objectName: "errorState.secondary"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.secondaryText !== ""
+            text: root.secondaryText
+            onClicked: {
+                if (typeof root.onSecondary === "function")
+                    root.onSecondary()
             }
         }
     }
