@@ -17,7 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -358,6 +360,32 @@ TEST_F(LightsTest, AFailedSwitchIsReportedWithoutReloading)
     EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().error());
     EXPECT_EQ(messenger->currentSnackBar()->durationMs, 2000);
     EXPECT_EQ(server.requestsTo("/api/rooms").size(), roomLoads);
+}
+
+TEST_F(LightsTest, ACommandWhoseConnectionBrokeShowsTheFailureThenWhatTheServerHolds)
+{
+    serveHome();
+    auto carriedOut = std::make_shared<std::atomic<bool>>(false);
+    server.respond("POST", "/api/rooms/r-living/lights/control", [carriedOut](const testsupport::RecordedRequest&) {
+        carriedOut->store(true);
+        return ScriptedResponse::stalled(ScriptedResponse::Stall::resetUnanswered);
+    });
+    server.respond("GET", "/api/devices", [carriedOut](const testsupport::RecordedRequest&) {
+        const char* state = carriedOut->load() ? "on" : "off";
+        return ScriptedResponse::json(
+            200, std::string(R"([{"id":"d","name":"Switch","type":"orvane","room_id":"r-living","is_connected":true,
+                 "status":{"is_connected":true,"gangs":[{"name":"Light 1","state":")") + state + R"("}]}}])");
+    });
+    ASSERT_TRUE(openDashboard());
+    EXPECT_EQ(textOf("dashboard.room.r-living.lights.state"), "Off");
+    const std::size_t deviceLoads = server.requestsTo("/api/devices").size();
+    click(QStringLiteral("dashboard.room.r-living.lights"));
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(),
+              "Failed to toggle lights: Network connection failed. Please check your internet connection and try again.");
+    ASSERT_TRUE(waitUntil([&] { return textOf("dashboard.room.r-living.lights.state") == "On"; }));
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), deviceLoads + 1);
+    EXPECT_EQ(server.requestsTo("/api/rooms/r-living/lights/control").size(), 1u);
 }
 
 TEST_F(LightsTest, AReplyOfTheWrongShapeIsAFailureAfterTheReload)

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -304,6 +305,43 @@ TEST_F(DevicesScreenTest, AFailedLoadShowsTheErrorAndRetries)
     EXPECT_EQ(cardIds(*state), QStringList{"lamp"});
 }
 
+TEST_F(DevicesScreenTest, AnEndedSessionSaysSoAndOffersToSignInAgain)
+{
+    // Where the button leads is the same for every screen (the Profile tab's test follows it).
+    server.respond("GET", "/api/devices", ScriptedResponse::json(401, "{}"));
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("errorState.secondary"));
+    EXPECT_EQ(textOf("errorState.message"), QStringLiteral("Authentication required. Please log in again."));
+    EXPECT_EQ(textOf("errorState.secondary"), QStringLiteral("Sign In Again"));
+    EXPECT_NE(platform.secureStore.value(QStringLiteral("auth_token")), std::nullopt) << "kept until the user acts";
+}
+
+TEST_F(DevicesScreenTest, ACommandRefusedForAnEndedSessionOffersToSignInAgain)
+{
+    answerPost("/api/devices/switch/gang/0/toggle", 401);
+    answerPost("/api/devices/switch/gang/2/toggle", 500);
+    auto* state = openWithDemoDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("gang.switch.0"));
+    click("gang.switch.0");
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Error toggling Light: Authentication required. Please log in again."));
+    EXPECT_EQ(messenger->currentSnackBar()->actionLabel, QStringLiteral("Sign In"));
+    click("gang.switch.2");
+    ASSERT_TRUE(waitUntil([&] { return snackBarText().startsWith(QStringLiteral("Error toggling gang 3: ")); }));
+    EXPECT_TRUE(messenger->currentSnackBar()->actionLabel.isEmpty());
+}
+
+TEST_F(DevicesScreenTest, OtherLoadFailuresOfferOnlyTryAgain)
+{
+    server.respond("GET", "/api/devices", ScriptedResponse::json(500, "{}"));
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor("errorState.retry"));
+    EXPECT_EQ(find("errorState.secondary"), nullptr);
+}
+
 TEST_F(DevicesScreenTest, ANewlySelectedUnitClearsTheFilterAndReloadsForThatUnit)
 {
     serveUnits(R"([{"id":"u1","name":"Home"},{"id":"u2","name":"Office"}])");
@@ -361,6 +399,95 @@ TEST_F(DevicesScreenTest, GangTapsSwitchAtOnceAndRollBackAlone)
     const auto request = server.requestsTo("/api/devices/switch/gang/0/toggle").at(0);
     EXPECT_NE(request.body.find("\"off\""), std::string::npos);
 }
+
+// A command whose connection broke after it went out may have been carried out: the failure
+// is shown as for any other, then the device is read again and shows what the server holds.
+class UnknownOutcomeTest;
+
+struct UnknownOutcomeCase {
+    const char* name;
+    const char* path;
+    std::function<void(UnknownOutcomeTest&)> command;
+    std::function<bool(const devices::DevicesScreenState&)> shownOn;
+    const char* failure;
+    bool onAtTheServer; // after the server carried the command out
+};
+
+void PrintTo(const UnknownOutcomeCase& value, std::ostream* out) { *out << value.name; }
+
+// kDevices after the lamp was switched off, the switch's light switched off and its fan on.
+const std::string kDevicesCarriedOut = R"([
+  {"id":"purifier","name":"Air Purifier","type":"quilvo","is_connected":false,"room_id":"r2","battery_level":14},
+  {"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
+   "status":{"gangs":[{"name":"Light","state":"off","connected_to":"light"},
+                      {"name":"Ceiling Fan","state":"on","level":"1"},
+                      {"state":"On","connected_to":null}]}},
+  {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":false,"room_id":"gone"}
+])";
+
+class UnknownOutcomeTest : public DevicesScreenTest, public ::testing::WithParamInterface<UnknownOutcomeCase> {
+public:
+    using DevicesScreenTest::click;
+    using DevicesScreenTest::waitFor;
+};
+
+TEST_P(UnknownOutcomeTest, ShowsTheFailureThenWhatTheServerHolds)
+{
+    const UnknownOutcomeCase& c = GetParam();
+    auto carriedOut = std::make_shared<std::atomic<bool>>(false);
+    server.respond("POST", c.path, [carriedOut](const testsupport::RecordedRequest&) {
+        carriedOut->store(true);
+        return ScriptedResponse::stalled(ScriptedResponse::Stall::resetUnanswered);
+    });
+    serveRooms(kRooms);
+    server.respond("GET", "/api/devices", [carriedOut](const testsupport::RecordedRequest&) {
+        return ScriptedResponse::json(200, R"({"devices":)" + (carriedOut->load() ? kDevicesCarriedOut : kDevices) + "}");
+    });
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    const std::size_t loads = server.requestsTo("/api/devices").size();
+    c.command(*this);
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(), QString::fromUtf8(c.failure));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices").size() == loads + 1; }));
+    EXPECT_TRUE(waitUntil([&] { return c.shownOn(*state) == c.onAtTheServer; }));
+    QTest::qWait(100);
+    EXPECT_EQ(c.shownOn(*state), c.onAtTheServer);
+    EXPECT_EQ(server.requestsTo(c.path).size(), 1u);
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), loads + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UnknownOutcomeTest,
+    ::testing::Values(
+        UnknownOutcomeCase{"switch", "/api/devices/lamp/toggle",
+                           [](UnknownOutcomeTest& t) {
+                               ASSERT_TRUE(t.waitFor("deviceCard.lamp.switch"));
+                               t.click("deviceCard.lamp.switch");
+                           },
+                           [](const devices::DevicesScreenState& s) { return cardOf(s, "lamp").value("switchOn").toBool(); },
+                           "Error toggling device: Network connection failed. Please check your internet connection and try again.",
+                           false},
+        UnknownOutcomeCase{"gang", "/api/devices/switch/gang/0/toggle",
+                           [](UnknownOutcomeTest& t) {
+                               ASSERT_TRUE(t.waitFor("gang.switch.0"));
+                               t.click("gang.switch.0");
+                           },
+                           [](const devices::DevicesScreenState& s) { return gangOf(s, "switch", 0).value("on").toBool(); },
+                           "Error toggling Light: Network connection failed. Please check your internet connection and try again.",
+                           false},
+        UnknownOutcomeCase{"fan", "/api/devices/switch/fan/1/toggle",
+                           [](UnknownOutcomeTest& t) {
+                               ASSERT_TRUE(t.waitFor("gang.switch.1"));
+                               t.click("gang.switch.1");
+                               ASSERT_TRUE(t.waitFor("fanSheet.power"));
+                               QTest::qWait(300); // the sheet's entrance
+                               t.click("fanSheet.power");
+                           },
+                           [](const devices::DevicesScreenState& s) { return gangOf(s, "switch", 1).value("on").toBool(); },
+                           "Error toggling fan: Network connection failed. Please check your internet connection and try again.",
+                           true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevicesScreenTest, AnOfflineSwitchIgnoresTaps)
 {

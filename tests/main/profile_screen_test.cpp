@@ -170,6 +170,46 @@ TEST_F(ProfileScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailureAn
     }
 }
 
+// Whatever the load failed with, the Profile tab lets the user out: signing in again after an
+// ended session, logging out otherwise; both clear the session as logout does.
+TEST_F(ProfileScreenTest, AFailedLoadAlwaysOffersAWayOutThatEndsTheSession)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;
+        QString wayOut;
+    };
+    const std::vector<Case> cases{
+        {"ended session", [&] { server.respond("GET", "/api/profile", ScriptedResponse::json(401, "{}")); },
+         QStringLiteral("Authentication required. Please log in again."), QStringLiteral("Sign In Again")},
+        {"refused status", [&] { server.respond("GET", "/api/profile", ScriptedResponse::json(500, "{}")); },
+         QStringLiteral("An unexpected error occurred. Please try again."), QStringLiteral("Logout")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(2);
+        platform.preferences.setValue(QStringLiteral("user_id"), QStringLiteral("u-1"));
+        server.respond("POST", "/auth/logout", ScriptedResponse::json(200, "{}"));
+        c.arrange();
+        const std::size_t signOuts = server.requestsTo("/auth/logout").size();
+        ASSERT_TRUE(openProfile());
+        ASSERT_TRUE(waitFor(QStringLiteral("profile.error")));
+        EXPECT_EQ(textOf(QStringLiteral("errorState.message")), c.message);
+        EXPECT_EQ(textOf(QStringLiteral("errorState.secondary")), c.wayOut);
+        // The stored session stays until the user acts.
+        EXPECT_NE(platform.secureStore.value(QStringLiteral("auth_token")), std::nullopt);
+
+        click(QStringLiteral("errorState.secondary"));
+        EXPECT_TRUE(waitFor(QStringLiteral("standIn.login")));
+        EXPECT_EQ(navigator->depth(), 1);
+        EXPECT_EQ(server.requestsTo("/auth/logout").size(), signOuts + 1);
+        EXPECT_EQ(platform.secureStore.value(QStringLiteral("auth_token")), std::nullopt);
+        EXPECT_EQ(platform.preferences.value(QStringLiteral("user_id")), std::nullopt);
+        resetStack();
+    }
+}
+
 TEST_F(ProfileScreenTest, TheDarkModeSwitchSendsOneToggleEachTime)
 {
     signIn(2);

@@ -52,6 +52,7 @@ Item {
                 title: "Error loading dashboard"
                 errorMessage: dashboardState.errorMessage
                 onRetry: () => dashboardState.loadData()
+                screenState: dashboardState
             }
         }
     }

@@ -1,8 +1,12 @@
 #include "features/app/screen_state.h"
 
+#include "core/services/api_service.h"
+#include "core/services/network_error_handler.h"
+#include "features/app/app_pages.h"
 #include "features/main/screen_scope.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/navigation/snack_bars.h"
 
 #include <QQmlEngine>
 
@@ -83,6 +87,39 @@ material::Messenger& ScreenState::messenger() const
 core::ProviderScope& ScreenState::providers() const
 {
     return features::providersOf(*this);
+}
+
+bool ScreenState::offersSignIn(const QString& failureMessage) const
+{
+    return failureMessage == core::NetworkErrorHandler::authenticationRequired();
+}
+
+material::SnackBar ScreenState::withSignInOffer(material::SnackBar snackBar, const std::exception& failure)
+{
+    if (!offersSignIn(core::NetworkErrorHandler::getUserFriendlyErrorMessage(failure)))
+        return snackBar;
+    snackBar.actionLabel = QStringLiteral("Sign In");
+    snackBar.onAction = [self = QPointer<ScreenState>(this)] {
+        if (self && self->mounted())
+            self->signInAgain();
+    };
+    return snackBar;
+}
+
+QCoro::Task<> ScreenState::_signInAgain()
+{
+    QPointer<ScreenState> self(this);
+    try {
+        QCoro::Task<> signOut = providers().read<core::ApiService>().logout();
+        co_await std::move(signOut);
+        if (!self || !mounted())
+            co_return;
+        replaceAllWith(pages::loginScreen());
+    } catch (const std::exception& error) {
+        if (self && mounted())
+            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Logout failed: ") +
+                                                             core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+    }
 }
 
 void ScreenState::replaceWith(const QUrl& page)

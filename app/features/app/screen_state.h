@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/providers/provider_scope.h"
+#include "material/navigation/snack_bar.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +38,12 @@ public:
     material::Messenger& messenger() const;
     core::ProviderScope& providers() const;
 
+    // The way out of an ended session, offered wherever a screen shows a failure: whether
+    // the failure's sentence is that of an ended session, and signing in again, which logs
+    // out (the stored session is cleared) and leaves the sign-in screen as the only page.
+    Q_INVOKABLE bool offersSignIn(const QString& failureMessage) const;
+    Q_INVOKABLE void signInAgain() { _signInAgain(); }
+
     // The page takes this screen's place in the stack.
     void replaceWith(const QUrl& page);
     // The page becomes the only one in the stack: every page below goes too.
@@ -44,6 +53,12 @@ public:
 
 protected:
     virtual void initState() {}
+    // The snack bar of a failure, offering "Sign In" (signInAgain) when the failure is an
+    // ended session.
+    material::SnackBar withSignInOffer(material::SnackBar snackBar, const std::exception& failure);
+    // Logs out, then shows only the sign-in screen; a failure is shown as "Logout failed: "
+    // and its sentence, and the screen stays.
+    QCoro::Task<> _signInAgain();
     virtual void dispose() {}
 
 private:

@@ -39,6 +39,7 @@ Item {
                 title: dashboardState.errorTitle
                 errorMessage: dashboardState.errorMessage
                 onRetry: () => dashboardState.loadData()
+                screenState: dashboardState
             }
         }
     }

@@ -284,9 +284,47 @@ QCoro::Task<> DashboardScreenState::_toggleAllLights(QString roomId, QString act
             co_return;
         messenger().showSnackBar(lightsSnackBar(lightsReport(reply, action)));
     } catch (const std::exception& error) {
-        if (self && mounted())
-            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to toggle lights: ") + friendly(error), 2000));
+        if (!self || !mounted())
+            co_return;
+        messenger().showSnackBar(
+            withSignInOffer(material::errorSnackBar(QStringLiteral("Failed to toggle lights: ") + friendly(error), 2000), error));
+        if (core::outcomeUnknown(error))
+            _rereadRoomDevices(roomId);
     }
+}
+
+QCoro::Task<> DashboardScreenState::_rereadRoomDevices(QString roomId)
+{
+    QPointer<DashboardScreenState> self(this);
+    const quint64 generation = loadGeneration_;
+    const std::optional<QString> unitId = selectedUnit_ ? std::optional<QString>(selectedUnit_->id) : std::nullopt;
+    QList<core::Device> loaded;
+    try {
+        QCoro::Task<QList<core::Device>> request = api_->getDevices(unitId);
+        loaded = co_await std::move(request);
+    } catch (const std::exception& error) {
+        // The command's failure is on the screen already; the room keeps what it shows.
+        qWarning() << "The room's devices could not be read again:" << error.what();
+        co_return;
+    }
+    // A load that began meanwhile brings the whole state anyway.
+    if (!self || !mounted() || generation != loadGeneration_)
+        co_return;
+    QHash<QString, core::Device> fresh;
+    for (core::Device& device : loaded) {
+        if (device.roomId == roomId)
+            fresh.insert(device.id, std::move(device));
+    }
+    for (core::Device& device : devices_) {
+        const auto found = fresh.constFind(device.id);
+        if (device.roomId != roomId || found == fresh.cend())
+            continue;
+        const bool favorite = device.isFavorite;
+        device = *found;
+        device.isFavorite = favorite;
+    }
+    _rebuildDeviceCaches();
+    emit changed();
 }
 
 void DashboardScreenState::_showAQIDetailScreen(const QString& roomId)

@@ -109,6 +109,9 @@ private:
     QVariantMap _buildRoomCard(const core::Room& room) const;
     QVariant _buildEnvironmentSection(const QString& roomId) const;
     QCoro::Task<> _toggleAllLights(QString roomId, QString action);
+    // After a light command that may have been carried out all the same: the room's devices
+    // read again and shown as the server has them.
+    QCoro::Task<> _rereadRoomDevices(QString roomId);
     void _showAQIDetailScreen(const QString& roomId);
     QCoro::Task<> _showCreateRoomDialog();
     QCoro::Task<> _createRoom(QString name, QString roomType, QPointer<material::Modal> dialog);

@@ -81,6 +81,7 @@ Item {
                 title: tabState.errorTitle
                 errorMessage: tabState.errorMessage
                 onRetry: () => tabState.loadData()
+                screenState: tabState
             }
         }
     }

@@ -63,6 +63,20 @@ ConfirmedStates::Key switchKey(const QString& deviceId) { return {deviceId, Cont
 ConfirmedStates::Key gangKey(const QString& deviceId, int gangIndex) { return {deviceId, Control::gang, gangIndex}; }
 ConfirmedStates::Key fanLevelKey(const QString& deviceId) { return {deviceId, Control::fanLevel}; }
 
+// The states that a device's card shows, as the server gives them.
+void holdServerStates(const core::Device& device, QHash<QString, bool>& switchStates,
+                      QHash<QString, QHash<int, bool>>& gangStates, QHash<QString, int>& fanLevels)
+{
+    switchStates.insert(device.id, device.isConnected);
+    if (device.type == QLatin1String("orvane") && device.gangs) {
+        QHash<int, bool>& states = gangStates[device.id];
+        for (int i = 0; i < int(device.gangs->size()); ++i)
+            states.insert(i, gangStateIsOn(device.gangs->at(i)));
+    }
+    if (const std::optional<int> fanIndex = fanGangIndex(device))
+        fanLevels.insert(device.id, fanLevelOf(device.gangs->at(*fanIndex)));
+}
+
 } // namespace
 
 DevicesScreenState::DevicesScreenState(QObject* parent)
@@ -260,7 +274,44 @@ app::KeyedRowModel::Row DevicesScreenState::cardOf(const core::Device& device) c
 
 void DevicesScreenState::showFailure(const QString& prefix, const std::exception& error)
 {
-    messenger().showSnackBar(material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+    messenger().showSnackBar(
+        withSignInOffer(material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)), error));
+}
+
+void DevicesScreenState::commandFailed(const QString& deviceId, const QString& prefix, const std::exception& error)
+{
+    showFailure(prefix, error);
+    if (core::outcomeUnknown(error))
+        _rereadDevice(deviceId);
+}
+
+QCoro::Task<> DevicesScreenState::_rereadDevice(QString deviceId)
+{
+    QPointer<DevicesScreenState> self(this);
+    QList<core::Device> loaded;
+    try {
+        const std::optional<QString> unitId = unitProvider_ ? selectedUnitId(*unitProvider_) : std::nullopt;
+        QCoro::Task<QList<core::Device>> request = api_->getDevices(unitId);
+        loaded = co_await std::move(request);
+    } catch (const std::exception& error) {
+        // The command's failure is on the screen already; the card keeps what it shows.
+        qWarning() << "The device could not be read again:" << error.what();
+        co_return;
+    }
+    if (!self || !mounted())
+        co_return;
+    const auto fresh = std::find_if(loaded.cbegin(), loaded.cend(),
+                                    [&](const core::Device& device) { return device.id == deviceId; });
+    const auto held = std::find_if(devices_.begin(), devices_.end(),
+                                   [&](const core::Device& device) { return device.id == deviceId; });
+    if (fresh == loaded.cend() || held == devices_.end())
+        co_return;
+    const bool favorite = held->isFavorite;
+    *held = *fresh;
+    held->isFavorite = favorite;
+    gangStates_.remove(deviceId);
+    holdServerStates(*held, switchStates_, gangStates_, fanLevels_);
+    refreshCard(deviceId);
 }
 
 QCoro::Task<> DevicesScreenState::_loadData()
@@ -290,14 +341,7 @@ QCoro::Task<> DevicesScreenState::_loadData()
         QHash<QString, QHash<int, bool>> gangStates;
         for (core::Device& device : loaded) {
             device.isFavorite = favorites.contains(device.id);
-            switchStates.insert(device.id, device.isConnected);
-            if (device.type == QLatin1String("orvane") && device.gangs) {
-                QHash<int, bool>& states = gangStates[device.id];
-                for (int i = 0; i < int(device.gangs->size()); ++i)
-                    states.insert(i, gangStateIsOn(device.gangs->at(i)));
-            }
-            if (const std::optional<int> fanIndex = _getFanGangIndex(device))
-                fanLevels_.insert(device.id, fanLevelOf(device.gangs->at(*fanIndex)));
+            holdServerStates(device, switchStates, gangStates, fanLevels_);
         }
         std::stable_partition(loaded.begin(), loaded.end(), [](const core::Device& device) { return device.isConnected; });
 
@@ -418,7 +462,7 @@ QCoro::Task<> DevicesScreenState::_toggleDevice(QString deviceId, bool on, Confi
             switchStates_.insert(deviceId, *shown != 0);
             refreshCard(deviceId);
         }
-        showFailure(QStringLiteral("Error toggling device: "), error);
+        commandFailed(deviceId, QStringLiteral("Error toggling device: "), error);
         co_return;
     }
     if (!self || !mounted())
@@ -459,7 +503,7 @@ QCoro::Task<> DevicesScreenState::_toggleGang(QString deviceId, int gangIndex, Q
             gangStates_[deviceId].insert(gangIndex, *shown != 0);
             refreshCard(deviceId);
         }
-        showFailure(QStringLiteral("Error toggling ") + label + QStringLiteral(": "), error);
+        commandFailed(deviceId, QStringLiteral("Error toggling ") + label + QStringLiteral(": "), error);
         co_return;
     }
     if (!self || !mounted())
@@ -506,7 +550,7 @@ QCoro::Task<> DevicesScreenState::_toggleFan(core::Device device, int fanIndex, 
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        showFailure(QStringLiteral("Error toggling fan: "), error);
+        commandFailed(device.id, QStringLiteral("Error toggling fan: "), error);
         co_return;
     }
     if (!self || !mounted())
@@ -550,7 +594,7 @@ QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, i
             fanLevels_.insert(deviceId, *shown);
             refreshCard(deviceId);
         }
-        showFailure(QStringLiteral("Error setting fan speed: "), error);
+        commandFailed(deviceId, QStringLiteral("Error setting fan speed: "), error);
         co_return;
     }
     if (!self || !mounted())

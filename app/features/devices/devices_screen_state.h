@@ -110,6 +110,10 @@ private:
     void refreshRoomChips();
     QVariantList gangCellsOf(const core::Device& device) const;
     void showFailure(const QString& prefix, const std::exception& error);
+    // A command for the device failed: the failure is shown; when the command may have been
+    // carried out all the same, the device's state is read again and shown as the server has it.
+    void commandFailed(const QString& deviceId, const QString& prefix, const std::exception& error);
+    QCoro::Task<> _rereadDevice(QString deviceId);
 
     core::ApiService* api_ = nullptr;
     QPointer<core::UnitProvider> unitProvider_;

@@ -48,6 +48,8 @@ Item {
                 title: profileState.errorTitle
                 errorMessage: profileState.errorMessage
                 onRetry: () => profileState.loadUserProfile()
+                screenState: profileState
+                offersLogout: true
             }
         }
     }

@@ -265,20 +265,7 @@ QCoro::Task<> ProfileScreenState::_replayOwnerTutorial()
     }
 }
 
-QCoro::Task<> ProfileScreenState::_logout()
-{
-    QPointer<ProfileScreenState> self(this);
-    try {
-        QCoro::Task<> signOut = api_->logout();
-        co_await std::move(signOut);
-        if (!self || !mounted())
-            co_return;
-        replaceAllWith(app::pages::loginScreen());
-    } catch (const std::exception& error) {
-        if (self && mounted())
-            showFailure(QStringLiteral("Logout failed: "), error);
-    }
-}
+QCoro::Task<> ProfileScreenState::_logout() { return _signInAgain(); }
 
 } // namespace profile
 

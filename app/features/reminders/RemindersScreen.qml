@@ -87,6 +87,7 @@ Item {
                 title: actionsState.errorTitle
                 errorMessage: actionsState.errorMessage
                 onRetry: () => actionsState.loadData()
+                screenState: actionsState
             }
         }
     }

@@ -46,6 +46,7 @@ Item {
             title: unitsState.errorTitle
             errorMessage: unitsState.errorText
             onRetry: () => unitsState.loadUnits()
+            screenState: unitsState
         }
 
         UnitsListPage {
