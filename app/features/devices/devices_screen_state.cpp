@@ -300,6 +300,7 @@ QCoro::Task<> DevicesScreenState::_rereadDevice(QString deviceId)
     }
     if (!self || !mounted())
         co_return;
+    loaded = core::onePerId(std::move(loaded));
     const auto fresh = std::find_if(loaded.cbegin(), loaded.cend(),
                                     [&](const core::Device& device) { return device.id == deviceId; });
     const auto held = std::find_if(devices_.begin(), devices_.end(),
