@@ -282,8 +282,9 @@ TEST_P(DeviceListAnswers, ReadAsTheWholeAnswerWould)
         names.append(device.name);
     }
     EXPECT_EQ(ids.join(u','), qs(answer.ids));
-    if (answer.names)
+    if (answer.names) {
         EXPECT_EQ(names.join(u','), qs(answer.names));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeviceListAnswers, ::testing::ValuesIn(kListAnswers));
