@@ -337,9 +337,11 @@ TEST_F(HostBluetooth, TheSoftRegistrationPageTellsBluetoothOffFromNoAdapter)
             ASSERT_TRUE(pageOpen = openNimbrelSoftRegistration());
         } else {
             click(QStringLiteral("softRegister.tryAgain"));
-            QTest::qWait(500); // the old error gives way to the new scan
         }
-        EXPECT_EQ(textOf(QStringLiteral("softRegister.error.text")), c.text) << c.name;
+        // The old error stays until the new scan has failed, which takes longer on a busy machine.
+        const bool shown =
+            QTest::qWaitFor([&] { return textOf(QStringLiteral("softRegister.error.text")) == c.text; }, 15000);
+        EXPECT_TRUE(shown) << c.name << ": " << textOf(QStringLiteral("softRegister.error.text"));
     }
     ASSERT_TRUE(startDaemon(scenario({kitchen()})));
     click(QStringLiteral("softRegister.tryAgain"));
