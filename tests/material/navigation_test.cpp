@@ -64,50 +64,80 @@ protected:
         QQuickItem* frame = frameOf(pageName);
         return frame->mapToScene(QPointF(0, 0));
     }
+
+    // Where a moving page and the page below it are drawn in every frame of a transition, up to
+    // the moment the window settles (a loaded machine draws fewer frames, never other ones).
+    struct Frame {
+        QPointF moving;
+        qreal movingOpacity;
+        QPointF below;
+        qreal belowOpacity;
+    };
+    std::vector<Frame> recordTransition(const char* moving, const char* below)
+    {
+        std::vector<Frame> frames;
+        const auto frameNamed = [this](const char* name) -> QQuickItem* {
+            auto* item = qobject_cast<QQuickItem*>(search(view_.contentItem(), QString::fromLatin1(name)));
+            return item ? item->parentItem() : nullptr;
+        };
+        const QMetaObject::Connection recording = QObject::connect(&view_, &QQuickWindow::afterAnimating, &view_, [&] {
+            QQuickItem* movingFrame = frameNamed(moving);
+            QQuickItem* belowFrame = frameNamed(below);
+            if (movingFrame && belowFrame)
+                frames.push_back({movingFrame->mapToScene(QPointF(0, 0)), movingFrame->opacity(),
+                                  belowFrame->mapToScene(QPointF(0, 0)), belowFrame->opacity()});
+        });
+        settle();
+        QObject::disconnect(recording);
+        return frames;
+    }
 };
 
 TEST_F(NavigationTest, PushedPageEntersFromTheRightAndPageBelowStays)
 {
     auto result = navigator_.push(page("details"));
-    QTest::qWait(90);
-    const QPointF entering = offsetOf("details");
-    EXPECT_GT(entering.x(), 0);
-    EXPECT_LT(entering.x(), 640);
-    EXPECT_DOUBLE_EQ(entering.y(), 0);
-    EXPECT_GT(frameOf("details")->opacity(), 0.0);
-    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
-    EXPECT_DOUBLE_EQ(frameOf("home")->opacity(), 1.0);
-    QTest::qWait(350);
+    const std::vector<Frame> entering = recordTransition("details", "home");
+    EXPECT_TRUE(std::any_of(entering.begin(), entering.end(), [](const Frame& frame) {
+        return frame.moving.x() > 0 && frame.moving.x() < 640 && frame.movingOpacity > 0.0;
+    })) << "no frame shows the page on its way in";
+    for (const Frame& frame : entering) {
+        EXPECT_DOUBLE_EQ(frame.moving.y(), 0);
+        EXPECT_EQ(frame.below, QPointF(0, 0));
+        EXPECT_DOUBLE_EQ(frame.belowOpacity, 1.0);
+    }
     EXPECT_EQ(offsetOf("details"), QPointF(0, 0));
     EXPECT_EQ(navigator_.depth(), 2);
 
     navigator_.pop();
-    QTest::qWait(120);
-    EXPECT_GT(offsetOf("details").x(), 0); // leaves to the right
-    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
+    const std::vector<Frame> leaving = recordTransition("details", "home");
+    EXPECT_TRUE(std::any_of(leaving.begin(), leaving.end(), [](const Frame& frame) { return frame.moving.x() > 0; }))
+        << "no frame shows the page leaving to the right";
+    for (const Frame& frame : leaving)
+        EXPECT_EQ(frame.below, QPointF(0, 0));
 }
 
 TEST_F(NavigationTest, CreateRoutePageRisesAndLeavesUpward)
 {
     auto result = navigator_.push(material::M3MotionTheme::createRoute(page("add")));
-    QTest::qWait(120);
-    EXPECT_GT(offsetOf("add").y(), 0);
-    EXPECT_DOUBLE_EQ(offsetOf("add").x(), 0);
-    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
-    QTest::qWait(400);
+    const std::vector<Frame> rising = recordTransition("add", "home");
+    EXPECT_TRUE(std::any_of(rising.begin(), rising.end(), [](const Frame& frame) { return frame.moving.y() > 0; }))
+        << "no frame shows the page rising";
+    for (const Frame& frame : rising) {
+        EXPECT_DOUBLE_EQ(frame.moving.x(), 0);
+        EXPECT_EQ(frame.below, QPointF(0, 0));
+    }
     EXPECT_EQ(offsetOf("add"), QPointF(0, 0));
     EXPECT_TRUE(navigator_.isFullscreenDialog(find("add")));
 
     navigator_.pop();
+    const std::vector<Frame> leaving = recordTransition("add", "home");
     qreal lowest = 0;
-    for (int step = 0; step < 4; ++step) {
-        QTest::qWait(80);
-        const qreal y = offsetOf("add").y();
-        EXPECT_LE(y, 0); // never downward
-        lowest = std::min(lowest, y);
+    for (const Frame& frame : leaving) {
+        EXPECT_LE(frame.moving.y(), 0); // never downward
+        lowest = std::min(lowest, frame.moving.y());
+        EXPECT_EQ(frame.below, QPointF(0, 0));
     }
     EXPECT_LT(lowest, -10);
-    EXPECT_EQ(offsetOf("home"), QPointF(0, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return search(view_.contentItem(), QStringLiteral("add")) == nullptr; }));
 }
 
@@ -119,7 +149,7 @@ TEST_F(NavigationTest, PopDeliversTheResultToThePusher)
         result = value;
         done = true;
     });
-    QTest::qWait(350);
+    settle();
     navigator_.pop(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
     EXPECT_EQ(result, QVariant(true));
@@ -145,7 +175,7 @@ TEST_F(NavigationTest, ReplacingAndRemovingCompleteTheRemovedRoutes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }));
     EXPECT_EQ(finished.last(), QStringLiteral("a:"));
     EXPECT_EQ(navigator_.depth(), 1);
-    QTest::qWait(400);
+    settle();
     EXPECT_EQ(find<QObject>("navigatorStack")->property("depth").toInt(), 1);
     EXPECT_EQ(navigator_.pageItem(0), frameOf("login"));
 }
@@ -158,7 +188,7 @@ TEST_F(NavigationTest, NamedRoutesBuildTheirPageFromTheArguments)
                                return units;
                            }}});
     navigator_.pushNamed(QStringLiteral("/units"), QVariantMap{{QStringLiteral("unit"), QStringLiteral("Beach House")}});
-    QTest::qWait(50);
+    settle();
     EXPECT_EQ(find("units")->property("title").toString(), QStringLiteral("Beach House"));
     EXPECT_EQ(navigator_.route(1).name, QStringLiteral("/units"));
     EXPECT_THROW(navigator_.pushNamed(QStringLiteral("/nowhere")), core::Failure);
@@ -170,7 +200,7 @@ TEST_F(NavigationTest, PopClosesTheOpenDialogFirst)
     messenger_.showDialog(Page{QUrl(QStringLiteral("qrc:/Draviks/Material/AlertDialog.qml")),
                                {{QStringLiteral("title"), QStringLiteral("Delete Unit?")}}})
         .then([&](QVariant value) { answer = value; });
-    QTest::qWait(50);
+    settle();
     EXPECT_TRUE(messenger_.hasModal());
     navigator_.pop(QStringLiteral("yes"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer == QVariant(QStringLiteral("yes")); }));
@@ -186,7 +216,7 @@ TEST_F(NavigationTest, DatePickerAnswersTheChosenDayOrNothing)
         picked = date;
         done = true;
     });
-    QTest::qWait(300);
+    settle();
     EXPECT_EQ(find("datePicker.headline")->property("text").toString(), QStringLiteral("Sun, Aug 17"));
     // Days before the first date cannot be chosen.
     click(find("datePicker.day.4"));
@@ -201,7 +231,7 @@ TEST_F(NavigationTest, DatePickerAnswersTheChosenDayOrNothing)
         EXPECT_FALSE(time.has_value());
         done = true;
     });
-    QTest::qWait(400);
+    settle();
     click(find("timePicker.cancel"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
 }
@@ -210,7 +240,7 @@ TEST_F(NavigationTest, TimePickerSwitchesHalfOfTheDay)
 {
     std::optional<QTime> picked;
     messenger_.showTimePicker(QTime(14, 35)).then([&](std::optional<QTime> time) { picked = time; });
-    QTest::qWait(300);
+    settle();
     click(find("timePicker.am"));
     click(find("timePicker.ok"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }));
@@ -222,13 +252,13 @@ TEST_F(NavigationTest, APickerTakesKeepsAndGivesBackTheKeyboardFocus)
     view_.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
     navigator_.push(barPage("under"));
-    QTest::qWait(400);
+    settle();
     auto* field = find<QQuickItem>("under.field.input");
     field->forceActiveFocus(Qt::TabFocusReason);
 
     std::optional<QTime> picked;
     messenger_.showTimePicker(QTime(14, 35)).then([&](std::optional<QTime> time) { picked = time; });
-    QTest::qWait(300);
+    settle();
     const auto insidePicker = [&] {
         for (QQuickItem* item = view_.activeFocusItem(); item; item = item->parentItem())
             if (item->objectName().startsWith(QLatin1String("timePicker.")))
@@ -296,7 +326,7 @@ TEST_F(NavigationTest, SnackBarActionRunsAndHides)
     snackBar.actionLabel = QStringLiteral("Install");
     snackBar.onAction = [&] { installed = true; };
     messenger_.showSnackBar(std::move(snackBar));
-    QTest::qWait(300);
+    settle();
     click(find("snackBar.action"));
     EXPECT_TRUE(installed);
     EXPECT_FALSE(messenger_.snackBarVisible());
@@ -334,7 +364,7 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
             messenger_.showDialog(content);
         else if (layer == "sheet")
             messenger_.showModalBottomSheet(Page{QUrl(QStringLiteral("qrc:/test/Page.qml")), {}}, {});
-        QTest::qWait(350);
+        settle();
         QQuickItem* focused = view_.activeFocusItem();
         int actions = 0;
         material::SnackBar shown;
@@ -344,7 +374,7 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
             shown.onAction = [&actions] { ++actions; };
         }
         messenger_.showSnackBar(shown);
-        QTest::qWait(400);
+        settle();
 
         QQuickItem* bar = find("snackBar");
         QQuickItem* label = find("snackBar.text");
@@ -368,7 +398,7 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
 
         // Pressing the text reaches the bar alone: the modal stays, with its focus.
         QTest::mouseClick(&view_, Qt::LeftButton, Qt::NoModifier, labelRect.center().toPoint());
-        QTest::qWait(100);
+        settle();
         EXPECT_EQ(messenger_.hasModal(), layer != "page");
         EXPECT_EQ(view_.activeFocusItem(), focused);
         if (c.withAction) {
@@ -379,7 +409,7 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
         }
         messenger_.clearSnackBars();
         messenger_.closeAllModals();
-        QTest::qWait(400);
+        settle();
     }
 
     // Pictures: a long failure over a dialog and over a sheet, both themes, small and large.
@@ -399,7 +429,7 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
                 shown.actionLabel = QStringLiteral("Retry");
                 shown.onAction = [] {};
                 messenger_.showSnackBar(shown);
-                QTest::qWait(500);
+                settle();
                 const QString name = QStringLiteral("kit-snack-bar-over-%1-%2-%3x%4.png")
                                          .arg(sheet ? QStringLiteral("sheet") : QStringLiteral("dialog"),
                                               dark ? QStringLiteral("dark") : QStringLiteral("light"))
@@ -408,7 +438,7 @@ TEST_F(NavigationTest, SnackBarsShowWholeAboveEveryModalAndLeaveItsFocus)
                 EXPECT_TRUE(view_.grabWindow().save(folder.filePath(name)));
                 messenger_.clearSnackBars();
                 messenger_.closeAllModals();
-                QTest::qWait(400);
+                settle();
             }
         }
     }
@@ -449,20 +479,20 @@ Rectangle {
 }
 )", QUrl());
     navigator_.push(Page{QVariant::fromValue(&pageBelow), {}});
-    QTest::qWait(400);
+    settle();
 
     for (const bool sheet : {false, true}) {
         SCOPED_TRACE(sheet ? "sheet" : "dialog");
         const Page content{QVariant::fromValue(&closingContent), {}};
         auto closed = sheet ? messenger_.showModalBottomSheet(content) : messenger_.showDialog(content);
-        QTest::qWait(400);
+        settle();
         QQuickItem* button = find("closingContent.assign");
         ASSERT_TRUE(button);
         QQuickItem* shown = find("closingContent");
         QTest::mouseDClick(&view_, Qt::LeftButton, Qt::NoModifier, centreOf(button));
         EXPECT_EQ(shown->property("presses").toInt(), 1);
         EXPECT_EQ(find("below")->property("presses").toInt(), 0);
-        QTest::qWait(400);
+        settle();
         EXPECT_FALSE(messenger_.hasModal());
     }
 }
@@ -470,26 +500,26 @@ Rectangle {
 TEST_F(NavigationTest, TheTitleBarsWayBackFollowsTheStack)
 {
     navigator_.push(barPage("list"));
-    QTest::qWait(400);
+    settle();
     EXPECT_EQ(leadingOf("list"), QStringLiteral("arrow_back"));
 
     navigator_.push(material::M3MotionTheme::createRoute(barPage("add")));
-    QTest::qWait(500);
+    settle();
     EXPECT_EQ(leadingOf("add"), QStringLiteral("close"));
     click(find("add.bar.leading"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return navigator_.depth() == 2; }));
-    QTest::qWait(500);
+    settle();
     EXPECT_EQ(leadingOf("list"), QStringLiteral("arrow_back"));
 
     // Alone on the stack, a page has no way back to show.
     material::Route only;
     only.page = barPage("only");
     navigator_.pushAndRemoveUntil(only, [](const material::Route&) { return false; });
-    QTest::qWait(400);
+    settle();
     EXPECT_EQ(navigator_.depth(), 1);
     EXPECT_EQ(leadingOf("only"), QString());
     navigator_.push(barPage("next"));
-    QTest::qWait(400);
+    settle();
     EXPECT_EQ(leadingOf("next"), QStringLiteral("arrow_back"));
 }
 
@@ -499,7 +529,7 @@ TEST_F(NavigationTest, EscapeAltLeftAndTheMouseBackButtonGoBack)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
     for (const char* name : {"one", "two", "three"})
         navigator_.push(barPage(name));
-    QTest::qWait(400);
+    settle();
     ASSERT_EQ(navigator_.depth(), 4);
 
     // A focused text field does not keep Escape from the page.
@@ -508,30 +538,30 @@ TEST_F(NavigationTest, EscapeAltLeftAndTheMouseBackButtonGoBack)
                 find<QQuickItem>("three.field.input")->hasActiveFocus());
     QTest::keyClick(&view_, Qt::Key_Escape);
     EXPECT_EQ(navigator_.depth(), 3);
-    QTest::qWait(400);
+    settle();
     QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(navigator_.depth(), 2);
-    QTest::qWait(400);
+    settle();
     QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(200, 300));
     EXPECT_EQ(navigator_.depth(), 1);
-    QTest::qWait(400);
+    settle();
     QTest::keyClick(&view_, Qt::Key_Escape); // the first page stays
     EXPECT_EQ(navigator_.depth(), 1);
 
     // Dialogs and sheets close first, the page stays.
     navigator_.push(barPage("under"));
-    QTest::qWait(400);
+    settle();
     for (const char* url : {"qrc:/Draviks/Material/AlertDialog.qml", "qrc:/test/Page.qml"}) {
         SCOPED_TRACE(url);
         const bool sheet = QByteArray(url).contains("Page.qml");
         const Page content{QUrl(QString::fromLatin1(url)), {{QStringLiteral("title"), QStringLiteral("Delete Unit?")}}};
         auto closed = sheet ? messenger_.showModalBottomSheet(content) : messenger_.showDialog(content);
-        QTest::qWait(300);
+        settle();
         ASSERT_TRUE(messenger_.hasModal());
         QTest::keyClick(&view_, Qt::Key_Escape);
         EXPECT_FALSE(messenger_.hasModal());
         EXPECT_EQ(navigator_.depth(), 2);
-        QTest::qWait(300);
+        settle();
     }
     // With the modals gone the keys reach the page again.
     QTest::keyClick(&view_, Qt::Key_Escape);
@@ -580,7 +610,7 @@ Rectangle {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         navigator_.push(c.shown);
-        QTest::qWait(400);
+        settle();
         c.prepare();
         for (const auto& press : {std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Escape); }),
                                   std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier); }),
@@ -590,16 +620,16 @@ Rectangle {
             if (navigator_.depth() == 1)
                 break;
             press();
-            QTest::qWait(400);
+            settle();
             EXPECT_EQ(navigator_.depth(), c.pops ? 1 : 2);
         }
         if (navigator_.depth() == 2)
             navigator_.pop();
-        QTest::qWait(400);
+        settle();
     }
     // A link that is the page's way back is pressed by each of them, and what it does is all.
     navigator_.push(Page{QVariant::fromValue(&linkPage), {}});
-    QTest::qWait(400);
+    settle();
     QTest::keyClick(&view_, Qt::Key_Escape);
     QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier);
     QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(300, 400));
@@ -614,7 +644,7 @@ TEST_F(NavigationTest, SnackBarsFloatCentredNarrowAndClearOfTheBarsOnAWideWindow
     messenger_.showSnackBar(material::withLeadingIcon(
         material::coloredSnackBar(QStringLiteral("Device deleted successfully"), material::kSuccessGreen),
         QStringLiteral("check_circle")));
-    QTest::qWait(400);
+    settle();
     QQuickItem* bar = find("snackBar");
     const QRectF shown(bar->mapToScene(QPointF(0, 0)), bar->size());
     EXPECT_DOUBLE_EQ(shown.width(), 600);
@@ -631,7 +661,7 @@ TEST_F(NavigationTest, SnackBarsFloatCentredNarrowAndClearOfTheBarsOnAWideWindow
     messenger_.setActionButtonInset(72);
     messenger_.hideCurrentSnackBar();
     messenger_.showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
-    QTest::qWait(700);
+    settle();
     const QRectF raised(bar->mapToScene(QPointF(0, 0)), bar->size());
     EXPECT_LE(raised.bottom(), 800 - 80 - 72 - 12);
     EXPECT_DOUBLE_EQ(find("snackBar.background")->property("radius").toReal(), 12);
@@ -640,7 +670,7 @@ TEST_F(NavigationTest, SnackBarsFloatCentredNarrowAndClearOfTheBarsOnAWideWindow
 
     // A narrow window keeps 16 at each side.
     view_.resize(400, 800);
-    QTest::qWait(100);
+    settle();
     EXPECT_DOUBLE_EQ(bar->width(), 400 - 32);
 }
 

@@ -1,5 +1,7 @@
 #include "quick_fixture.h"
 
+#include "quick_items.h"
+
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QtQml/qqmlextensionplugin.h>
@@ -74,6 +76,11 @@ void QuickFixture::releaseAt(QPoint windowPoint)
 void QuickFixture::click(QQuickItem* item)
 {
     QTest::mouseClick(&view_, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+}
+
+void QuickFixture::settle()
+{
+    EXPECT_TRUE(testsupport::waitUntilSettled(&view_)) << "the window kept drawing";
 }
 
 // event_recorder.h has no source of its own.

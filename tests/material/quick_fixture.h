@@ -39,6 +39,8 @@ protected:
     void release(QQuickItem* item);
     void releaseAt(QPoint windowPoint);
     void click(QQuickItem* item);
+    // Waits until every transition in the window has ended.
+    void settle();
 
     QQuickView view_;
     material::Messenger messenger_{*view_.engine()};

@@ -1,5 +1,6 @@
 #include "quick_items.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QQuickWindow>
@@ -105,6 +106,19 @@ int framesDrawnWithin(QQuickItem* item, int milliseconds)
     QTest::qWait(milliseconds);
     QObject::disconnect(counting);
     return frames;
+}
+
+bool waitUntilSettled(QQuickWindow* window)
+{
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    const QMetaObject::Connection watching =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&sinceFrame] { sinceFrame.restart(); });
+    // A change made just before the call has not asked for its frame yet.
+    QTest::qWait(20);
+    const bool settled = QTest::qWaitFor([&] { return sinceFrame.elapsed() >= 150; }, 5000);
+    QObject::disconnect(watching);
+    return settled;
 }
 
 qint64 residentBytes()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 
 namespace testsupport {
@@ -27,6 +28,10 @@ int countNamed(QQuickItem* item, const QString& pattern);
 
 // How many frames the item's window draws over the next milliseconds.
 int framesDrawnWithin(QQuickItem* item, int milliseconds);
+
+// Waits (up to about 5 s) until the window has drawn no frame for 150 ms: every transition,
+// fade and slide has ended, however slowly a loaded machine ran them. False on time-out.
+bool waitUntilSettled(QQuickWindow* window);
 
 // The bytes of this process's memory that are resident now.
 qint64 residentBytes();
