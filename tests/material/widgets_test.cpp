@@ -134,9 +134,13 @@ Item {
 )");
     QQuickItem* circle = find("errorState.circle");
     const qreal centred = (circle->parentItem()->width() - circle->width()) / 2;
-    QTest::qWait(40);
-    EXPECT_NE(circle->x(), centred + 8); // still shaking
-    QTest::qWait(700);
+    bool shook = circle->x() != centred + 8;
+    const QMetaObject::Connection watching = QObject::connect(&view_, &QQuickWindow::afterAnimating, &view_, [&] {
+        shook = shook || circle->x() != centred + 8;
+    });
+    settle();
+    QObject::disconnect(watching);
+    EXPECT_TRUE(shook) << "no frame shows it shaking";
     EXPECT_DOUBLE_EQ(circle->x(), centred + 8);
 }
 
