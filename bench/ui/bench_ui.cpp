@@ -1,17 +1,23 @@
-// Start-up and the devices tab, each measured side by side with its bare Qt baseline in the
-// same run, program and baseline in turn, a process per measurement; medians of the rounds.
-//   bench_ui [rounds]
+// Start-up and every list that grows with the user's data, each measured side by side with a
+// bare Qt Quick floor of the same work in the same run, program and floor in turn, a process
+// per measurement; medians of the rounds.
+//   bench_ui [--rounds N] [--sizes 1000,10000] [list ...]
+//   bench_ui --serve <list> <n>: only the seeded backend, to profile a probe by hand
 // Start-up: the program (bundle/draviks) against a bare Qt Quick window with one Text, from
-// the process's start to its first frame, and the PSS once the program shows sign-in. The
-// devices tab: the program signed in against the stand-in backend seeded with 10, 100 and
-// 1,000 devices, against a bare ListView of the same cards: time to show them, one gang tap
-// (to its frame, and the UI thread's work for it), PSS, frame gaps while scrolling.
-// Run it under scripts/with-keyring, so that the program has its secret store.
+// the process's start to its first frame, and the PSS once the program shows sign-in. Each
+// list (devices, rooms, reminders, automations, units, admin-devices, users; all by default):
+// the stand-in backend seeded with that many records of the list, the program's screen opened
+// as its user opens it against bare_list, the floor: time until the rows are shown, the UI
+// thread's longest stall, PSS with the list shown and after scrolling it to its end.
+// Runs on the platform users get, xcb with the OpenGL path (Mesa's llvmpipe on Xvfb):
+//   xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" scripts/with-keyring build/bench-keyrings build/bin/bench_ui
 #include "bench_home.h"
+#include "bench_lists.h"
 
 #include "backend/demo_data.h"
 #include "backend/storage.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,7 +61,11 @@ long pssKbOf(qint64 pid)
 QProcessEnvironment environmentIn(const QTemporaryDir& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The window system and OpenGL path users get, drawn by Mesa in software.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("xcb_glx"));
+    environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
+    environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("DRAVIKS_REPORT_FIRST_FRAME"), QStringLiteral("1"));
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         environment.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable)));
@@ -139,8 +149,44 @@ backend::Gang gangOf(const bench::GangSpec& spec)
     return gang;
 }
 
-// The demo state with the owner's devices replaced by the bench home's `count`.
-backend::State benchState(int count)
+backend::Device benchDevice(int i, backend::TimePoint now)
+{
+    backend::Device device;
+    device.id = bench::deviceId(i);
+    device.name = bench::deviceName(i);
+    device.userId = backend::demoOwner.id;
+    device.registrationStatus = "installed";
+    device.roomId = bench::kRoomIds[bench::roomAt(i)];
+    device.isConnected = bench::connectedAt(i);
+    device.serialNumber = "SN-" + device.id;
+    device.createdAt = now;
+    device.lastUpdated = now;
+    switch (bench::kindOf(i)) {
+    case bench::Kind::switch3:
+        device.type = "orvane";
+        device.model = device.switchType = "Orvane 3-Gang";
+        for (const bench::GangSpec& spec : bench::kGangs)
+            device.gangs.push_back(gangOf(spec));
+        break;
+    case bench::Kind::sensor:
+        device.type = "nimbrel";
+        device.model = device.switchType = "Nimbrel Air";
+        device.sensorData = {{"temperature", 22.5}, {"humidity", 48}};
+        break;
+    case bench::Kind::purifier:
+        device.type = "quilvo";
+        device.model = device.switchType = "Quilvo P2";
+        device.batteryLevel = bench::batteryAt(i);
+        device.powerOn = true;
+        break;
+    }
+    return device;
+}
+
+// The demo state with the owner's devices replaced by the bench home's, and `count` records
+// of the list measured: devices, rooms of the default unit each with a device, reminders and
+// automations on the first devices, units, unregistered devices, user accounts.
+backend::State benchState(bench::ListKind kind, int count)
 {
     const backend::TimePoint now = std::chrono::time_point_cast<backend::TimePoint::duration>(std::chrono::system_clock::now());
     backend::State state = backend::demoState(now, 1000);
@@ -148,37 +194,77 @@ backend::State benchState(int count)
     state.reminders.clear();
     state.automations.clear();
     state.usage.clear();
+    const int devices = kind == bench::ListKind::devices || kind == bench::ListKind::rooms ? count : 10;
+    for (int i = 0; i < devices; ++i)
+        state.devices.push_back(benchDevice(i, now));
     for (int i = 0; i < count; ++i) {
-        backend::Device device;
-        device.id = bench::deviceId(i);
-        device.name = bench::deviceName(i);
-        device.userId = backend::demoOwner.id;
-        device.registrationStatus = "installed";
-        device.roomId = bench::kRoomIds[bench::roomAt(i)];
-        device.isConnected = bench::connectedAt(i);
-        device.serialNumber = "SN-" + device.id;
-        device.createdAt = now;
-        device.lastUpdated = now;
-        switch (bench::kindOf(i)) {
-        case bench::Kind::switch3:
-            device.type = "orvane";
-            device.model = device.switchType = "Orvane 3-Gang";
-            for (const bench::GangSpec& spec : bench::kGangs)
-                device.gangs.push_back(gangOf(spec));
+        const std::string at = std::to_string(i);
+        switch (kind) {
+        case bench::ListKind::devices:
             break;
-        case bench::Kind::sensor:
-            device.type = "nimbrel";
-            device.model = device.switchType = "Nimbrel Air";
-            device.sensorData = {{"temperature", 22.5}, {"humidity", 48}};
-            break;
-        case bench::Kind::purifier:
-            device.type = "quilvo";
-            device.model = device.switchType = "Quilvo P2";
-            device.batteryLevel = bench::batteryAt(i);
-            device.powerOn = true;
+        case bench::ListKind::rooms: {
+            static constexpr const char* types[] = {"living_room", "bedroom", "kitchen"};
+            const std::string id = "room-bench-" + at;
+            state.rooms.push_back({id, backend::demoOwner.id, "Room " + at, types[i % 3], "unit-home", std::nullopt, now, now});
+            state.devices[std::size_t(i)].roomId = id;
             break;
         }
-        state.devices.push_back(std::move(device));
+        case bench::ListKind::reminders: {
+            backend::Reminder reminder;
+            reminder.id = "reminder-bench-" + at;
+            reminder.userId = backend::demoOwner.id;
+            reminder.deviceId = bench::deviceId(3 * (i % 3));
+            reminder.gangIndex = {0};
+            reminder.action = i % 2 == 0 ? "on" : "off";
+            reminder.scheduledTime = now + std::chrono::minutes(10 + i);
+            reminder.name = "Reminder " + at;
+            reminder.status = "scheduled";
+            reminder.createdAt = now;
+            state.reminders.push_back(reminder);
+            break;
+        }
+        case bench::ListKind::automations: {
+            backend::Automation automation;
+            automation.id = "automation-bench-" + at;
+            automation.userId = backend::demoOwner.id;
+            automation.name = "Automation " + at;
+            automation.roomId = bench::kRoomIds[bench::roomAt(1)];
+            automation.sourceDeviceId = bench::deviceId(1);
+            automation.targetDeviceIds = {bench::deviceId(0)};
+            automation.sensorType = i % 2 == 0 ? "temperature" : "humidity";
+            automation.condition = "above";
+            automation.threshold = 20 + i % 10;
+            automation.action = "on";
+            automation.enabled = i % 5 != 4;
+            automation.createdAt = now;
+            automation.updatedAt = now;
+            state.automations.push_back(automation);
+            break;
+        }
+        case bench::ListKind::units:
+            state.units.push_back({"unit-bench-" + at, backend::demoOwner.id, "Unit " + at, i % 2 == 0 ? "home" : "airbnb",
+                                   at + " Bench Street", std::nullopt, false, now, now});
+            break;
+        case bench::ListKind::adminDevices: {
+            backend::Device device = benchDevice(i, now);
+            device.id = "bench-registered-" + at;
+            device.userId.clear();
+            device.registrationStatus = "registered";
+            device.roomId.reset();
+            state.devices.push_back(device);
+            break;
+        }
+        case bench::ListKind::users: {
+            backend::User user;
+            user.id = "user-bench-" + at;
+            user.name = "User " + at;
+            user.username = "user" + at;
+            user.email = "user" + at + "@bench.test";
+            user.createdAt = user.updatedAt = now;
+            state.users.push_back(user);
+            break;
+        }
+        }
     }
     return state;
 }
@@ -186,10 +272,10 @@ backend::State benchState(int count)
 // The stand-in backend, serving the bench home from a state file of its own.
 class SeededBackend {
 public:
-    explicit SeededBackend(int count)
+    SeededBackend(bench::ListKind kind, int count)
     {
         const std::filesystem::path file = std::filesystem::path(folder_.path().toStdString()) / "state.json";
-        backend::StateFile(file).save(benchState(count));
+        backend::StateFile(file).save(benchState(kind, count));
         process_.start(QStringLiteral(DRAVIKS_BACKEND_PROGRAM), {QStringLiteral("--data"), QString::fromStdString(file.string())});
         QByteArray line;
         QElapsedTimer waited;
@@ -241,13 +327,8 @@ Figures medians(const std::vector<Figures>& runs)
 void row(const QByteArray& figure, double baseline, double program, const char* unit, const char* goal)
 {
     const double ratio = baseline > 0 ? program / baseline : 0;
-    std::printf("| %-30s | %9.1f %-2s | %9.1f %-2s | %6.2f | %-12s |\n", figure.constData(), baseline, unit, program, unit,
+    std::printf("| %-40s | %9.1f %-2s | %9.1f %-2s | %6.2f | %-12s |\n", figure.constData(), baseline, unit, program, unit,
                 ratio, goal);
-}
-
-void line(const QByteArray& figure, double program, const char* unit, const char* goal)
-{
-    std::printf("| %-30s | %12s | %9.1f %-2s | %6s | %-12s |\n", figure.constData(), "", program, unit, "", goal);
 }
 
 } // namespace
@@ -255,11 +336,45 @@ void line(const QByteArray& figure, double program, const char* unit, const char
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    const int rounds = std::max(1, application.arguments().value(1, QStringLiteral("3")).toInt());
+    QCommandLineParser options;
+    options.addPositionalArgument(QStringLiteral("list"), QStringLiteral("The lists to measure; all by default."));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Runs of each side."), QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption sizesOption(QStringLiteral("sizes"), QStringLiteral("Records in each list."), QStringLiteral("n,..."),
+                                         QStringLiteral("1000,10000"));
+    const QCommandLineOption serveOption(QStringLiteral("serve"), QStringLiteral("Serve a list of n records until stopped."));
+    options.addOptions({roundsOption, sizesOption, serveOption});
+    options.addHelpOption();
+    options.process(application);
+    const int rounds = std::max(1, options.value(roundsOption).toInt());
+    if (options.isSet(serveOption)) {
+        const std::optional<bench::ListSpec> spec = bench::listNamed(options.positionalArguments().value(0));
+        const int count = options.positionalArguments().value(1).toInt();
+        if (!spec || count <= 0)
+            return 2;
+        const SeededBackend backend(spec->kind, count);
+        std::printf("%s\n", qPrintable(backend.url()));
+        std::fflush(stdout);
+        return backend.url().isEmpty() ? 1 : QCoreApplication::exec();
+    }
+    QList<bench::ListSpec> chosen;
+    for (const QString& key : options.positionalArguments()) {
+        const std::optional<bench::ListSpec> spec = bench::listNamed(key);
+        if (!spec) {
+            std::fprintf(stderr, "no list named %s\n", qPrintable(key));
+            return 2;
+        }
+        chosen.append(*spec);
+    }
+    if (chosen.isEmpty())
+        chosen = bench::lists();
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_ui draws on an X server: run it under xvfb-run (see its first lines)\n");
+        return 2;
+    }
     const QDir here(QCoreApplication::applicationDirPath());
     const QString bareWindow = here.filePath(QStringLiteral("bare_window"));
     const QString bareList = here.filePath(QStringLiteral("bare_list"));
-    const QString devicesProbe = here.filePath(QStringLiteral("devices_probe"));
+    const QString listProbe = here.filePath(QStringLiteral("list_probe"));
 
     std::vector<Figures> bareStarts, programStarts;
     for (int round = 0; round < rounds; ++round) {
@@ -269,42 +384,41 @@ int main(int argc, char* argv[])
     const Figures bareStart = medians(bareStarts);
     const Figures programStart = medians(programStarts);
 
-    std::printf("Medians of %d rounds; ratio = program / baseline.\n\n", rounds);
-    std::printf("| %-30s | %12s | %12s | %6s | %-12s |\n", "figure", "baseline", "program", "ratio", "goal");
-    std::printf("|%s|%s|%s|%s|%s|\n", "--------------------------------", "--------------", "--------------", "--------",
+    std::printf("Medians of %d rounds; ratio = program / floor.\n\n", rounds);
+    std::printf("| %-40s | %12s | %12s | %6s | %-12s |\n", "figure", "floor", "program", "ratio", "goal");
+    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------------", "--------------", "--------------", "--------",
                 "--------------");
-    row("start to first frame", bareStart.value("first_frame"), programStart.value("first_frame"), "ms", "ratio <= 1.5");
-    row("PSS at sign-in", bareStart.value("pss_kb") / 1024, programStart.value("pss_kb") / 1024, "MB", "ratio <= 2.0");
+    row("start to first frame", bareStart.value("first_frame"), programStart.value("first_frame"), "ms", "ratio <= 1.2");
+    row("PSS at sign-in", bareStart.value("pss_kb") / 1024, programStart.value("pss_kb") / 1024, "MB", "ratio <= 1.5");
     std::fflush(stdout);
 
-    double tapAt10 = 0;
-    for (const int count : {10, 100, 1000}) {
-        const SeededBackend backend(count);
-        if (backend.url().isEmpty()) {
-            std::fprintf(stderr, "the stand-in backend did not start\n");
-            return 1;
+    for (const bench::ListSpec& spec : chosen) {
+        for (const QString& size : options.value(sizesOption).split(QLatin1Char(','))) {
+            const int count = size.toInt();
+            if (count <= 0)
+                continue;
+            const SeededBackend backend(spec.kind, count);
+            if (backend.url().isEmpty()) {
+                std::fprintf(stderr, "the stand-in backend did not start\n");
+                return 1;
+            }
+            const QStringList arguments{QString::fromLatin1(spec.key), backend.url(), size};
+            std::vector<Figures> floor, program;
+            for (int round = 0; round < rounds; ++round) {
+                floor.push_back(probe(bareList, arguments));
+                program.push_back(probe(listProbe, arguments));
+            }
+            const Figures f = medians(floor);
+            const Figures p = medians(program);
+            const QByteArray at = QByteArray(spec.title) + ", " + size.toLatin1() + " ";
+            row(at + "shown", f.value("shown"), p.value("shown"), "ms", "ratio <= 1.2");
+            row(at + "longest stall", f.value("stall"), p.value("stall"), "ms", "program <= 50");
+            row(at + "PSS shown", f.value("pss_kb") / 1024, p.value("pss_kb") / 1024, "MB", "ratio <= 1.5");
+            row(at + "PSS scrolled to end", f.value("scrolled_pss_kb") / 1024, p.value("scrolled_pss_kb") / 1024, "MB",
+                "ratio <= 1.5");
+            row(at + "worst frame gap", f.value("scroll_worst_gap"), p.value("scroll_worst_gap"), "ms", "");
+            std::fflush(stdout);
         }
-        const QString n = QString::number(count);
-        std::vector<Figures> bare, tab;
-        for (int round = 0; round < rounds; ++round) {
-            bare.push_back(probe(bareList, {n}));
-            tab.push_back(probe(devicesProbe, {backend.url(), n}));
-        }
-        const Figures b = medians(bare);
-        const Figures t = medians(tab);
-        const QByteArray at = ", " + n.toLatin1();
-        const bool large = count == 1000;
-        row("devices tab shown" + at, b.value("shown"), t.value("shown"), "ms", large ? "ratio <= 1.2" : "");
-        row("gang tap to its frame" + at, b.value("tap"), t.value("tap"), "ms", "");
-        row("gang tap UI-thread work" + at, b.value("tap_work"), t.value("tap_work"), "ms", "program < 16.7");
-        row("PSS with the cards" + at, b.value("pss_kb") / 1024, t.value("pss_kb") / 1024, "MB", large ? "ratio <= 1.5" : "");
-        row("scrolling median frame gap" + at, b.value("scroll_median_gap"), t.value("scroll_median_gap"), "ms", "");
-        row("scrolling worst frame gap" + at, b.value("scroll_worst_gap"), t.value("scroll_worst_gap"), "ms", "program < 50");
-        if (count == 10)
-            tapAt10 = t.value("tap");
-        if (large && tapAt10 > 0)
-            line("gang tap at 1,000 / at 10", t.value("tap") / tapAt10, "x", "<= 2.0");
-        std::fflush(stdout);
     }
     return 0;
 }

@@ -54,12 +54,12 @@ std::vector<Clock::time_point> FrameClock::since(int first) const
     return {frames_.begin() + std::min<std::size_t>(first, frames_.size()), frames_.end()};
 }
 
-BusyMeter::BusyMeter() : awake_(Clock::now())
+StallMeter::StallMeter() : awake_(Clock::now())
 {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     blocking_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [this] {
         if (running_)
-            busyMs_ += msSince(awake_);
+            longestMs_ = std::max(longestMs_, msSince(awake_));
         running_ = false;
     });
     waking_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [this] {
@@ -69,18 +69,18 @@ BusyMeter::BusyMeter() : awake_(Clock::now())
     });
 }
 
-BusyMeter::~BusyMeter()
+StallMeter::~StallMeter()
 {
     QObject::disconnect(blocking_);
     QObject::disconnect(waking_);
 }
 
-double BusyMeter::busyMs() const { return busyMs_ + (running_ ? msSince(awake_) : 0); }
+double StallMeter::longestMs() const { return std::max(longestMs_, running_ ? msSince(awake_) : 0.0); }
 
 namespace {
 
-// Runs an event loop, checking the condition every millisecond, until it holds or the time
-// is up. The loop sleeps between checks, so that the busy meter sees only real work.
+// Runs an event loop, checking the condition every 5 ms, until it holds or the time is up.
+// The loop sleeps between checks, so that the stall meter sees only real work.
 bool spin(const std::function<bool()>& condition, int timeoutMs)
 {
     if (condition())
@@ -94,7 +94,7 @@ bool spin(const std::function<bool()>& condition, int timeoutMs)
             loop.quit();
         }
     });
-    poll.start(1);
+    poll.start(5);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return held;
@@ -113,45 +113,54 @@ bool untilFramed(QQuickWindow& window, const FrameClock& frames, const std::func
     return spin([&] { return frames.count() > seen; }, std::max<int>(1000, timeoutMs - int(waited.elapsed())));
 }
 
-bool untilFrameAfter(const FrameClock& frames, int seen, int timeoutMs)
-{
-    return spin([&] { return frames.count() > seen; }, timeoutMs);
-}
-
 void idle(int ms) { spin([] { return false; }, ms); }
 
-double workOf(const std::function<void()>& change)
+bool scrollToEnd(const FrameClock& frames, QQuickItem& list)
 {
-    BusyMeter meter;
-    idle(1000);
-    const double quiet = meter.busyMs();
-    change();
-    idle(1000);
-    return std::max(0.0, meter.busyMs() - 2 * quiet);
-}
-
-void measureScrolling(const FrameClock& frames, QQuickItem& list)
-{
+    // The farthest contentY; ListView's estimate of its content grows as delegates are made.
+    const auto end = [&list] {
+        return std::max<qreal>(0, list.property("originY").toReal() + list.property("contentHeight").toReal() +
+                                      list.property("bottomMargin").toReal() - list.height());
+    };
     const int first = frames.count();
-    const qreal end = std::max<qreal>(0, list.property("contentHeight").toReal() - list.height());
     QTimer step;
-    int steps = 0;
+    int stillAtEnd = 0;
     QObject::connect(&step, &QTimer::timeout, [&] {
-        list.setProperty("contentY", std::min<qreal>(end, list.property("contentY").toReal() + 40));
-        ++steps;
+        const qreal y = list.property("contentY").toReal();
+        const qreal last = end();
+        if (y >= last) {
+            ++stillAtEnd;
+            return;
+        }
+        stillAtEnd = 0;
+        list.setProperty("contentY", std::min(last, y + list.height()));
     });
     step.start(16);
-    spin([&] { return steps >= 150; }, 20000);
+    const bool reached = spin([&] { return stillAtEnd >= 10; }, 300000);
     step.stop();
     const std::vector<Clock::time_point> swapped = frames.since(first);
-    std::vector<double> gaps;
+    double worst = 0;
     for (std::size_t i = 1; i < swapped.size(); ++i)
-        gaps.push_back(std::chrono::duration<double, std::milli>(swapped[i] - swapped[i - 1]).count());
-    if (gaps.empty())
-        return;
-    std::sort(gaps.begin(), gaps.end());
-    print("scroll_median_gap", gaps[gaps.size() / 2]);
-    print("scroll_worst_gap", gaps.back());
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(swapped[i] - swapped[i - 1]).count());
+    print("scroll_worst_gap", worst);
+    return reached;
+}
+
+bool reportShownAndScrolled(QQuickWindow& window, const FrameClock& frames, Clock::time_point start,
+                            const StallMeter& stalls, const std::function<QQuickItem*()>& shownList)
+{
+    QQuickItem* list = nullptr;
+    if (!untilFramed(window, frames, [&] { return (list = shownList()) != nullptr; }))
+        return false;
+    print("shown", msSince(start));
+    idle(1000);
+    print("pss_kb", pssKb());
+    if (!scrollToEnd(frames, *list))
+        return false;
+    idle(1000);
+    print("scrolled_pss_kb", pssKb());
+    print("stall", stalls.longestMs());
+    return true;
 }
 
 } // namespace bench

@@ -34,37 +34,38 @@ private:
     QMetaObject::Connection swapped_;
 };
 
-// Time the UI thread spends between waking up and going back to sleep.
-class BusyMeter {
+// The longest stretch the UI thread runs between waking up and going back to sleep: the
+// longest time it answers no input and prepares no frame.
+class StallMeter {
 public:
-    BusyMeter();
-    ~BusyMeter();
-    BusyMeter(const BusyMeter&) = delete;
-    BusyMeter& operator=(const BusyMeter&) = delete;
-    double busyMs() const;
+    StallMeter();
+    ~StallMeter();
+    StallMeter(const StallMeter&) = delete;
+    StallMeter& operator=(const StallMeter&) = delete;
+    double longestMs() const;
 
 private:
     QMetaObject::Connection blocking_;
     QMetaObject::Connection waking_;
     Clock::time_point awake_;
     bool running_ = true;
-    double busyMs_ = 0;
+    double longestMs_ = 0;
 };
 
 // Runs the event loop until the condition holds after a frame reached the screen.
 bool untilFramed(QQuickWindow& window, const FrameClock& frames, const std::function<bool()>& condition,
                  int timeoutMs = 60000);
-// Runs the event loop until a frame beyond the first `seen` frames reached the screen.
-bool untilFrameAfter(const FrameClock& frames, int seen, int timeoutMs = 10000);
 // Runs the event loop for that long.
 void idle(int ms);
 
-// The UI thread's work for a change: busy time over the second after `change` runs, less the
-// busy time of a quiet second before it (frames the window draws anyway).
-double workOf(const std::function<void()>& change);
+// Scrolls the list to its end a page per frame-time, so that every delegate is made once,
+// and prints the worst gap between frames as scroll_worst_gap.
+bool scrollToEnd(const FrameClock& frames, QQuickItem& list);
 
-// Scrolls the list down through its content at 40 px a frame-time and prints the median
-// and worst gap between frames.
-void measureScrolling(const FrameClock& frames, QQuickItem& list);
+// What both sides of a list's comparison print once the list shows its rows (from `start`):
+// shown, pss_kb; after scrolling it to the end: scroll_worst_gap, scrolled_pss_kb; and
+// stall, the UI thread's longest stretch over both.
+bool reportShownAndScrolled(QQuickWindow& window, const FrameClock& frames, Clock::time_point start,
+                            const StallMeter& stalls, const std::function<QQuickItem*()>& shownList);
 
 } // namespace bench
