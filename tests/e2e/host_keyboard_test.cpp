@@ -82,6 +82,20 @@ protected:
 
     QQuickItem* focused() const { return window_->activeFocusItem(); }
 
+    // Whether some shown text of the window reads exactly so.
+    bool shownText(const QString& text) const
+    {
+        const std::function<bool(QQuickItem*)> holds = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return false;
+            if (item->property("text").toString() == text)
+                return true;
+            const QList<QQuickItem*> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), holds);
+        };
+        return holds(window_->contentItem());
+    }
+
     // One Tab (or Shift+Tab); true once the focus has moved.
     bool tab(bool forward = true)
     {
@@ -115,6 +129,25 @@ protected:
     QQuickItem* tabTo(const QString& objectName)
     {
         return tabTo([&](const QString& name) { return name == objectName; }, qPrintable(objectName));
+    }
+
+    // Tabs to the drop-down, opens it with Alt+Down and walks its entries with Down until the
+    // one that reads `label`, then takes it with Enter.
+    void pick(const QString& dropdown, const QString& label)
+    {
+        SCOPED_TRACE(qPrintable(dropdown));
+        const QString field = dropdown + QStringLiteral(".field.input");
+        ASSERT_TRUE(tabTo(field));
+        key(QStringLiteral("alt+Down"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName().startsWith(dropdown + '.'); }, 3000))
+            << "the drop-down did not open";
+        for (int entry = 0; entry < 12 && focused()->property("text").toString() != label; ++entry)
+            key(QStringLiteral("Down"));
+        ASSERT_EQ(focused()->property("text").toString(), label);
+        key(QStringLiteral("Return"));
+        EXPECT_TRUE(waitForText(field, label));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == field; }, 3000))
+            << "the focus did not come back to the field";
     }
 
     bool waitForText(const QString& objectName, const QString& text)
@@ -207,45 +240,163 @@ bool startsWith(const QString& name, const char* prefix, const char* suffix = ""
     return name.startsWith(QLatin1String(prefix)) && name.endsWith(QLatin1String(suffix));
 }
 
+// The main tasks, from sign-in, each with the keyboard alone; each checks what the screens show
+// afterwards from the stand-in's answers.
 TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
 {
     ASSERT_TRUE(signInByKeyboard()) << "the main screen did not appear";
     leaveTheTour();
 
-    {
-        SCOPED_TRACE("switch a room's lights");
-        QQuickItem* lights = tabTo([](const QString& name) { return startsWith(name, "dashboard.room.", ".lights"); },
-                                   "a room's lights");
-        ASSERT_TRUE(lights);
-        const QString state = lights->objectName() + QStringLiteral(".state");
-        const QString before = find(state)->property("text").toString();
-        key(QStringLiteral("space"));
-        EXPECT_TRUE(waitForText(state, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
-    }
-    {
-        SCOPED_TRACE("change unit");
-        ASSERT_TRUE(tabTo(QStringLiteral("dashboard.unitSwitcher")));
-        key(QStringLiteral("Return"));
-        ASSERT_TRUE(waitFor(QStringLiteral("unitSelectorSheet"), 8000)) << "the unit sheet did not open";
-        key(QStringLiteral("Escape"));
-        EXPECT_TRUE(waitUntilGone(QStringLiteral("unitSelectorSheet")));
-    }
-    {
-        SCOPED_TRACE("switch a gang");
-        showTab(1, "devicesScreen", "devices.list");
-        QQuickItem* gang = tabTo([](const QString& name) { return startsWith(name, "gang."); }, "a gang");
-        ASSERT_TRUE(gang);
-        const QString badge = gang->objectName() + QStringLiteral(".badge");
-        const QString before = find(badge)->property("text").toString();
-        key(QStringLiteral("space"));
-        EXPECT_TRUE(waitForText(badge, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
-    }
-    {
-        SCOPED_TRACE("sign out");
-        showTab(3, "profileScreen", "profile.list");
-        ASSERT_TRUE(tabTo(QStringLiteral("profile.logout")));
-        key(QStringLiteral("Return"));
-        EXPECT_TRUE(waitFor(QStringLiteral("signInButton"), 10000)) << "the sign-in screen did not come back";
+    struct Task {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Task tasks[] = {
+        {"switch a room's lights",
+         [&] {
+             QQuickItem* lights = tabTo(
+                 [](const QString& name) { return startsWith(name, "dashboard.room.", ".lights"); }, "a room's lights");
+             ASSERT_TRUE(lights);
+             const QString state = lights->objectName() + QStringLiteral(".state");
+             const QString before = find(state)->property("text").toString();
+             key(QStringLiteral("space"));
+             EXPECT_TRUE(waitForText(state, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
+         }},
+        {"switch a gang",
+         [&] {
+             showTab(1, "devicesScreen", "devices.list");
+             ASSERT_TRUE(tabTo(QStringLiteral("gang.dev-living-switch.0")));
+             const QString badge = QStringLiteral("gang.dev-living-switch.0.badge");
+             const QString before = find(badge)->property("text").toString();
+             key(QStringLiteral("space"));
+             EXPECT_TRUE(waitForText(badge, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
+         }},
+        {"open the fan sheet and set a speed",
+         [&] {
+             ASSERT_TRUE(tabTo(QStringLiteral("gang.dev-living-switch.2")));
+             key(QStringLiteral("Return"));
+             QQuickItem* sheet = waitFor(QStringLiteral("fanSheet"), 8000);
+             ASSERT_TRUE(sheet) << "the fan sheet did not open";
+             ASSERT_TRUE(tabTo(QStringLiteral("fanSheet.slider")));
+             key(QStringLiteral("Right"));
+             key(QStringLiteral("Escape"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("fanSheet")));
+             EXPECT_TRUE(waitForText(QStringLiteral("gang.dev-living-switch.2.label"), QStringLiteral("Speed 3")));
+         }},
+        {"create a reminder",
+         [&] {
+             showTab(2, "remindersScreen", "reminders.list");
+             ASSERT_TRUE(tabTo(QStringLiteral("reminders.add")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("addReminderPage"), 8000));
+             ASSERT_TRUE(tabTo(QStringLiteral("addReminder.name.input")));
+             typeText(QStringLiteral("Porch light at dusk"));
+             ASSERT_TRUE(tabTo([](const QString& name) { return startsWith(name, "addReminder.device."); },
+                               "a device row"));
+             key(QStringLiteral("space"));
+             // A switch of several gangs asks which ones.
+             ASSERT_TRUE(waitFor(QStringLiteral("gangDialog"), 8000));
+             ASSERT_TRUE(tabTo(QStringLiteral("gangDialog.gang.0.check")));
+             key(QStringLiteral("space"));
+             ASSERT_TRUE(tabTo(QStringLiteral("gangDialog.done")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("gangDialog")));
+             ASSERT_TRUE(tabTo(QStringLiteral("addReminder.save")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("addReminderPage"), 8000)) << "the reminder was not saved";
+             EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(QStringLiteral("Porch light at dusk")); }, 8000))
+                 << "the new reminder is not listed";
+         }},
+        {"create an automation",
+         [&] {
+             ASSERT_TRUE(tabTo(QStringLiteral("reminders.tabs.0")));
+             key(QStringLiteral("Right"));
+             key(QStringLiteral("space"));
+             ASSERT_TRUE(tabTo(QStringLiteral("reminders.add")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("addAutomationPage"), 8000));
+             ASSERT_TRUE(tabTo(QStringLiteral("addAutomation.name.input")));
+             typeText(QStringLiteral("Cool the lounge"));
+             ASSERT_TRUE(tabTo(QStringLiteral("addAutomation.trigger.temperature")));
+             key(QStringLiteral("space"));
+             pick(QStringLiteral("addAutomation.room"), QStringLiteral("Living Room"));
+             ASSERT_TRUE(tabTo(QStringLiteral("addAutomation.threshold.input")));
+             typeText(QStringLiteral("28"));
+             pick(QStringLiteral("addAutomation.device"), QStringLiteral("Living Room Fan & Lights"));
+             ASSERT_TRUE(tabTo(QStringLiteral("addAutomation.create")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("addAutomationPage"), 8000)) << "the automation was not created";
+             EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(QStringLiteral("Cool the lounge")); }, 8000))
+                 << "the new automation is not listed";
+         }},
+        {"change unit",
+         [&] {
+             showTab(0, "dashboardScreen", "dashboard.list");
+             ASSERT_TRUE(tabTo(QStringLiteral("dashboard.unitSwitcher")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("unitSelectorSheet"), 8000)) << "the unit sheet did not open";
+             ASSERT_TRUE(tabTo(QStringLiteral("unitSelectorSheet.unit.unit-rental")));
+             key(QStringLiteral("Return"));
+             EXPECT_TRUE(waitUntilGone(QStringLiteral("unitSelectorSheet")));
+             EXPECT_TRUE(waitForText(QStringLiteral("unitSwitcher.label"), QStringLiteral("Lakeside Rental")));
+             EXPECT_TRUE(waitFor(QStringLiteral("dashboard.room.room-lounge"), 8000)) << "the unit's rooms are not shown";
+         }},
+        {"create a unit with rooms",
+         [&] {
+             showTab(3, "profileScreen", "profile.list");
+             ASSERT_TRUE(tabTo(QStringLiteral("profile.myUnits")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("units.list"), 8000));
+             ASSERT_TRUE(tabTo(QStringLiteral("units.add")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("unitSheet"), 8000));
+             ASSERT_TRUE(tabTo(QStringLiteral("unitSheet.name.input")));
+             typeText(QStringLiteral("Hill Cabin"));
+             ASSERT_TRUE(tabTo(QStringLiteral("unitSheet.description.input")));
+             typeText(QStringLiteral("Up the lane"));
+             ASSERT_TRUE(tabTo(QStringLiteral("unitSheet.submit")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.list"), 8000)) << "the rooms to assign did not show";
+             ASSERT_TRUE(tabTo(QStringLiteral("roomAssignment.room.0.check")));
+             key(QStringLiteral("space"));
+             ASSERT_TRUE(tabTo(QStringLiteral("roomAssignment.save")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("roomAssignment"), 8000));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(QStringLiteral("Hill Cabin")); }, 8000))
+                 << "the new unit is not listed";
+             key(QStringLiteral("Escape"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("unitsScreen"), 8000));
+         }},
+        {"edit the profile",
+         [&] {
+             ASSERT_TRUE(tabTo(QStringLiteral("profile.editProfile")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("editProfileScreen"), 8000));
+             ASSERT_TRUE(tabTo(QStringLiteral("editProfile.mobile.input")));
+             typeText(QStringLiteral("447700900123"));
+             ASSERT_TRUE(tabTo(QStringLiteral("editProfile.saveChanges")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("editProfileScreen"), 8000)) << "the profile was not saved";
+             ASSERT_TRUE(tabTo(QStringLiteral("profile.editProfile")));
+             key(QStringLiteral("Return"));
+             ASSERT_TRUE(waitFor(QStringLiteral("editProfileScreen"), 8000));
+             EXPECT_TRUE(waitForText(QStringLiteral("editProfile.mobile.input"), QStringLiteral("447700900123")))
+                 << "the server does not hold the new number";
+             key(QStringLiteral("Escape"));
+             ASSERT_TRUE(waitUntilGone(QStringLiteral("editProfileScreen"), 8000));
+         }},
+        {"sign out",
+         [&] {
+             ASSERT_TRUE(tabTo(QStringLiteral("profile.logout")));
+             key(QStringLiteral("Return"));
+             EXPECT_TRUE(waitFor(QStringLiteral("signInButton"), 10000)) << "the sign-in screen did not come back";
+         }},
+    };
+    for (const Task& task : tasks) {
+        SCOPED_TRACE(task.name);
+        task.run();
+        if (HasFatalFailure())
+            return;
     }
 }
 
