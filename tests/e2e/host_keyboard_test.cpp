@@ -385,6 +385,22 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              key(QStringLiteral("Escape"));
              ASSERT_TRUE(waitUntilGone(QStringLiteral("editProfileScreen"), 8000));
          }},
+        {"scroll a page with Page Down, End and Home",
+         [&] {
+             QQuickItem* list = find(QStringLiteral("profile.list"));
+             ASSERT_TRUE(list);
+             const auto position = [&] { return list->property("contentY").toReal(); };
+             const qreal top = position();
+             key(QStringLiteral("Next"));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return position() > top + list->height() / 2; }, 3000))
+                 << "Page Down did not scroll";
+             key(QStringLiteral("End"));
+             EXPECT_TRUE(QTest::qWaitFor([&] {
+                 return position() >= list->property("contentHeight").toReal() - list->height() - 1;
+             }, 3000)) << "End did not reach the end";
+             key(QStringLiteral("Home"));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return position() <= top; }, 3000)) << "Home did not go back up";
+         }},
         {"sign out",
          [&] {
              ASSERT_TRUE(tabTo(QStringLiteral("profile.logout")));

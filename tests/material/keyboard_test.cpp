@@ -4,6 +4,8 @@
 #include "quick_fixture.h"
 
 #include "material/color/color_math.h"
+#include "material/color/color_scheme.h"
+#include "material/theme/theme.h"
 
 #include <QDir>
 #include <QQmlContext>
@@ -210,6 +212,45 @@ TEST_F(KeyboardTest, EveryControlShowsItsFocusAndActsOnSpaceAndEnter)
     find("filled")->forceActiveFocus(Qt::TabFocusReason);
     QTest::qWait(200);
     EXPECT_TRUE(view_.grabWindow().save(folder.filePath(QStringLiteral("kit-focused-button.png"))));
+}
+
+// The ring is drawn round a control, so it lies on whatever surface holds the control: at
+// 3:1 or more against each of them, in the light and the dark scheme of seeds across the hue
+// circle (the desktop's accent colour is the seed).
+TEST_F(KeyboardTest, TheFocusRingStandsOutFromEverySurfaceInBothThemes)
+{
+    const char* const surfaces[] = {"surface", "surfaceDim", "surfaceBright", "surfaceContainerLowest",
+                                    "surfaceContainerLow", "surfaceContainer", "surfaceContainerHigh",
+                                    "surfaceContainerHighest", "surfaceVariant", "primaryContainer",
+                                    "secondaryContainer", "tertiaryContainer"};
+    material::Theme& theme = material::Theme::instance();
+    const material::color::ColorScheme light = theme.lightScheme();
+    const material::color::ColorScheme dark = theme.darkScheme();
+    const bool wasDark = theme.dark();
+    QQuickItem* control = find("filled");
+    control->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem* ring = nullptr;
+    for (QQuickItem* candidate : control->findChildren<QQuickItem*>(QStringLiteral("focusRing")))
+        if (candidate->isVisible())
+            ring = candidate;
+    ASSERT_TRUE(ring) << "the focused control shows no ring";
+    for (const QRgb seed : {0xFF4ECCA3u, 0xFFB3261Eu, 0xFF1F51FFu, 0xFFF2C200u, 0xFF7A7A7Au, 0xFF9C27B0u}) {
+        theme.setSchemes(material::color::ColorScheme::tonalSpot(QColor::fromRgb(seed), false),
+                         material::color::ColorScheme::tonalSpot(QColor::fromRgb(seed), true));
+        for (const bool darkTheme : {false, true}) {
+            SCOPED_TRACE((QString::number(seed, 16) + (darkTheme ? " dark" : " light")).toStdString());
+            theme.setDark(darkTheme);
+            const material::color::ColorScheme& target = darkTheme ? theme.darkScheme() : theme.lightScheme();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return theme.shown() == target; }, 2000)) << "the colours did not settle";
+            const QColor drawn = ring->property("border").value<QObject*>()->property("color").value<QColor>();
+            for (const char* surface : surfaces) {
+                const QColor behind = theme.property(surface).value<QColor>();
+                EXPECT_GE(material::color::contrastRatio(drawn.rgb(), behind.rgb()), 3.0) << "on " << surface;
+            }
+        }
+    }
+    theme.setSchemes(light, dark);
+    theme.setDark(wasDark);
 }
 
 // A drop-down opens with each key a desktop combo box opens with, moves with the arrows,

@@ -6,7 +6,8 @@ import Draviks.Material
 // transitions (the page beneath never moves), the Messenger's dialogs and sheets above them,
 // and its snack bars above those, so that a failure is seen while a modal is open. Escape and Alt+Left that nothing focused took, and the
 // mouse's back button, go back (Navigator.back): the top dialog or sheet closes, else the top
-// page's shown back control is pressed; a page that shows none stays.
+// page's shown back control is pressed; a page that shows none stays. Page Down, Page Up, Home
+// and End that nothing took scroll the page.
 FocusScope {
     id: host
     focus: true
@@ -83,6 +84,8 @@ FocusScope {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back || altLeft) {
             event.accepted = true
             Navigator.back()
+        } else if (event.modifiers === Qt.NoModifier) {
+            event.accepted = PageKeys.scroll(host.Window.activeFocusItem, stack.currentItem, event.key)
         }
     }
 
