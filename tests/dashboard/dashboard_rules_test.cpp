@@ -24,12 +24,20 @@ core::Room room(const char* id)
     return made;
 }
 
-QStringList idsOf(const QList<core::Device>& devices)
+QStringList idsOf(const dashboard::DeviceRefs& devices)
 {
     QStringList ids;
-    for (const core::Device& one : devices)
-        ids.append(one.id);
+    for (const core::Device* one : devices)
+        ids.append(one->id);
     return ids;
+}
+
+dashboard::DeviceRefs refsOf(const QList<core::Device>& devices)
+{
+    dashboard::DeviceRefs refs;
+    for (const core::Device& one : devices)
+        refs.append(&one);
+    return refs;
 }
 
 TEST(DeviceCaches, SortsDevicesByRoomAndLineAndCollectsThoseWithoutALoadedRoom)
@@ -52,6 +60,32 @@ TEST(DeviceCaches, SortsDevicesByRoomAndLineAndCollectsThoseWithoutALoadedRoom)
     EXPECT_EQ(idsOf(caches.devicesWithoutRooms()), QStringList({"loose", "elsewhere"}));
     EXPECT_TRUE(caches.devicesInRoom("r2").isEmpty());
     EXPECT_TRUE(caches.orvaneDevicesInRoom("unknown").isEmpty());
+}
+
+TEST(DeviceCaches, PointAtTheLoadedRecordsInsteadOfCopyingThemAndOutliveAChangeOfTheLoadedList)
+{
+    QList<core::Device> devices{
+        device(R"({"id":"switch","type":"orvane","room_id":"r1","status":{"gangs":[{"name":"Light","state":"on"}]}})"),
+        device(R"({"id":"sensor","type":"nimbrel","room_id":"r1"})"),
+        device(R"({"id":"loose","type":"quilvo"})"),
+    };
+    const dashboard::DeviceCaches caches({room("r1")}, devices);
+    const QList<core::Device>& loaded = devices;
+    EXPECT_EQ(caches.devicesInRoom("r1"), dashboard::DeviceRefs({&loaded[0], &loaded[1]}));
+    EXPECT_EQ(caches.orvaneDevicesInRoom("r1"), dashboard::DeviceRefs({&loaded[0]}));
+    EXPECT_EQ(caches.nimbrelDevicesInRoom("r1"), dashboard::DeviceRefs({&loaded[1]}));
+    EXPECT_EQ(caches.devicesWithoutRooms(), dashboard::DeviceRefs({&loaded[2]}));
+
+    // The screen edits its list after a command; the caches keep the records of their load.
+    devices[0].name = QStringLiteral("Renamed");
+    devices.removeLast();
+    devices.append(device(R"({"id":"new","type":"orvane","room_id":"r1"})"));
+    EXPECT_EQ(idsOf(caches.devicesInRoom("r1")), QStringList({"switch", "sensor"}));
+    EXPECT_EQ(caches.devicesInRoom("r1").first()->name, QStringLiteral("Unknown Device"));
+    EXPECT_EQ(idsOf(caches.devicesWithoutRooms()), QStringList({"loose"}));
+    const QList<dashboard::LightGang> lights = dashboard::lightGangs(caches.orvaneDevicesInRoom("r1"));
+    ASSERT_EQ(lights.size(), 1);
+    EXPECT_TRUE(dashboard::areLightsOn(lights));
 }
 
 TEST(LightGangs, TellsLightGangsByNameOrConnectedLoad)
@@ -83,12 +117,12 @@ TEST(LightGangs, CollectsInDeviceThenGangOrderAndReadsStateAndConnection)
         device(R"({"id":"b","type":"orvane","is_connected":true,"status":{"gangs":[{"connected_to":"light","state":"off"}]}})"),
         device(R"({"id":"c","type":"orvane","is_connected":false,"status":{"gangs":[{"name":"Pump","state":"on"}]}})"),
     };
-    const QList<dashboard::LightGang> lights = dashboard::lightGangs(switches);
+    const QList<dashboard::LightGang> lights = dashboard::lightGangs(refsOf(switches));
     ASSERT_EQ(lights.size(), 3);
-    EXPECT_EQ(lights[0].device.id, "a");
+    EXPECT_EQ(lights[0].device->id, "a");
     EXPECT_EQ(lights[0].index, 1);
     EXPECT_EQ(lights[1].index, 2);
-    EXPECT_EQ(lights[2].device.id, "b");
+    EXPECT_EQ(lights[2].device->id, "b");
     EXPECT_EQ(lights[2].index, 0);
     // The fan that is on is no light; the offline device owns no light gang.
     EXPECT_FALSE(dashboard::areLightsOn(lights));
@@ -98,7 +132,7 @@ TEST(LightGangs, CollectsInDeviceThenGangOrderAndReadsStateAndConnection)
         device(R"({"id":"d","type":"orvane","is_connected":false,"status":{"gangs":[
             {"name":"Light","state":"On"},{"name":"Light 2","state":"off"}]}})"),
     };
-    const QList<dashboard::LightGang> mixed = dashboard::lightGangs(oneOn);
+    const QList<dashboard::LightGang> mixed = dashboard::lightGangs(refsOf(oneOn));
     EXPECT_TRUE(dashboard::areLightsOn(mixed));
     EXPECT_TRUE(dashboard::areLightDevicesOffline(mixed));
 }
@@ -139,14 +173,14 @@ TEST(EnvironmentReadings, ReadsNumbersAndParsedTextsAndCountsTheRestAsZero)
             "temperature":"23.46","humidity":45.4,"air_quality":"good","pm2_5":" 12.3 ","pm10":[1],"pm1":7}}})"),
         device(R"({"id":"t","type":"nimbrel","status":{"sensor_data":{"temperature":99}}})"),
     };
-    const auto environment = dashboard::roomEnvironment(sensors);
+    const auto environment = dashboard::roomEnvironment(refsOf(sensors));
     ASSERT_TRUE(environment);
     EXPECT_DOUBLE_EQ(environment->temperature, 23.46);
     EXPECT_DOUBLE_EQ(environment->humidity, 45.4);
     EXPECT_DOUBLE_EQ(environment->airQuality, 0);
     EXPECT_TRUE(environment->connected);
 
-    const dashboard::Particulates particulates = dashboard::roomParticulates(sensors);
+    const dashboard::Particulates particulates = dashboard::roomParticulates(refsOf(sensors));
     EXPECT_DOUBLE_EQ(particulates.pm25, 12.3);
     EXPECT_DOUBLE_EQ(particulates.pm10, 0);
     EXPECT_DOUBLE_EQ(particulates.pm1, 7);
@@ -174,7 +208,7 @@ TEST(EnvironmentReadings, ReadingsFarOutOfRangeAreWrittenOutInFull)
     EXPECT_EQ(dashboard::wholeNumberText(1.7e308).size(), 309);
 
     const auto words = dashboard::roomEnvironment(
-        {device(R"({"type":"nimbrel","status":{"sensor_data":{"temperature":"inf","humidity":"nan","air_quality":"-infinity"}}})")});
+        refsOf({device(R"({"type":"nimbrel","status":{"sensor_data":{"temperature":"inf","humidity":"nan","air_quality":"-infinity"}}})")}));
     ASSERT_TRUE(words);
     EXPECT_DOUBLE_EQ(words->temperature, 0);
     EXPECT_DOUBLE_EQ(words->humidity, 0);
@@ -190,14 +224,14 @@ TEST(EnvironmentReadings, ARoomWithoutUsableSensorDataHasNone)
              R"({"type":"nimbrel","status":{"sensor_data":"none"}})",
          }) {
         SCOPED_TRACE(json);
-        EXPECT_FALSE(dashboard::roomEnvironment({device(json)}));
+        EXPECT_FALSE(dashboard::roomEnvironment(refsOf({device(json)})));
     }
     EXPECT_FALSE(dashboard::roomEnvironment({}));
 
-    const auto notSaid = dashboard::roomEnvironment({device(R"({"type":"nimbrel","status":{"sensor_data":{"humidity":50}}})")});
+    const auto notSaid = dashboard::roomEnvironment(refsOf({device(R"({"type":"nimbrel","status":{"sensor_data":{"humidity":50}}})")}));
     ASSERT_TRUE(notSaid);
     EXPECT_FALSE(notSaid->connected);
-    const dashboard::Particulates none = dashboard::roomParticulates({device(R"({"type":"nimbrel","status":{}})")});
+    const dashboard::Particulates none = dashboard::roomParticulates(refsOf({device(R"({"type":"nimbrel","status":{}})")}));
     EXPECT_DOUBLE_EQ(none.pm25 + none.pm10 + none.pm1, 0);
 }
 

@@ -164,22 +164,22 @@ QCoro::Task<> DashboardScreenState::_loadData()
 
 void DashboardScreenState::_rebuildDeviceCaches() { caches_ = DeviceCaches(rooms_, devices_); }
 
-const QList<core::Device>& DashboardScreenState::_getDevicesInRoom(const QString& roomId) const
+const DeviceRefs& DashboardScreenState::_getDevicesInRoom(const QString& roomId) const
 {
     return caches_.devicesInRoom(roomId);
 }
 
-const QList<core::Device>& DashboardScreenState::_getOrvaneDevicesInRoom(const QString& roomId) const
+const DeviceRefs& DashboardScreenState::_getOrvaneDevicesInRoom(const QString& roomId) const
 {
     return caches_.orvaneDevicesInRoom(roomId);
 }
 
-const QList<core::Device>& DashboardScreenState::_getNimbrelDevicesInRoom(const QString& roomId) const
+const DeviceRefs& DashboardScreenState::_getNimbrelDevicesInRoom(const QString& roomId) const
 {
     return caches_.nimbrelDevicesInRoom(roomId);
 }
 
-const QList<core::Device>& DashboardScreenState::_getDevicesWithoutRooms() const { return caches_.devicesWithoutRooms(); }
+const DeviceRefs& DashboardScreenState::_getDevicesWithoutRooms() const { return caches_.devicesWithoutRooms(); }
 
 bool DashboardScreenState::_hasDevicesWithMissingRooms() const { return !_getDevicesWithoutRooms().isEmpty(); }
 
@@ -253,10 +253,10 @@ QVariant DashboardScreenState::_buildEnvironmentSection(const QString& roomId) c
 QVariantList DashboardScreenState::devicesWithoutRooms() const
 {
     QVariantList rows;
-    for (const core::Device& device : _getDevicesWithoutRooms()) {
-        rows.append(QVariantMap{{QStringLiteral("id"), device.id},
-                                {QStringLiteral("name"), device.name},
-                                {QStringLiteral("type"), device.type}});
+    for (const core::Device* device : _getDevicesWithoutRooms()) {
+        rows.append(QVariantMap{{QStringLiteral("id"), device->id},
+                                {QStringLiteral("name"), device->name},
+                                {QStringLiteral("type"), device->type}});
     }
     return rows;
 }
@@ -329,7 +329,7 @@ QCoro::Task<> DashboardScreenState::_rereadRoomDevices(QString roomId)
 
 void DashboardScreenState::_showAQIDetailScreen(const QString& roomId)
 {
-    const QList<core::Device>& sensors = _getNimbrelDevicesInRoom(roomId);
+    const DeviceRefs& sensors = _getNimbrelDevicesInRoom(roomId);
     const std::optional<RoomEnvironment> environment = roomEnvironment(sensors);
     if (!environment)
         return;

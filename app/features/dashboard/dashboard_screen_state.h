@@ -100,10 +100,10 @@ private:
     QCoro::Task<> _loadData();
     void _rebuildDeviceCaches();
 
-    const QList<core::Device>& _getDevicesInRoom(const QString& roomId) const;
-    const QList<core::Device>& _getOrvaneDevicesInRoom(const QString& roomId) const;
-    const QList<core::Device>& _getNimbrelDevicesInRoom(const QString& roomId) const;
-    const QList<core::Device>& _getDevicesWithoutRooms() const;
+    const DeviceRefs& _getDevicesInRoom(const QString& roomId) const;
+    const DeviceRefs& _getOrvaneDevicesInRoom(const QString& roomId) const;
+    const DeviceRefs& _getNimbrelDevicesInRoom(const QString& roomId) const;
+    const DeviceRefs& _getDevicesWithoutRooms() const;
     bool _hasDevicesWithMissingRooms() const;
 
     QVariantMap _buildRoomCard(const core::Room& room) const;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/models/device.h"
 #include "core/models/room.h"
+#include "features/dashboard/device_refs.h"
 
 #include <QHash>
 #include <QList>
@@ -10,25 +10,28 @@
 
 namespace dashboard {
 
-// The loaded devices sorted by room, built as a whole from one load and never edited.
-// A room id without an entry reads as an empty list.
+// The loaded devices sorted by room, built as a whole from one load and never edited. It
+// shares the loaded list (a copy of a QList shares its records until one side changes) and
+// points into its own share, so that no record is held twice however it is sorted. A room
+// id without an entry reads as an empty list.
 class DeviceCaches {
 public:
     DeviceCaches() = default;
     DeviceCaches(const QList<core::Room>& rooms, const QList<core::Device>& devices);
 
-    const QList<core::Device>& devicesInRoom(const QString& roomId) const;
-    const QList<core::Device>& orvaneDevicesInRoom(const QString& roomId) const;
-    const QList<core::Device>& nimbrelDevicesInRoom(const QString& roomId) const;
+    const DeviceRefs& devicesInRoom(const QString& roomId) const;
+    const DeviceRefs& orvaneDevicesInRoom(const QString& roomId) const;
+    const DeviceRefs& nimbrelDevicesInRoom(const QString& roomId) const;
     // Devices without a room id, or whose room is not among the loaded rooms.
-    const QList<core::Device>& devicesWithoutRooms() const { return withoutRooms_; }
+    const DeviceRefs& devicesWithoutRooms() const { return withoutRooms_; }
 
 private:
-    QHash<QString, QList<core::Device>> byRoom_;
-    QHash<QString, QList<core::Device>> orvaneByRoom_;
-    QHash<QString, QList<core::Device>> nimbrelByRoom_;
-    QSet<QString> roomIds_;
-    QList<core::Device> withoutRooms_;
+    // Only read, so that it never leaves the records the refs point at.
+    QList<core::Device> devices_;
+    QHash<QString, DeviceRefs> byRoom_;
+    QHash<QString, DeviceRefs> orvaneByRoom_;
+    QHash<QString, DeviceRefs> nimbrelByRoom_;
+    DeviceRefs withoutRooms_;
 };
 
 } // namespace dashboard

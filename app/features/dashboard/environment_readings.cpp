@@ -13,11 +13,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The first sensor's "sensor_data" when it is an object; none otherwise.
-std::optional<Json> sensorDataOf(const QList<core::Device>& nimbrelDevices)
+std::optional<Json> sensorDataOf(const DeviceRefs& nimbrelDevices)
 {
     if (nimbrelDevices.isEmpty())
         return std::nullopt;
-    const Json& status = nimbrelDevices.first().status;
+    const Json& status = nimbrelDevices.first()->status;
     if (!status.is_object())
         return std::nullopt;
     const auto found = status.find("sensor_data");
@@ -51,7 +51,7 @@ QString wholeNumberText(double value)
     return QString::number(std::round(value) + 0.0, 'f', 0);
 }
 
-std::optional<RoomEnvironment> roomEnvironment(const QList<core::Device>& nimbrelDevices)
+std::optional<RoomEnvironment> roomEnvironment(const DeviceRefs& nimbrelDevices)
 {
     const std::optional<Json> sensorData = sensorDataOf(nimbrelDevices);
     if (!sensorData || sensorData->empty())
@@ -61,14 +61,14 @@ std::optional<RoomEnvironment> roomEnvironment(const QList<core::Device>& nimbre
         environment.temperature = readingOf(*sensorData, "temperature");
         environment.humidity = readingOf(*sensorData, "humidity");
         environment.airQuality = readingOf(*sensorData, "air_quality");
-        environment.connected = core::json::boolOr(nimbrelDevices.first().status, "is_connected", false);
+        environment.connected = core::json::boolOr(nimbrelDevices.first()->status, "is_connected", false);
         return environment;
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-Particulates roomParticulates(const QList<core::Device>& nimbrelDevices)
+Particulates roomParticulates(const DeviceRefs& nimbrelDevices)
 {
     const Json sensorData = sensorDataOf(nimbrelDevices).value_or(Json::object());
     return {readingOf(sensorData, "pm2_5"), readingOf(sensorData, "pm10"), readingOf(sensorData, "pm1")};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/device.h"
+#include "features/dashboard/device_refs.h"
 
 #include <QList>
 #include <QString>
@@ -36,8 +36,8 @@ QString wholeNumberText(double value);
 
 // From the first of the room's Nimbrel devices; none without one, without a non-empty
 // "sensor_data" object, or when its status cannot be read.
-std::optional<RoomEnvironment> roomEnvironment(const QList<core::Device>& nimbrelDevices);
+std::optional<RoomEnvironment> roomEnvironment(const DeviceRefs& nimbrelDevices);
 // From the same device's "sensor_data" (an empty object when absent).
-Particulates roomParticulates(const QList<core::Device>& nimbrelDevices);
+Particulates roomParticulates(const DeviceRefs& nimbrelDevices);
 
 } // namespace dashboard

@@ -37,19 +37,19 @@ qsizetype listLength(const Json& reply, std::string_view key)
 bool isLightGang(const Json& gang)
 {
     const QString connectedTo = lowerText(gang, "connected_to");
-    return namesALight(lowerText(gang, "name")) || connectedTo == QLatin1String("light")
-           || connectedTo == QLatin1String("lamp");
+    return namesALight(lowerText(gang, "name")) || connectedTo == QLatin1String("light") ||
+           connectedTo == QLatin1String("lamp");
 }
 
-QList<LightGang> lightGangs(const QList<core::Device>& orvaneDevices)
+QList<LightGang> lightGangs(const DeviceRefs& orvaneDevices)
 {
     QList<LightGang> found;
-    for (const core::Device& device : orvaneDevices) {
-        if (!device.gangs)
+    for (const core::Device* device : orvaneDevices) {
+        if (!device->gangs)
             continue;
-        for (int i = 0; i < device.gangs->size(); ++i) {
-            if (isLightGang(device.gangs->at(i)))
-                found.append(LightGang{device, i, device.gangs->at(i)});
+        for (int i = 0; i < device->gangs->size(); ++i) {
+            if (isLightGang(device->gangs->at(i)))
+                found.append(LightGang{device, i});
         }
     }
     return found;
@@ -58,12 +58,12 @@ QList<LightGang> lightGangs(const QList<core::Device>& orvaneDevices)
 bool areLightsOn(const QList<LightGang>& gangs)
 {
     return std::any_of(gangs.begin(), gangs.end(),
-                       [](const LightGang& light) { return lowerText(light.gang, "state") == QLatin1String("on"); });
+                       [](const LightGang& light) { return lowerText(light.gang(), "state") == QLatin1String("on"); });
 }
 
 bool areLightDevicesOffline(const QList<LightGang>& gangs)
 {
-    return std::any_of(gangs.begin(), gangs.end(), [](const LightGang& light) { return !light.device.isConnected; });
+    return std::any_of(gangs.begin(), gangs.end(), [](const LightGang& light) { return !light.device->isConnected; });
 }
 
 LightsReport lightsReport(const Json& reply, const QString& action)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/device.h"
+#include "features/dashboard/device_refs.h"
 
 #include <QList>
 #include <QString>
@@ -9,18 +9,18 @@ namespace dashboard {
 
 using Json = nlohmann::ordered_json;
 
-// A gang that drives a light, with the device that owns it and its place in the device's
-// gang list.
+// A gang that drives a light: the device that owns it, which outlives the list, and its place
+// in the device's gang list.
 struct LightGang {
-    core::Device device;
+    const core::Device* device = nullptr;
     int index = 0;
-    Json gang;
+    const Json& gang() const { return device->gangs->at(index); }
 };
 
 // Named like a light ("light", "lamp" anywhere in the name) or connected to one.
 bool isLightGang(const Json& gang);
 // The light gangs of a room's Orvane devices, in device order and then gang order.
-QList<LightGang> lightGangs(const QList<core::Device>& orvaneDevices);
+QList<LightGang> lightGangs(const DeviceRefs& orvaneDevices);
 // At least one light gang is on.
 bool areLightsOn(const QList<LightGang>& gangs);
 // At least one device that owns a light gang is not connected.
