@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -324,11 +325,21 @@ Figures medians(const std::vector<Figures>& runs)
     return result;
 }
 
-void row(const QByteArray& figure, double baseline, double program, const char* unit, const char* goal)
+// A figure of both sides and their ratio; a side whose every run failed shows none.
+void row(const QByteArray& figure, std::optional<double> baseline, std::optional<double> program, const char* unit,
+         const char* goal)
 {
-    const double ratio = baseline > 0 ? program / baseline : 0;
-    std::printf("| %-40s | %9.1f %-2s | %9.1f %-2s | %6.2f | %-12s |\n", figure.constData(), baseline, unit, program, unit,
-                ratio, goal);
+    const auto cell = [unit](std::optional<double> value) {
+        return value ? QByteArray::number(*value, 'f', 1) + ' ' + unit : QByteArray("failed");
+    };
+    const QByteArray ratio = baseline && program && *baseline > 0 ? QByteArray::number(*program / *baseline, 'f', 2) : "";
+    std::printf("| %-40s | %12s | %12s | %6s | %-12s |\n", figure.constData(), cell(baseline).constData(),
+                cell(program).constData(), ratio.constData(), goal);
+}
+
+std::optional<double> figure(const Figures& figures, const char* key, double scale = 1)
+{
+    return figures.contains(key) ? std::optional<double>(figures.value(key) / scale) : std::nullopt;
 }
 
 } // namespace
@@ -388,8 +399,8 @@ int main(int argc, char* argv[])
     std::printf("| %-40s | %12s | %12s | %6s | %-12s |\n", "figure", "floor", "program", "ratio", "goal");
     std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------------", "--------------", "--------------", "--------",
                 "--------------");
-    row("start to first frame", bareStart.value("first_frame"), programStart.value("first_frame"), "ms", "ratio <= 1.2");
-    row("PSS at sign-in", bareStart.value("pss_kb") / 1024, programStart.value("pss_kb") / 1024, "MB", "ratio <= 1.5");
+    row("start to first frame", figure(bareStart, "first_frame"), figure(programStart, "first_frame"), "ms", "ratio <= 1.2");
+    row("PSS at sign-in", figure(bareStart, "pss_kb", 1024), figure(programStart, "pss_kb", 1024), "MB", "ratio <= 1.5");
     std::fflush(stdout);
 
     for (const bench::ListSpec& spec : chosen) {
@@ -411,12 +422,12 @@ int main(int argc, char* argv[])
             const Figures f = medians(floor);
             const Figures p = medians(program);
             const QByteArray at = QByteArray(spec.title) + ", " + size.toLatin1() + " ";
-            row(at + "shown", f.value("shown"), p.value("shown"), "ms", "ratio <= 1.2");
-            row(at + "longest stall", f.value("stall"), p.value("stall"), "ms", "program <= 50");
-            row(at + "PSS shown", f.value("pss_kb") / 1024, p.value("pss_kb") / 1024, "MB", "ratio <= 1.5");
-            row(at + "PSS scrolled to end", f.value("scrolled_pss_kb") / 1024, p.value("scrolled_pss_kb") / 1024, "MB",
+            row(at + "shown", figure(f, "shown"), figure(p, "shown"), "ms", "ratio <= 1.2");
+            row(at + "longest stall", figure(f, "stall"), figure(p, "stall"), "ms", "program <= 50");
+            row(at + "PSS shown", figure(f, "pss_kb", 1024), figure(p, "pss_kb", 1024), "MB", "ratio <= 1.5");
+            row(at + "PSS scrolled to end", figure(f, "scrolled_pss_kb", 1024), figure(p, "scrolled_pss_kb", 1024), "MB",
                 "ratio <= 1.5");
-            row(at + "worst frame gap", f.value("scroll_worst_gap"), p.value("scroll_worst_gap"), "ms", "");
+            row(at + "worst frame gap", figure(f, "scroll_worst_gap"), figure(p, "scroll_worst_gap"), "ms", "");
             std::fflush(stdout);
         }
     }
