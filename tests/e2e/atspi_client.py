@@ -15,6 +15,19 @@ acts on it:
     holds   checks that its text has as many characters as TEXT
 
 Exit status 0 on success, 1 when the step failed; a line on stderr says why.
+
+    atspi_client.py PID watch
+
+stays, follows the focus events, and answers commands on stdin with one JSON line each:
+
+    list [NAME]   every shown, enabled object with a press or toggle action (inside the
+                  shown dialog named NAME when given), in tree order
+    next COUNT    waits until the reader has heard more than COUNT focus events, then
+                  describes the focused object (with the extents the previous one has now)
+
+An object is {"path", "role", "name", "parent", "x", "y", "width", "height"} in screen
+coordinates; "next" adds "count", "window" (the window's extents), "overlay" (the names of
+the dialogs it lies in) and "previous".
 """
 
 import sys
@@ -96,10 +109,130 @@ def take_focus(accessible):
     return True
 
 
+def extents(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return {"x": box.x, "y": box.y, "width": box.width, "height": box.height}
+
+
+def describe(accessible):
+    parent = accessible.parent
+    described = {"path": accessible.path, "role": accessible.getRoleName(),
+                 "name": accessible.name if accessible.name else accessible.description,
+                 "parent": parent.path if parent is not None else ""}
+    described.update(extents(accessible))
+    return described
+
+
+def actionable(accessible):
+    states = accessible.getState()
+    if not states.contains(pyatspi.STATE_SENSITIVE):
+        return False
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return False
+    names = [action.getName(index) for index in range(action.nActions)]
+    return "Press" in names or "Toggle" in names
+
+
+def collect(accessible, found):
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is None or not shown(child):
+            continue
+        if actionable(child):
+            found.append(describe(child))
+        collect(child, found)
+
+
+def dialogs_around(accessible):
+    names = []
+    step = accessible.parent
+    while step is not None and step.getRoleName() != "application":
+        if step.getRoleName() == "dialog":
+            names.append(step.name)
+        step = step.parent
+    return names
+
+
+def window_of(accessible):
+    step = accessible
+    while step.parent is not None and step.parent.getRoleName() != "application":
+        step = step.parent
+    return step
+
+
+def watch(pid):
+    import json
+    heard = {"count": 0, "focused": None, "previous": None, "at": 0.0}
+
+    def on_focus(event):
+        if event.detail1 != 1 or event.source is None or event.source.get_process_id() != pid:
+            return
+        if heard["focused"] is not None and heard["focused"].path == event.source.path:
+            return
+        heard["previous"], heard["focused"] = heard["focused"], event.source
+        heard["count"] += 1
+        heard["at"] = time.monotonic()
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    loop = GLib.MainLoop()
+    waiting = []
+
+    def answer(reply):
+        sys.stdout.write(json.dumps(reply) + "\n")
+        sys.stdout.flush()
+
+    def describe_focus():
+        focused = heard["focused"]
+        reply = describe(focused)
+        reply["count"] = heard["count"]
+        reply["window"] = extents(window_of(focused))
+        reply["overlay"] = dialogs_around(focused)
+        reply["previous"] = extents(heard["previous"]) if heard["previous"] is not None else None
+        return reply
+
+    # One key can move the focus more than once (into a field, then its input): the answer
+    # waits until the focus has stayed put for a moment.
+    def poll_waiting():
+        while waiting and heard["count"] > waiting[0] and time.monotonic() - heard["at"] > 0.1:
+            waiting.pop(0)
+            answer(describe_focus())
+        return True
+
+    def on_command(source, condition):
+        line = sys.stdin.readline()
+        if not line:
+            loop.quit()
+            return False
+        words = line.split(" ", 1)
+        if words[0].strip() == "list":
+            within = words[1].strip() if len(words) > 1 else ""
+            root = application(pid)
+            if within:
+                root = search(root, "dialog", within, [])
+            found = []
+            if root is not None:
+                collect(root, found)
+            answer(found)
+        elif words[0] == "next":
+            waiting.append(int(words[1]))
+            poll_waiting()
+        return True
+
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_command)
+    GLib.timeout_add(20, poll_waiting)
+    answer({"ready": True})
+    loop.run()
+    return 0
+
+
 def main(argv):
-    if len(argv) < 5:
+    if len(argv) < 5 and not (len(argv) == 3 and argv[2] == "watch"):
         sys.stderr.write(__doc__)
         return 1
+    if len(argv) == 3 and argv[2] == "watch":
+        return watch(int(argv[1]))
     pid, step, role, name = int(argv[1]), argv[2], argv[3], argv[4]
     accessible = find(pid, role, name)
     if accessible is None:

@@ -2,51 +2,91 @@
 
 #include "backend/demo_data.h"
 
-#include <QAccessible>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 // A keyboard-only user's walk on the real window: every key goes through the X server's test
-// extension (xdotool), as a keyboard's would, never through Qt's own test events.
+// extension (xdotool), as a keyboard's would, never through Qt's own test events. What can be
+// pressed and where the focus is, the sweep reads as a screen reader does, over AT-SPI.
 
 namespace {
 
-// What a reader can act on: a shown, enabled object of the window with a press or toggle action.
-bool actionable(QAccessibleInterface* node)
+// The reader of atspi_client.py in its watching mode, one JSON line a command.
+class Reader {
+public:
+    bool start()
+    {
+        process_.start(QStringLiteral(DRAVIKS_SYSTEM_PYTHON),
+                       {QStringLiteral(DRAVIKS_ATSPI_CLIENT), QString::number(QCoreApplication::applicationPid()),
+                        QStringLiteral("watch")});
+        return process_.waitForStarted(5000) && !answer().isNull();
+    }
+    ~Reader()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+        process_.waitForFinished(2000);
+    }
+
+    QJsonValue ask(const QString& command)
+    {
+        process_.write((command + QLatin1Char('\n')).toUtf8());
+        return answer();
+    }
+
+private:
+    QJsonValue answer()
+    {
+        if (!QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() != QProcess::Running; }, 30000)
+            || !process_.canReadLine()) {
+            ADD_FAILURE() << "the reader did not answer: " << process_.readAllStandardError().toStdString();
+            return {};
+        }
+        const QJsonDocument reply = QJsonDocument::fromJson(process_.readLine());
+        return reply.isArray() ? QJsonValue(reply.array()) : QJsonValue(reply.object());
+    }
+
+    QProcess process_;
+};
+
+QRectF extentsOf(const QJsonObject& object)
 {
-    const QAccessible::State state = node->state();
-    if (state.invisible || state.disabled || state.offscreen)
-        return false;
-    QAccessibleActionInterface* actions = node->actionInterface();
-    if (!actions)
-        return false;
-    const QStringList names = actions->actionNames();
-    return names.contains(QAccessibleActionInterface::pressAction())
-           || names.contains(QAccessibleActionInterface::toggleAction());
+    return QRectF(object[QLatin1String("x")].toDouble(), object[QLatin1String("y")].toDouble(),
+                  object[QLatin1String("width")].toDouble(), object[QLatin1String("height")].toDouble());
 }
 
-void collectActionable(QAccessibleInterface* node, QQuickItem* within, std::vector<QQuickItem*>& found)
+std::string spoken(const QJsonObject& object)
 {
-    if (!node || node->state().invisible)
-        return;
-    auto* item = qobject_cast<QQuickItem*>(node->object());
-    if (item && item->isVisible() && actionable(node) && (!within || within->isAncestorOf(item)))
-        found.push_back(item);
-    for (int index = 0; index < node->childCount(); ++index)
-        collectActionable(node->child(index), within, found);
+    return (object[QLatin1String("role")].toString() + QStringLiteral(" \"") + object[QLatin1String("name")].toString()
+            + QLatin1Char('"')).toStdString();
 }
 
-bool inside(const QQuickItem* item, const QQuickItem* ancestor)
+// Whether `next` comes after `before` in reading order: not wholly above it, and not wholly to
+// its left on the same line.
+bool readsAfter(const QRectF& before, const QRectF& next)
 {
-    for (const QQuickItem* step = item; step; step = step->parentItem())
-        if (step == ancestor)
-            return true;
-    return false;
+    if (next.bottom() <= before.top() + 1)
+        return false;
+    const bool sameLine = next.top() < before.bottom() && before.top() < next.bottom();
+    return !(sameLine && next.right() <= before.left() + 1);
+}
+
+// Members of these groups are one Tab stop; the arrows reach the others.
+bool groupMember(const QString& role)
+{
+    return role == QLatin1String("page tab") || role == QLatin1String("radio button");
 }
 
 QString nameOf(const QQuickItem* item)
@@ -59,6 +99,16 @@ QString nameOf(const QQuickItem* item)
 
 class HostKeyboard : public HostAgainstBackend {
 protected:
+    void TearDown() override
+    {
+        reader_.reset();
+        HostAgainstBackend::TearDown();
+    }
+
+    std::unique_ptr<Reader> reader_;
+    // The focus events the reader has heard.
+    int heard_ = 0;
+
     void SetUp() override
     {
         HostAgainstBackend::SetUp();
@@ -158,38 +208,59 @@ protected:
         }, 8000);
     }
 
-    // Tabs round the whole cycle and checks that every shown object a reader can act on
-    // (inside `overlay` when one is given) was focused, and that every focused one was in
-    // view and inside the overlay.
-    void sweep(const char* where, QQuickItem* overlay = nullptr)
+    // Tabs round the whole cycle and checks, through what a reader is told, that every shown
+    // object that can be pressed or toggled (inside the dialog named `overlay` when one is open)
+    // was focused, that the focus went in reading order (once round: a single step goes back to
+    // the top), in view, and never behind the overlay.
+    void sweep(const char* where, const QString& overlay = QString())
     {
         SCOPED_TRACE(where);
-        QTest::qWait(500); // transitions end
-        std::vector<QQuickItem*> expected;
-        collectActionable(QAccessible::queryAccessibleInterface(window_.get()), overlay, expected);
-        ASSERT_FALSE(expected.empty()) << "nothing to act on";
-        std::vector<QQuickItem*> reached;
-        const QRectF view(QPointF(0, 0), window_->size());
+        if (!reader_) {
+            reader_ = std::make_unique<Reader>();
+            ASSERT_TRUE(reader_->start()) << "the reader did not start";
+        }
+        const QJsonArray expected = reader_->ask(QStringLiteral("list ") + overlay).toArray();
+        ASSERT_FALSE(expected.isEmpty()) << "a reader finds nothing to act on";
+        std::vector<QJsonObject> reached;
+        int backSteps = 0;
         for (int stop = 0; stop < 200; ++stop) {
             ASSERT_TRUE(tab()) << "Tab did not move the focus from " << nameOf(focused()).toStdString();
-            QQuickItem* item = focused();
-            if (!reached.empty() && item == reached.front())
+            const QJsonObject now = reader_->ask(QStringLiteral("next %1").arg(heard_)).toObject();
+            ASSERT_FALSE(now.isEmpty());
+            heard_ = now[QLatin1String("count")].toInt();
+            if (!reached.empty() && now[QLatin1String("path")] == reached.front()[QLatin1String("path")])
                 break;
-            reached.push_back(item);
-            if (overlay) {
-                EXPECT_TRUE(inside(item, overlay)) << nameOf(item).toStdString() << " is behind the overlay";
+            reached.push_back(now);
+            const QRectF shape = extentsOf(now);
+            EXPECT_TRUE(extentsOf(now[QLatin1String("window")].toObject()).contains(shape.center()))
+                << spoken(now) << " is out of view";
+            if (!overlay.isEmpty()) {
+                EXPECT_TRUE(now[QLatin1String("overlay")].toArray().contains(overlay)) << spoken(now) << " is behind the overlay";
             }
-            QTest::qWait(250); // a list scrolls to it
-            const QRectF shape = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            EXPECT_TRUE(view.contains(shape.center())) << nameOf(item).toStdString() << " is out of view";
+            const QJsonValue previous = now[QLatin1String("previous")];
+            if (reached.size() > 1 && previous.isObject() && !readsAfter(extentsOf(previous.toObject()), shape))
+                ++backSteps;
         }
-        for (QQuickItem* item : expected) {
-            // A group (tab row, navigation bar) is one stop; the arrows reach its other members.
-            const bool wasFocused = std::any_of(reached.begin(), reached.end(), [&](QQuickItem* stop) {
-                return stop == item || inside(stop, item)
-                       || (!item->activeFocusOnTab() && stop->parentItem() == item->parentItem());
+        std::string order;
+        for (const QJsonObject& stop : reached)
+            order += "\n  " + spoken(stop) + " at " + std::to_string(int(extentsOf(stop).y()));
+        EXPECT_LE(backSteps, 1) << "the focus went against the reading order:" << order;
+        // A group is one Tab stop.
+        std::map<QString, int> groupStops;
+        for (const QJsonObject& stop : reached)
+            if (groupMember(stop[QLatin1String("role")].toString()))
+                ++groupStops[stop[QLatin1String("parent")].toString() + stop[QLatin1String("role")].toString()];
+        for (const auto& [group, stops] : groupStops)
+            EXPECT_EQ(stops, 1) << "Tab stops at " << stops << " members of one group of " << group.toStdString();
+        for (const QJsonValue& value : expected) {
+            const QJsonObject object = value.toObject();
+            const bool wasFocused = std::any_of(reached.begin(), reached.end(), [&](const QJsonObject& stop) {
+                return stop[QLatin1String("path")] == object[QLatin1String("path")]
+                       || (groupMember(object[QLatin1String("role")].toString())
+                           && stop[QLatin1String("parent")] == object[QLatin1String("parent")]
+                           && stop[QLatin1String("role")] == object[QLatin1String("role")]);
             });
-            EXPECT_TRUE(wasFocused) << nameOf(item).toStdString() << " can be pressed but Tab never reaches it";
+            EXPECT_TRUE(wasFocused) << spoken(object) << " can be pressed but Tab never reaches it";
         }
     }
 
@@ -416,14 +487,31 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
     }
 }
 
-TEST_F(HostKeyboard, TabReachesEveryControlOfEachMainScreen)
+// Each main screen, and the overlays over them, Tab round once.
+TEST_F(HostKeyboard, TabReachesEveryControlOfEachMainScreenAndOverlay)
 {
     ASSERT_TRUE(signInByKeyboard()) << "the main screen did not appear";
+    ASSERT_TRUE(waitFor(QStringLiteral("tutorialRoute"), 10000));
+    sweep("the tour", QStringLiteral("Owner walkthrough"));
     leaveTheTour();
 
     sweep("dashboard");
+    ASSERT_TRUE(tabTo(QStringLiteral("dashboard.unitSwitcher")));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor(QStringLiteral("unitSelectorSheet"), 8000));
+    sweep("the unit sheet", QStringLiteral("Select Unit"));
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("unitSelectorSheet")));
+
     showTab(1, "devicesScreen", "devices.list");
     sweep("devices");
+    ASSERT_TRUE(tabTo(QStringLiteral("gang.dev-living-switch.2")));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor(QStringLiteral("fanSheet"), 8000));
+    sweep("the fan sheet", QStringLiteral("Fan Control"));
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("fanSheet")));
+
     showTab(2, "remindersScreen", "reminders.list");
     sweep("actions");
     showTab(3, "profileScreen", "profile.list");

@@ -21,6 +21,8 @@ Flow {
             required property int index
             readonly property bool isSelected: index === picker.selected
             objectName: "tutorial.highlight." + picker.stepIndex + "." + index
+            grouped: true
+            tabStop: isSelected
             Accessible.role: Accessible.RadioButton
             Accessible.name: modelData.title
             Accessible.checkable: true

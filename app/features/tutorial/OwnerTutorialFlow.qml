@@ -127,6 +127,8 @@ Rectangle {
                         required property int index
                         width: slides.width
                         height: slides.height
+                        // The pages beside the shown one take no focus: Tab would scroll them in.
+                        enabled: index === tourState.currentStep
 
                         OwnerTutorialSlide {
                             anchors.fill: parent

@@ -24,12 +24,18 @@ Item {
     // shows its ring.
     readonly property bool visualFocus: activeFocus
     property bool spaceHeld: false
+    // One of a group of choices (chips of one choice, radio cards): only the one that
+    // `tabStop` names is in the Tab order, and the arrows move along the group.
+    property bool grouped: false
+    property bool tabStop: true
     signal tapped()
 
-    activeFocusOnTab: acting
+    activeFocusOnTab: acting && tabStop
     Accessible.role: Accessible.Button
     Accessible.focusable: acting
-    Accessible.onPressAction: if (acting) tapped()
+    // Connected only where it acts: a reader offers whatever action has a handler, and a frame
+    // that only shows something is no button.
+    Component.onCompleted: if (interactive) Accessible.pressAction.connect(() => { if (control.acting) control.tapped() })
 
     // As a button does: Space acts when released, Enter at once.
     Keys.onPressed: (event) => {
@@ -42,6 +48,10 @@ Item {
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             event.accepted = true
             tapped()
+        } else if (grouped && (event.key === Qt.Key_Left || event.key === Qt.Key_Up)) {
+            event.accepted = FocusChain.moveInGroup(control, -1)
+        } else if (grouped && (event.key === Qt.Key_Right || event.key === Qt.Key_Down)) {
+            event.accepted = FocusChain.moveInGroup(control, 1)
         }
     }
     Keys.onReleased: (event) => {
