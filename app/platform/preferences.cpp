@@ -103,6 +103,16 @@ QCoro::Task<> Preferences::remove(QString key) const
     co_await callMethod(channel_, QStringLiteral("remove"), keyArgs(key));
 }
 
+QCoro::Task<> Preferences::addToStringList(QString key, QString item) const
+{
+    co_await callMethod(channel_, QStringLiteral("addToList"), keyValueArgs(key, item));
+}
+
+QCoro::Task<> Preferences::removeFromStringList(QString key, QString item) const
+{
+    co_await callMethod(channel_, QStringLiteral("removeFromList"), keyValueArgs(key, item));
+}
+
 QCoro::Task<QString> Preferences::startFresh() const
 {
     const QCborValue keptAs = co_await callMethod(channel_, QStringLiteral("startFresh"));

@@ -30,6 +30,11 @@ public:
     QCoro::Task<> setInt(QString key, qint64 value) const;
     QCoro::Task<> setBool(QString key, bool value) const;
     QCoro::Task<> remove(QString key) const;
+    // One text added to (when absent) or removed from (its first occurrence) the list stored
+    // under `key`, against the list as the store holds it now: what another copy of the
+    // program put in the list meanwhile stays.
+    QCoro::Task<> addToStringList(QString key, QString item) const;
+    QCoro::Task<> removeFromStringList(QString key, QString item) const;
     // Moves a damaged file aside (kept, never deleted) and starts with fresh settings; the
     // result is where the damaged file was kept, empty when it was not damaged.
     QCoro::Task<QString> startFresh() const;

@@ -4,6 +4,7 @@
 
 #include "await_task.h"
 #include "full_disk.h"
+#include <QCborArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -270,6 +271,50 @@ TEST_F(PreferencesTest, ChangesAtTheSameTimeFromTwoWritersAreAllKept)
         for (int i = 0; i < kEach; ++i)
             EXPECT_EQ(file.get(prefix + QString::number(i), QStringLiteral("int")).value, QCborValue(i)) << prefix.toStdString() << i;
     }
+}
+
+// Two copies adding to one list at the same moment, each from what it read earlier: every
+// item is kept, and a removal takes out only its own.
+TEST_F(PreferencesTest, ListChangesAtTheSameTimeFromTwoWritersAreAllKept)
+{
+    constexpr int kEach = 30;
+    const QString key = QStringLiteral("favorite_devices");
+    const auto addItems = [&](const QString& prefix) {
+        host::PreferencesFile file(path());
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_FALSE(file.addToList(key, prefix + QString::number(i)));
+    };
+    std::thread first(addItems, QStringLiteral("a"));
+    std::thread second(addItems, QStringLiteral("b"));
+    first.join();
+    second.join();
+
+    host::PreferencesFile file(path());
+    EXPECT_FALSE(file.addToList(key, QStringLiteral("a0")));
+    EXPECT_FALSE(file.removeFromList(key, QStringLiteral("b7")));
+    EXPECT_FALSE(file.removeFromList(key, QStringLiteral("never_there")));
+    QStringList stored;
+    for (const QCborValue& item : file.get(key, QStringLiteral("List<String>")).value.toArray())
+        stored.append(item.toString());
+    EXPECT_EQ(stored.size(), 2 * kEach - 1);
+    for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (int i = 0; i < kEach; ++i) {
+            const QString item = prefix + QString::number(i);
+            EXPECT_EQ(stored.count(item), item == QStringLiteral("b7") ? 0 : 1) << item.toStdString();
+        }
+    }
+}
+
+TEST_F(PreferencesTest, AListChangeOnAValueOfAnotherShapeIsRefusedAsDamaged)
+{
+    writeAll(path(), "{\"favorite_devices\":\"a\"}");
+    start();
+    for (auto change : {&platform::Preferences::addToStringList, &platform::Preferences::removeFromStringList}) {
+        const auto failure = testsupport::failureOf(((*prefs_).*change)(QStringLiteral("favorite_devices"), QStringLiteral("b")));
+        EXPECT_TRUE(platform::isSettingsFileDamaged(failure)) << testsupport::textOf(failure);
+    }
+    EXPECT_EQ(readAll(path()), QByteArray("{\"favorite_devices\":\"a\"}"));
+    EXPECT_FALSE(testsupport::awaitTask(prefs_->startFresh()).isEmpty());
 }
 
 // The settings on a full disk: the change fails as a platform failure, and the file stays as

@@ -7,9 +7,12 @@
 #include "core/services/settings_service.h"
 #include "core/services/tutorial_service.h"
 #include "failure/failure.h"
+#include "platform/platform_messenger.h"
+#include "preferences_plugin.h"
 
 #include <QCborArray>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -165,9 +168,9 @@ TEST_F(LocalServices, FavouritesAreReadOnceAndRereadAfterARemoval)
     // A change behind the service's back is not seen while the cache holds...
     platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("a"), QStringLiteral("x")});
     EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{"a"});
-    // ...and is after a removal dropped it.
+    // ...and is after a removal dropped it; the removal takes out only its own id.
     EXPECT_FALSE(awaitTask(FavoritesService::toggleFavorite(QStringLiteral("a"))));
-    EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{});
+    EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{"x"});
 }
 
 TEST_F(LocalServices, OverlappingTogglesKeepBothIds)
@@ -179,6 +182,65 @@ TEST_F(LocalServices, OverlappingTogglesKeepBothIds)
     EXPECT_EQ(platform.preferences.value(QStringLiteral("favorite_devices"))->toArray().toVariantList(),
               (QVariantList{"d1", "d2"}));
 }
+
+// Another copy of the program on the same home folder changes the favourites after this one
+// has read them: this copy's change keeps the other's, in the real store's file.
+struct OtherCopyCase {
+    const char* name;
+    QStringList readHere;     // the favourites when this copy read them
+    QStringList storedByOther; // what the other copy left in the file afterwards
+    const char* toggled;
+    bool nowFavourite;
+    QStringList stored;
+};
+
+void PrintTo(const OtherCopyCase& c, std::ostream* out) { *out << c.name; }
+
+class FavouritesBesideAnotherCopy : public ::testing::TestWithParam<OtherCopyCase> {
+protected:
+    void SetUp() override
+    {
+        FavoritesService::clearCacheForTesting();
+        plugin_.attach(pair_.host());
+        platform::setMessenger(&pair_.app());
+    }
+    void TearDown() override
+    {
+        platform::setMessenger(nullptr);
+        FavoritesService::clearCacheForTesting();
+    }
+
+    void storeAsTheOtherCopy(const QStringList& ids)
+    {
+        ASSERT_FALSE(host::PreferencesFile(path()).set(QStringLiteral("favorite_devices"), QCborArray::fromStringList(ids)));
+    }
+    QCborValue storedList() { return host::PreferencesFile(path()).get(QStringLiteral("favorite_devices"), std::nullopt).value; }
+    QString path() const { return dir_.filePath(QStringLiteral("preferences.json")); }
+
+    QTemporaryDir dir_;
+    engine::MessengerPair pair_;
+    host::PreferencesPlugin plugin_{path()};
+};
+
+TEST_P(FavouritesBesideAnotherCopy, AChangeKeepsWhatTheOtherCopyStored)
+{
+    const OtherCopyCase& c = GetParam();
+    storeAsTheOtherCopy(c.readHere);
+    EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), c.readHere);
+    storeAsTheOtherCopy(c.storedByOther);
+
+    EXPECT_EQ(awaitTask(FavoritesService::toggleFavorite(QString::fromLatin1(c.toggled))), c.nowFavourite);
+    EXPECT_EQ(storedList(), QCborValue(QCborArray::fromStringList(c.stored)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FavouritesBesideAnotherCopy,
+    ::testing::Values(OtherCopyCase{"AddAfterTheOtherAdded", {"a"}, {"a", "x"}, "c", true, {"a", "x", "c"}},
+                      OtherCopyCase{"RemoveAfterTheOtherAdded", {"a"}, {"a", "x"}, "a", false, {"x"}},
+                      OtherCopyCase{"AddAfterTheOtherRemoved", {"a", "b"}, {"a"}, "c", true, {"a", "c"}},
+                      OtherCopyCase{"AddWhatTheOtherAddedToo", {"a"}, {"a", "c"}, "c", true, {"a", "c"}},
+                      OtherCopyCase{"RemoveAfterTheOtherRemovedAnother", {"a", "b"}, {"b"}, "b", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalServices, OwnerTutorialFlag)
 {

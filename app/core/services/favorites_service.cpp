@@ -46,21 +46,23 @@ QCoro::Task<bool> FavoritesService::toggleFavorite(QString deviceId)
     co_await getFavoriteDeviceIds();
     if (!cachedSet)
         cachedSet = setOf(*cachedList);
+    // The store changes only this id in the list as it holds it now, so another copy of the
+    // program changing its favourites at the same moment loses nothing.
+    const platform::Preferences preferences;
     if (cachedSet->contains(deviceId)) {
-        cachedList->removeOne(deviceId);
-        const QStringList remaining = *cachedList;
         cachedList.reset();
         cachedSet.reset();
-        const platform::Preferences preferences;
-        co_await preferences.setStringList(kFavoritesKey, remaining);
+        co_await preferences.removeFromStringList(kFavoritesKey, deviceId);
+        // Dropped again: a read that overlapped the removal may have filled them meanwhile.
+        cachedList.reset();
+        cachedSet.reset();
         co_return false;
     }
     cachedList->append(deviceId);
     cachedSet->insert(deviceId);
-    const platform::Preferences preferences;
     std::exception_ptr failure;
     try {
-        co_await preferences.setStringList(kFavoritesKey, *cachedList);
+        co_await preferences.addToStringList(kFavoritesKey, deviceId);
     } catch (...) {
         failure = std::current_exception();
     }

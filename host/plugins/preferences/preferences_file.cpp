@@ -174,16 +174,35 @@ PreferencesFile::Outcome PreferencesFile::change(Change&& apply)
     Loaded loaded = load();
     if (loaded.failure)
         return loaded.failure;
-    if (!apply(loaded.values))
-        return std::nullopt;
+    std::optional<Outcome> refused;
+    if (!apply(loaded.values, refused))
+        return refused.value_or(std::nullopt);
     return save(loaded.values);
+}
+
+template <typename Edit>
+PreferencesFile::Outcome PreferencesFile::changeList(const QString& key, Edit&& edit)
+{
+    return change([&](QCborMap& values, std::optional<Outcome>& refused) {
+        const QCborValue stored = values.value(key);
+        if (!stored.isUndefined() && !isTextList(stored)) {
+            wrongShape_ = QStringLiteral("Cannot read %1: the value of \"%2\" is not of type List<String>").arg(path_, key);
+            refused = damage(*wrongShape_);
+            return false;
+        }
+        QCborArray list = stored.toArray();
+        if (!edit(list))
+            return false;
+        values.insert(key, list);
+        return true;
+    });
 }
 
 PreferencesFile::Outcome PreferencesFile::set(const QString& key, const QCborValue& value)
 {
     if (!isStorable(value))
         return unwritable(QStringLiteral("The value of \"%1\" has a type the preferences cannot store").arg(key));
-    return change([&](QCborMap& values) {
+    return change([&](QCborMap& values, std::optional<Outcome>&) {
         values.insert(key, value);
         return true;
     });
@@ -191,11 +210,34 @@ PreferencesFile::Outcome PreferencesFile::set(const QString& key, const QCborVal
 
 PreferencesFile::Outcome PreferencesFile::remove(const QString& key)
 {
-    return change([&](QCborMap& values) {
+    return change([&](QCborMap& values, std::optional<Outcome>&) {
         if (!values.contains(key))
             return false;
         values.remove(key);
         return true;
+    });
+}
+
+PreferencesFile::Outcome PreferencesFile::addToList(const QString& key, const QString& item)
+{
+    return changeList(key, [&](QCborArray& list) {
+        if (list.contains(item))
+            return false;
+        list.append(item);
+        return true;
+    });
+}
+
+PreferencesFile::Outcome PreferencesFile::removeFromList(const QString& key, const QString& item)
+{
+    return changeList(key, [&](QCborArray& list) {
+        for (qsizetype at = 0; at < list.size(); ++at) {
+            if (list.at(at) == QCborValue(item)) {
+                list.removeAt(at);
+                return true;
+            }
+        }
+        return false;
     });
 }
 

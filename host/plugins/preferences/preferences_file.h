@@ -37,6 +37,12 @@ public:
     // was.
     Outcome set(const QString& key, const QCborValue& value);
     Outcome remove(const QString& key);
+    // One text added to (when absent) or removed from (its first occurrence) the list under
+    // `key`, against the list as it is in the file now, so that two copies changing the same
+    // list at once keep each other's items. A value there that is no list of texts is a file
+    // of the wrong shape.
+    Outcome addToList(const QString& key, const QString& item);
+    Outcome removeFromList(const QString& key, const QString& item);
 
     // Moves a damaged file aside, beside it under its name with ".damaged-" and the UTC time
     // (never deleting it), and starts a new, empty file. `keptAs` is the moved file's path,
@@ -56,6 +62,8 @@ private:
     template <typename Change>
     Outcome change(Change&& apply);
     Outcome save(const QCborMap& values) const;
+    template <typename Edit>
+    Outcome changeList(const QString& key, Edit&& edit);
 
     QString path_;
     std::optional<QString> wrongShape_; // why a read found the file of the wrong shape

@@ -55,6 +55,14 @@ void PreferencesPlugin::attach(engine::BinaryMessenger& messenger)
                 answer(result, file_.set(key.toString(), args.value(QStringLiteral("value"))));
             } else if (call.method == QLatin1String("remove")) {
                 answer(result, file_.remove(key.toString()));
+            } else if (call.method == QLatin1String("addToList") || call.method == QLatin1String("removeFromList")) {
+                const QCborValue item = args.value(QStringLiteral("value"));
+                if (!item.isString()) {
+                    result.error(QStringLiteral("bad-arguments"), QStringLiteral("A list item must be text"));
+                    return;
+                }
+                answer(result, call.method == QLatin1String("addToList") ? file_.addToList(key.toString(), item.toString())
+                                                                         : file_.removeFromList(key.toString(), item.toString()));
             } else {
                 result.notImplemented();
             }

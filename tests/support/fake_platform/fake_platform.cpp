@@ -28,6 +28,15 @@ bool admit(const QString& store, const engine::MethodCall& call, CallLog& log,
     return true;
 }
 
+qsizetype indexIn(const QCborArray& list, const QCborValue& item)
+{
+    for (qsizetype at = 0; at < list.size(); ++at) {
+        if (list.at(at) == item)
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
 FakePreferences::FakePreferences(engine::BinaryMessenger& host, CallLog& log)
@@ -45,6 +54,16 @@ FakePreferences::FakePreferences(engine::BinaryMessenger& host, CallLog& log)
                 result.success();
             } else if (call.method == QLatin1String("remove")) {
                 values_.remove(key);
+                result.success();
+            } else if (call.method == QLatin1String("addToList") || call.method == QLatin1String("removeFromList")) {
+                QCborArray list = values_.value(key).toArray();
+                const QCborValue item = args.value(QStringLiteral("value"));
+                const qsizetype at = indexIn(list, item);
+                if (call.method == QLatin1String("addToList") && at < 0)
+                    list.append(item);
+                else if (call.method == QLatin1String("removeFromList") && at >= 0)
+                    list.removeAt(at);
+                values_.insert(key, list);
                 result.success();
             } else {
                 result.notImplemented();

@@ -23,7 +23,8 @@ struct FakeFailure {
     QString message;
 };
 
-// The preferences channel ("get", "set", "remove" with {"key", "value"}) over a map in memory.
+// The preferences channel ("get", "set", "remove", "addToList", "removeFromList" with {"key",
+// "value"}) over a map in memory.
 class FakePreferences {
 public:
     FakePreferences(engine::BinaryMessenger& host, CallLog& log);
