@@ -3,6 +3,7 @@
 
 #include "core/services/api_service.h"
 #include "core/services/default_server_url.h"
+#include "core/services/favorites_service.h"
 #include "engine/channel_names.h"
 #include "features/app/app_pages.h"
 #include "features/app/debug_print.h"
@@ -267,7 +268,7 @@ TEST_F(SplashTest, ReplacedAfterTypingLeavesNoTimerRunning)
 namespace {
 
 // The real preferences on a file that the test damaged, behind App's preferences channel: a
-// file that does not parse, and one of the wrong shape.
+// file that does not parse, and ones with a key of the wrong shape.
 struct DamagedFile {
     const char* name;
     const char* bytes;
@@ -278,6 +279,8 @@ protected:
     void SetUp() override
     {
         SplashTest::SetUp();
+        // Read by the splash only when no earlier test of this process has filled the cache.
+        core::FavoritesService::clearCacheForTesting();
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged());
@@ -345,7 +348,12 @@ TEST_P(DamagedSettingsTest, NotNowLeavesTheFileAsItIsAndGoesToSignIn)
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSettingsTest,
                          ::testing::Values(DamagedFile{"Truncated", "{\"server_url\": \"http://10.0.0.5:30"},
-                                           DamagedFile{"WrongShape", "{\"server_url\":5}"}),
+                                           DamagedFile{"WrongShape", "{\"server_url\":5}"},
+                                           // Keys read only later, by the session and the screens.
+                                           DamagedFile{"RoleAsText", "{\"user_role\":\"3\"}"},
+                                           DamagedFile{"UserIdAsNumber", "{\"user_id\":7}"},
+                                           DamagedFile{"FavouritesAsText", "{\"favorite_devices\":\"d1\"}"},
+                                           DamagedFile{"TutorialFlagAsNumber", "{\"owner_tutorial_completed\":1}"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "features/splash/splash_screen_state.h"
 
 #include "core/services/api_service.h"
+#include "core/services/favorites_service.h"
 #include "core/services/settings_service.h"
+#include "core/services/tutorial_service.h"
 #include "features/app/app_pages.h"
 #include "features/splash/role_routing.h"
 #include "material/navigation/messenger.h"
@@ -88,12 +90,23 @@ void SplashScreenState::_startDotAnimation()
 QCoro::Task<> SplashScreenState::_checkInitialRoute()
 {
     QPointer<SplashScreenState> self(this);
+    core::ApiService& api = providers().read<core::ApiService>(); // outlives every screen
     std::exception_ptr failure;
     try {
         // The effective URL is never empty (the default server stands in for a missing one),
         // so the check always goes on to the session; sign-in is where server setup is offered.
         QCoro::Task<QString> reading = core::SettingsService::getServerUrl();
         co_await std::move(reading);
+        // Every other setting is read once as its type too, so that a file of the wrong shape
+        // is offered a fresh start here rather than failing later on some screen.
+        QCoro::Task<std::optional<qint64>> readingRole = api.getUserRole();
+        co_await std::move(readingRole);
+        QCoro::Task<std::optional<QString>> readingUser = api.getUserId();
+        co_await std::move(readingUser);
+        QCoro::Task<QStringList> readingFavourites = core::FavoritesService::getFavoriteDeviceIds();
+        co_await std::move(readingFavourites);
+        QCoro::Task<bool> readingTutorial = core::TutorialService::isOwnerTutorialCompleted();
+        co_await std::move(readingTutorial);
     } catch (...) {
         failure = std::current_exception();
     }
