@@ -68,6 +68,19 @@ QVariantMap gangOf(const devices::DevicesScreenState& state, const QString& id, 
 }
 
 class DevicesScreenTest : public testsupport::DevicesTest {
+public:
+    // A click on the fan sheet's slider where the level sits.
+    void clickSliderAt(int level)
+    {
+        QQuickItem* slider = waitFor("fanSheet.slider");
+        if (!slider)
+            return;
+        const qreal leftPadding = slider->property("leftPadding").toReal();
+        const qreal available = slider->property("availableWidth").toReal();
+        const QPointF at = slider->mapToScene(QPointF(leftPadding + available * level / 3, slider->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at.toPoint());
+    }
+
 protected:
     devices::DevicesScreenState* openWithDemoDevices()
     {
@@ -404,17 +417,6 @@ TEST_F(DevicesScreenTest, GangTapsSwitchAtOnceAndRollBackAlone)
 // is shown as for any other, then the device is read again and shows what the server holds.
 class UnknownOutcomeTest;
 
-struct UnknownOutcomeCase {
-    const char* name;
-    const char* path;
-    std::function<void(UnknownOutcomeTest&)> command;
-    std::function<bool(const devices::DevicesScreenState&)> shownOn;
-    const char* failure;
-    bool onAtTheServer; // after the server carried the command out
-};
-
-void PrintTo(const UnknownOutcomeCase& value, std::ostream* out) { *out << value.name; }
-
 // kDevices after the lamp was switched off, the switch's light switched off and its fan on.
 const std::string kDevicesCarriedOut = R"([
   {"id":"purifier","name":"Air Purifier","type":"quilvo","is_connected":false,"room_id":"r2","battery_level":14},
@@ -424,6 +426,26 @@ const std::string kDevicesCarriedOut = R"([
                       {"state":"On","connected_to":null}]}},
   {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":false,"room_id":"gone"}
 ])";
+
+// A switch whose fan runs at speed 1, and the same after its speed was set to 3.
+const std::string kFanAtOne = R"([{"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
+  "status":{"gangs":[{"name":"Light","state":"on"},{"name":"Ceiling Fan","state":"on","level":1}]}}])";
+const std::string kFanAtThree = R"([{"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
+  "status":{"gangs":[{"name":"Light","state":"on"},{"name":"Ceiling Fan","state":"on","level":3}]}}])";
+
+struct UnknownOutcomeCase {
+    const char* name;
+    const char* path;
+    std::function<void(UnknownOutcomeTest&)> command;
+    std::function<bool(const devices::DevicesScreenState&)> shownOn;
+    const char* failure;
+    bool onAtTheServer; // after the server carried the command out
+    // The device list before and after the server carried the command out.
+    std::string devicesBefore = kDevices;
+    std::string devicesAfter = kDevicesCarriedOut;
+};
+
+void PrintTo(const UnknownOutcomeCase& value, std::ostream* out) { *out << value.name; }
 
 class UnknownOutcomeTest : public DevicesScreenTest, public ::testing::WithParamInterface<UnknownOutcomeCase> {
 public:
@@ -440,8 +462,8 @@ TEST_P(UnknownOutcomeTest, ShowsTheFailureThenWhatTheServerHolds)
         return ScriptedResponse::stalled(ScriptedResponse::Stall::resetUnanswered);
     });
     serveRooms(kRooms);
-    server.respond("GET", "/api/devices", [carriedOut](const testsupport::RecordedRequest&) {
-        return ScriptedResponse::json(200, R"({"devices":)" + (carriedOut->load() ? kDevicesCarriedOut : kDevices) + "}");
+    server.respond("GET", "/api/devices", [carriedOut, c](const testsupport::RecordedRequest&) {
+        return ScriptedResponse::json(200, R"({"devices":)" + (carriedOut->load() ? c.devicesAfter : c.devicesBefore) + "}");
     });
     auto* state = openDevices();
     ASSERT_TRUE(state);
@@ -486,7 +508,21 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            [](const devices::DevicesScreenState& s) { return gangOf(s, "switch", 1).value("on").toBool(); },
                            "Error toggling fan: Network connection failed. Please check your internet connection and try again.",
-                           true}),
+                           true},
+        UnknownOutcomeCase{"fanSpeed", "/api/devices/switch/fan/1/speed",
+                           [](UnknownOutcomeTest& t) {
+                               ASSERT_TRUE(t.waitFor("gang.switch.1"));
+                               t.click("gang.switch.1");
+                               ASSERT_TRUE(t.waitFor("fanSheet.slider"));
+                               QTest::qWait(300); // the sheet's entrance
+                               t.clickSliderAt(3);
+                           },
+                           [](const devices::DevicesScreenState& s) {
+                               return gangOf(s, "switch", 1).value("label") == QStringLiteral("Speed 3");
+                           },
+                           "Error setting fan speed: Network connection failed. Please check your internet connection and try "
+                           "again.",
+                           true, kFanAtOne, kFanAtThree}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevicesScreenTest, AnOfflineSwitchIgnoresTaps)
@@ -666,18 +702,6 @@ void PrintTo(const OverlapCase& value, std::ostream* out) { *out << value.name; 
 class OverlappingFailuresTest : public DevicesScreenTest, public ::testing::WithParamInterface<OverlapCase> {
 public:
     using DevicesScreenTest::click;
-
-    // A click on the fan sheet's slider where the level sits.
-    void clickSliderAt(int level)
-    {
-        QQuickItem* slider = waitFor("fanSheet.slider");
-        if (!slider)
-            return;
-        const qreal leftPadding = slider->property("leftPadding").toReal();
-        const qreal available = slider->property("availableWidth").toReal();
-        const QPointF at = slider->mapToScene(QPointF(leftPadding + available * level / 3, slider->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at.toPoint());
-    }
 };
 
 void openFanSheetAtThree(OverlappingFailuresTest& test)

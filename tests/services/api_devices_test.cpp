@@ -119,6 +119,34 @@ TEST_P(SimpleOperations, ReachTheServerAtMostOnceWhenTheConnectionBreaksAfterSen
     expectSentOnceWhenTheConnectionBreaks(server, GetParam().method, GetParam().path, GetParam().call(*api));
 }
 
+// A change whose answer does not come within the client's limit: the caller gets the
+// time-out's text and sentence, and since the request went out its outcome is unknown (the
+// screens read the state again); it is not sent a second time.
+constexpr std::chrono::milliseconds kShortLimit(300);
+
+void expectATimeOutOfUnknownOutcome(TestHttpServer& server, const char* method, const char* path, QCoro::Task<> call)
+{
+    server.respond(method, path, ScriptedResponse::stalled(ScriptedResponse::Stall::beforeHeaders));
+    const auto failure = failureOf(std::move(call));
+    ASSERT_TRUE(isKind<TimeoutFailure>(failure)) << textOf(failure);
+    EXPECT_EQ(textOf(failure).rfind("TimeoutException after 0:00:00.300000: ", 0), 0u) << textOf(failure);
+    EXPECT_EQ(NetworkErrorHandler::getUserFriendlyErrorMessage(failure).toStdString(),
+              "Request timed out. Please check your internet connection and try again.");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(outcomeUnknown(error));
+    }
+    EXPECT_EQ(server.requestsTo(path).size(), 1u);
+}
+
+TEST_P(SimpleOperations, TimeOutWithTheirOutcomeUnknownAndAreNotSentAgain)
+{
+    startClient(kShortLimit);
+    signIn();
+    expectATimeOutOfUnknownOutcome(server, GetParam().method, GetParam().path, GetParam().call(*api));
+}
+
 INSTANTIATE_TEST_SUITE_P(Endpoints, SimpleOperations, ::testing::ValuesIn(kSimpleOperations),
                          [](const ::testing::TestParamInfo<SimpleOperation>& info) { return std::string(info.param.name); });
 
@@ -173,6 +201,13 @@ TEST_P(Changes, ReachTheServerAtMostOnceWhenTheConnectionBreaksAfterSending)
 {
     signIn();
     expectSentOnceWhenTheConnectionBreaks(server, GetParam().method, GetParam().path, GetParam().call(*api));
+}
+
+TEST_P(Changes, TimeOutWithTheirOutcomeUnknownAndAreNotSentAgain)
+{
+    startClient(kShortLimit);
+    signIn();
+    expectATimeOutOfUnknownOutcome(server, GetParam().method, GetParam().path, GetParam().call(*api));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endpoints, Changes, ::testing::ValuesIn(kChanges),
