@@ -242,6 +242,85 @@ TEST_F(RequestLimitsTest, ManySlowClientsLeaveTheWorkersToTheOthers)
         EXPECT_TRUE(connection->closedWithin(options.requestTimeout + 5s));
 }
 
+// A flood of sign-ins, each with real password work: that work has threads of its own, so
+// the workers and the cores stay free enough for the signed-in user's other requests.
+TEST_F(RequestLimitsTest, ASignInFloodLeavesTheOtherRequestsServed)
+{
+    auto options = serverOptions();
+    options.passwordIterations = 600000; // a fifth of a second or so for each check
+    options.dataFile.reset();            // the demo accounts made afresh, with that many rounds
+    startServer(options);
+    // Another account's user: the flood's sign-ins end the owner's oldest sessions.
+    const std::string token = adminToken();
+    ASSERT_FALSE(token.empty());
+
+    std::atomic<bool> flooding{true};
+    std::atomic<int> signedIn{0};
+    std::atomic<int> turnedAway{0};
+    std::vector<std::thread> flood;
+    // Many more than the workers, as a script hammering the sign-in would be.
+    for (int i = 0; i < 128; ++i) {
+        flood.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port_);
+            while (flooding) {
+                const auto result = client.Post("/api/login", signInBody, "application/json");
+                if (result && result->status == 200)
+                    ++signedIn;
+                if (result && result->status == 503) {
+                    ++turnedAway;
+                    std::this_thread::sleep_for(50ms);
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(500ms); // the flood under way
+
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i)
+        times.push_back(millisecondsOf([&] { EXPECT_EQ(call("GET", "/api/admin/devices", token).status, 200); }));
+    flooding = false;
+    for (auto& thread : flood)
+        thread.join();
+    std::sort(times.begin(), times.end());
+    const double p95 = times[times.size() * 95 / 100 - 1];
+    EXPECT_LT(p95, 1000.0) << "median " << times[times.size() / 2] << " ms";
+    EXPECT_GT(signedIn.load(), 0) << "the flood's own sign-ins still get through";
+    EXPECT_GT(turnedAway.load(), 0);
+    // Those turned away were told why, and the right password still works once it is over.
+    EXPECT_FALSE(ownerToken().empty());
+}
+
+TEST_F(RequestLimitsTest, APasswordWorkQueueThatIsFullTurnsTheRequestAway)
+{
+    auto options = serverOptions();
+    options.passwordIterations = 600000; // long enough for the others to arrive meanwhile
+    options.dataFile.reset();
+    options.passwordThreads = 1;
+    options.passwordBacklog = 0;
+    startServer(options);
+    std::vector<int> statuses(6);
+    std::vector<std::string> messages(6);
+    std::vector<std::thread> signIns;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        signIns.emplace_back([&, i] {
+            const Answer answer = callRaw("POST", "/api/login", {}, signInBody);
+            statuses[i] = answer.status;
+            messages[i] = answer.message();
+        });
+    }
+    for (auto& thread : signIns)
+        thread.join();
+    const auto count = [&](int status) { return std::count(statuses.begin(), statuses.end(), status); };
+    EXPECT_GE(count(200), 1);
+    EXPECT_GE(count(503), 1);
+    EXPECT_EQ(count(200) + count(503), long(statuses.size()));
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        if (statuses[i] == 503) {
+            EXPECT_EQ(messages[i], "The server is busy. Try again in a moment.");
+        }
+    }
+}
+
 TEST_F(RequestLimitsTest, StalledConnectionsAreCutOffAndDoNotHoldUpOthers)
 {
     auto options = serverOptions();

@@ -15,6 +15,7 @@
 #include "backend/demo_data.h"
 #include "backend/http_server.h"
 #include "backend/log_text.h"
+#include "backend/password_pool.h"
 #include "backend/routes/routes.h"
 #include "backend/scheduler.h"
 #include "backend/storage.h"
@@ -246,7 +247,8 @@ struct Server::Impl final : Routes {
         }
     }
 
-    // Password work (PasswordWork) runs between runs of the route, outside the lock.
+    // Password work (PasswordWork) runs between runs of the route, outside the lock, on the
+    // password pool: when that is full the request is turned away rather than left waiting.
     Reply handle(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
         const std::string& body)
     {
@@ -260,7 +262,8 @@ struct Server::Impl final : Routes {
                 }
             }
             try {
-                work.passwords.runPending();
+                if (!passwordPool.run([&work] { work.passwords.runPending(); }))
+                    return messageReply(503, "The server is busy. Try again in a moment.");
             } catch (const std::exception& e) {
                 log(std::string("internal error: ") + e.what());
                 return messageReply(500, "Internal server error");
@@ -364,6 +367,7 @@ struct Server::Impl final : Routes {
     std::condition_variable wake;
     bool stopping = false;
     HttpServer http;
+    PasswordPool passwordPool{options.passwordThreads, options.passwordBacklog};
     SignInGuard signIns;
     std::thread listener;
     std::atomic<bool> listenerEnded{false};

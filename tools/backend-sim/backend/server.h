@@ -30,6 +30,10 @@ struct Options {
     std::chrono::milliseconds requestTimeout{5000};
     // Connections served at once.
     size_t workers = 32;
+    // Threads for password hashing and checks, and how many such requests may wait for one;
+    // past that a request that needs password work answers 503.
+    size_t passwordThreads = 2;
+    size_t passwordBacklog = 8;
     // The time source; empty means the system clock.
     std::function<TimePoint()> clock;
     // Receives one line per answer ("GET /api/devices 200") and failures to save; control
