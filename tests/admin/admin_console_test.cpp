@@ -1,6 +1,7 @@
 #include "admin_fixture.h"
 
 #include "features/admin/admin_main_screen_state.h"
+#include "material/navigation/navigator.h"
 
 namespace {
 
@@ -48,5 +49,54 @@ TEST_F(AdminConsoleTest, ComingBackToATabLoadsItAgain)
     // The dashboard loaded twice as well, and the users tab's device counts each time.
     EXPECT_EQ(server.requestsTo("/api/admin/devices").size(), 4u);
 }
+
+// The devices and users tabs' own failure views: for an ended session they offer to sign in
+// again, which ends the session and leaves the sign-in screen as the only page.
+struct EndedSessionTab {
+    const char* name;
+    QString page;
+    const char* refusedPath;
+    const char* errorView;
+};
+
+void PrintTo(const EndedSessionTab& tab, std::ostream* out) { *out << tab.name; }
+
+class EndedSessionTabs : public AdminScreenTest, public ::testing::WithParamInterface<EndedSessionTab> {};
+
+TEST_P(EndedSessionTabs, OfferToSignInAgain)
+{
+    const EndedSessionTab& tab = GetParam();
+    server.respond("GET", tab.refusedPath, testsupport::ScriptedResponse::json(401, R"({"message":"expired"})"));
+    server.respond("POST", "/auth/logout", testsupport::ScriptedResponse::json(200, "{}"));
+    resetStack();
+    ASSERT_TRUE(showPage(tab.page));
+    const QString view = QString::fromLatin1(tab.errorView);
+    ASSERT_TRUE(waitFor(view + QStringLiteral(".signIn")));
+    EXPECT_EQ(textOf(view + QStringLiteral(".message")), QStringLiteral("Authentication required. Please log in again."));
+    EXPECT_EQ(textOf(view + QStringLiteral(".signIn")), QStringLiteral("Sign In Again"));
+    EXPECT_TRUE(find(view + QStringLiteral(".retry")));
+    EXPECT_NE(platform.secureStore.value(QStringLiteral("auth_token")), std::nullopt) << "kept until the user acts";
+
+    click(view + QStringLiteral(".signIn"));
+    EXPECT_TRUE(waitFor(QStringLiteral("standIn.login")));
+    EXPECT_EQ(navigator->depth(), 1);
+    EXPECT_EQ(platform.secureStore.value(QStringLiteral("auth_token")), std::nullopt);
+}
+
+class AdminTabFailures : public AdminScreenTest {};
+
+TEST_F(AdminTabFailures, OtherThanAnEndedSessionOfferOnlyRetry)
+{
+    serveUsers("{}", 500);
+    ASSERT_TRUE(showPage(admintest::kUsersScreen));
+    ASSERT_TRUE(waitFor(QStringLiteral("adminUsers.error.retry")));
+    EXPECT_FALSE(find(QStringLiteral("adminUsers.error.signIn")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, EndedSessionTabs,
+    ::testing::Values(EndedSessionTab{"devices", admintest::kDevicesScreen, "/api/admin/devices", "adminDevices.error"},
+                      EndedSessionTab{"users", admintest::kUsersScreen, "/api/admin/users", "adminUsers.error"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

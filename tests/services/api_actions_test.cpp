@@ -155,11 +155,15 @@ TEST_F(Actions, ConsumptionExportGivesTheCsvText)
     run(api->exportOrvaneConsumptionCsv(qs("d1"), std::nullopt, qs("2024-05-31")));
     EXPECT_EQ(server.requests().back().query, "end=2024-05-31");
 
-    for (const int status : {201, 401, 500}) {
+    for (const int status : {201, 500}) {
         server.respond("GET", "/api/devices/d1/consumption/export", ScriptedResponse::text(status, csv));
         EXPECT_EQ(textOf(failureOf(api->exportOrvaneConsumptionCsv(qs("d1")))), "Exception: Failed to export consumption data")
             << status;
     }
+    // An ended session says so, as every other call does.
+    server.respond("GET", "/api/devices/d1/consumption/export", ScriptedResponse::text(401, csv));
+    EXPECT_EQ(textOf(failureOf(api->exportOrvaneConsumptionCsv(qs("d1")))),
+              "Exception: Authentication required. Please log in again.");
 }
 
 TEST_F(Actions, AdminDeviceListNeedsAList)

@@ -199,6 +199,8 @@ QCoro::Task<QString> ApiService::exportOrvaneConsumptionCsv(QString deviceId, st
         query = exportQuery(start, end);
     const QUrl url = _buildUrl(base, QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
     const HttpResponse response = co_await _send("GET", url, std::move(headers), std::nullopt, "Future not completed");
+    if (response.status == 401)
+        _failAuthentication();
     if (response.status != 200)
         throw MessageFailure("Failed to export consumption data");
     QCoro::Task<QString> csvReading = readAnswer<QString>(response, [](const HttpResponse& answer) { return answer.bodyText(); });

@@ -68,6 +68,7 @@ Item {
             objectName: "adminDevices.error"
             title: devicesState.errorTitle
             message: devicesState.errorMessage
+            screenState: devicesState
             onRetry: devicesState.loadData()
         }
     }

@@ -2,11 +2,13 @@ import QtQuick
 import Draviks.Material
 
 // A failed load of the devices or users tab: the error icon, the title, the message and
-// "Retry".
+// "Retry"; for an ended session also "Sign In Again", through the tab's state.
 Item {
     id: view
     property string title: ""
     property string message: ""
+    property var screenState: null
+    readonly property bool signInOffered: screenState !== null && screenState.offersSignIn(message)
     signal retry()
 
     Column {
@@ -41,6 +43,13 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Retry"
             onClicked: view.retry()
+        }
+        TextButton {
+            objectName: view.objectName !== "" ? view.objectName + ".signIn" : ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: view.signInOffered
+            text: "Sign In Again"
+            onClicked: view.screenState.signInAgain()
         }
     }
 }

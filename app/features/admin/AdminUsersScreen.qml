@@ -44,6 +44,7 @@ Item {
             objectName: "adminUsers.error"
             title: usersState.errorTitle
             message: usersState.errorMessage
+            screenState: usersState
             onRetry: usersState.loadData()
         }
     }

@@ -256,8 +256,10 @@ QCoro::Task<> AdminDevicesScreenState::_assignDeviceToElectrician(core::Device d
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Failed to assign device: ")
-                                               + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+        messenger().showSnackBar(withSignInOffer(
+            material::plainSnackBar(QStringLiteral("Failed to assign device: ")
+                                    + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+            error));
     }
     if (self && mounted())
         setAssigning(std::nullopt);

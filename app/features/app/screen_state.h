@@ -43,6 +43,10 @@ public:
     // out (the stored session is cleared) and leaves the sign-in screen as the only page.
     Q_INVOKABLE bool offersSignIn(const QString& failureMessage) const;
     Q_INVOKABLE void signInAgain() { _signInAgain(); }
+    // The snack bar of a failure, offering "Sign In" (signInAgain) when the failure is an
+    // ended session. Every failure snack bar goes through it, a sheet's through the screen
+    // that opened the sheet.
+    material::SnackBar withSignInOffer(material::SnackBar snackBar, const std::exception& failure);
 
     // The page takes this screen's place in the stack.
     void replaceWith(const QUrl& page);
@@ -53,9 +57,6 @@ public:
 
 protected:
     virtual void initState() {}
-    // The snack bar of a failure, offering "Sign In" (signInAgain) when the failure is an
-    // ended session.
-    material::SnackBar withSignInOffer(material::SnackBar snackBar, const std::exception& failure);
     // Logs out, then shows only the sign-in screen; a failure is shown as "Logout failed: "
     // and its sentence, and the screen stays.
     QCoro::Task<> _signInAgain();

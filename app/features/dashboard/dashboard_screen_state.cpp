@@ -386,7 +386,8 @@ QCoro::Task<> DashboardScreenState::_createRoom(QString name, QString roomType, 
             co_return;
         setCreatingRoom(false);
         if (mounted())
-            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to create room: ") + friendly(error)));
+            messenger().showSnackBar(
+                withSignInOffer(material::errorSnackBar(QStringLiteral("Failed to create room: ") + friendly(error)), error));
     }
 }
 

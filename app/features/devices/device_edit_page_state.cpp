@@ -330,7 +330,8 @@ QCoro::Task<> DeviceEditPageState::_deleteDevice()
         busy_ = false;
         emit changed();
         if (mounted())
-            messenger().showSnackBar(material::withLeadingIcon(material::errorSnackBar(*errorText_), QStringLiteral("error")));
+            messenger().showSnackBar(withSignInOffer(
+                material::withLeadingIcon(material::errorSnackBar(*errorText_), QStringLiteral("error")), error));
     }
 }
 

@@ -201,8 +201,9 @@ QCoro::Task<> OrvaneConsumptionPageState::_exportCsv()
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Export failed: ") +
-                                                        core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+        messenger().showSnackBar(withSignInOffer(
+            material::errorSnackBar(QStringLiteral("Export failed: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+            error));
     }
     exporting_ = false;
     emit changed();

@@ -124,10 +124,11 @@ QCoro::Task<> EditProfileScreenState::_saveProfile()
         } catch (const std::exception& error) {
             if (!self || !mounted())
                 co_return;
-            messenger().showSnackBar(
+            messenger().showSnackBar(withSignInOffer(
                 material::coloredSnackBar(QStringLiteral("Failed to update profile: ") +
-                                    core::NetworkErrorHandler::getUserFriendlyErrorMessage(error),
-                                material::kFailureRed));
+                                              core::NetworkErrorHandler::getUserFriendlyErrorMessage(error),
+                                          material::kFailureRed),
+                error));
         }
     }
     if (self && mounted())

@@ -128,7 +128,7 @@ void ProfileScreenState::toggleDarkMode()
 void ProfileScreenState::showFailure(const QString& prefix, const std::exception& error)
 {
     messenger().showSnackBar(
-        material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+        withSignInOffer(material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)), error));
 }
 
 QCoro::Task<> ProfileScreenState::_loadUserProfile()

@@ -169,7 +169,7 @@ QCoro::Task<> AddAutomationPageState::_createAutomation()
         creating_ = false;
         if (!mounted())
             co_return;
-        messenger().showSnackBar(automationCreationFailure(error));
+        messenger().showSnackBar(withSignInOffer(automationCreationFailure(error), error));
     }
 }
 

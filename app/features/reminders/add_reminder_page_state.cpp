@@ -249,7 +249,7 @@ QCoro::Task<> AddReminderPageState::_save()
         saving_ = false;
         if (!mounted())
             co_return;
-        messenger().showSnackBar(reminderCreationFailure(error));
+        messenger().showSnackBar(withSignInOffer(reminderCreationFailure(error), error));
     }
 }
 

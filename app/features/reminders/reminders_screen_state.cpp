@@ -265,8 +265,9 @@ QCoro::Task<> RemindersScreenState::_toggleAutomation(core::Automation automatio
             + (newStatus == QLatin1String("active") ? QStringLiteral("activated") : QStringLiteral("paused"))));
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(
-                material::plainSnackBar(QStringLiteral("Failed to update automation: ") + platform::failureText(error)));
+            messenger().showSnackBar(withSignInOffer(
+                material::plainSnackBar(QStringLiteral("Failed to update automation: ") + platform::failureText(error)),
+                error));
     }
 }
 
@@ -287,8 +288,10 @@ QCoro::Task<> RemindersScreenState::_deleteReminder(core::Reminder reminder)
         messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Action deleted successfully")));
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to delete action: ")
-                                                   + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+            messenger().showSnackBar(withSignInOffer(
+                material::errorSnackBar(QStringLiteral("Failed to delete action: ")
+                                        + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+                error));
     }
 }
 
@@ -309,8 +312,9 @@ QCoro::Task<> RemindersScreenState::_deleteAutomation(core::Automation automatio
         messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Automation deleted successfully")));
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(
-                material::plainSnackBar(QStringLiteral("Failed to delete automation: ") + withoutExceptionPrefix(error)));
+            messenger().showSnackBar(withSignInOffer(
+                material::plainSnackBar(QStringLiteral("Failed to delete automation: ") + withoutExceptionPrefix(error)),
+                error));
     }
 }
 

@@ -11,6 +11,7 @@ Item {
 
     property var modal: null
     property var unit: undefined
+    property var opener: null
 
     implicitHeight: header.y + header.height + form.contentHeight
     height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
@@ -19,6 +20,7 @@ Item {
         id: formState
         modal: sheet.modal
         unit: sheet.unit
+        opener: sheet.opener
     }
 
     Rectangle {

@@ -2,6 +2,7 @@
 
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
+#include "features/app/screen_state.h"
 #include "features/main/screen_scope.h"
 #include "features/units/unit_form.h"
 #include "features/units/unit_values.h"
@@ -47,6 +48,14 @@ void UnitCreatePageState::setUnit(const QVariant& unit)
 {
     unit_ = unitFromVariant(unit);
     emit unitChanged();
+}
+
+QObject* UnitCreatePageState::opener() const { return opener_; }
+
+void UnitCreatePageState::setOpener(QObject* opener)
+{
+    opener_ = qobject_cast<app::ScreenState*>(opener);
+    emit openerChanged();
 }
 
 void UnitCreatePageState::setSelectedType(const QString& type)
@@ -124,8 +133,9 @@ QCoro::Task<> UnitCreatePageState::_handleSubmit()
     } catch (const std::exception& error) {
         if (!self || !shown())
             co_return;
-        messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to create unit: ") +
-                                               core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+        material::SnackBar failure = material::errorSnackBar(QStringLiteral("Failed to create unit: ") +
+                                                             core::NetworkErrorHandler::getUserFriendlyErrorMessage(error));
+        messenger().showSnackBar(opener_ ? opener_->withSignInOffer(std::move(failure), error) : std::move(failure));
     }
     if (self && shown())
         setSubmitting(false);

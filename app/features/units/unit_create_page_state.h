@@ -18,6 +18,10 @@ namespace core {
 class ApiService;
 }
 
+namespace app {
+class ScreenState;
+}
+
 namespace material {
 class Messenger;
 }
@@ -33,6 +37,8 @@ class UnitCreatePageState : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(material::Modal* modal READ modal WRITE setModal NOTIFY modalChanged)
     Q_PROPERTY(QVariant unit READ unit WRITE setUnit NOTIFY unitChanged)
+    // The screen that opened the sheet.
+    Q_PROPERTY(QObject* opener READ opener WRITE setOpener NOTIFY openerChanged)
     Q_PROPERTY(bool editMode READ editMode NOTIFY unitChanged)
     Q_PROPERTY(QString name MEMBER name_ NOTIFY fieldsChanged)
     Q_PROPERTY(QString address MEMBER address_ NOTIFY fieldsChanged)
@@ -50,6 +56,8 @@ public:
     void setModal(material::Modal* modal);
     QVariant unit() const;
     void setUnit(const QVariant& unit);
+    QObject* opener() const;
+    void setOpener(QObject* opener);
     bool editMode() const { return unit_.has_value(); }
     QString selectedType() const { return selectedType_; }
     void setSelectedType(const QString& type);
@@ -65,6 +73,7 @@ public:
 signals:
     void modalChanged();
     void unitChanged();
+    void openerChanged();
     void fieldsChanged();
     void selectedTypeChanged();
     void nameErrorChanged();
@@ -81,6 +90,7 @@ private:
     QCoro::Task<> _handleSubmit();
 
     QPointer<material::Modal> modal_;
+    QPointer<app::ScreenState> opener_;
     core::ApiService* api_ = nullptr;
     std::optional<core::Unit> unit_;
     QString name_;

@@ -1,17 +1,19 @@
 #include "features/units/unit_pages.h"
 
+#include "features/app/screen_state.h"
 #include "features/units/unit_values.h"
 
 #include <QUrl>
 
 namespace units {
 
-material::Page unitCreatePage(const std::optional<core::Unit>& unit)
+material::Page unitCreatePage(const std::optional<core::Unit>& unit, app::ScreenState* opener)
 {
     material::Page page;
     page.component = QUrl(QStringLiteral("qrc:/Draviks/Units/UnitCreatePage.qml"));
     if (unit)
         page.properties.insert(QStringLiteral("unit"), unitToVariant(*unit));
+    page.properties.insert(QStringLiteral("opener"), QVariant::fromValue<QObject*>(opener));
     return page;
 }
 

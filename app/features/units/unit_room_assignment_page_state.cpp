@@ -129,8 +129,10 @@ QCoro::Task<> UnitRoomAssignmentPageState::_handleSave()
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Failed to assign rooms: ") +
-                                               core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+        messenger().showSnackBar(withSignInOffer(
+            material::errorSnackBar(QStringLiteral("Failed to assign rooms: ") +
+                                    core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+            error));
     }
     if (self && mounted()) {
         saving_ = false;

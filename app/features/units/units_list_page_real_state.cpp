@@ -195,7 +195,7 @@ QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
     // A failed update opens the sheet again with what was typed, so that Save can be pressed again.
     core::Unit shown = std::move(unit);
     for (;;) {
-        QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(unitCreatePage(shown), unitSheetOptions());
+        QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(unitCreatePage(shown, this), unitSheetOptions());
         const QVariant result = co_await std::move(sheet);
         const std::optional<core::Unit> edited = unitFromVariant(result);
         if (!self || !mounted() || !edited)
@@ -212,7 +212,7 @@ QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
 QCoro::Task<> UnitsListPageRealState::_handleCreateUnit()
 {
     QPointer<UnitsListPageRealState> self(this);
-    QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(unitCreatePage(std::nullopt), unitSheetOptions());
+    QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(unitCreatePage(std::nullopt, this), unitSheetOptions());
     const QVariant result = co_await std::move(sheet);
     const std::optional<core::Unit> created = unitFromVariant(result);
     if (!self || !mounted() || !created)
@@ -260,8 +260,9 @@ QCoro::Task<bool> UnitsListPageRealState::_storeThenReload(QCoro::Task<bool> req
         co_await std::move(request);
     } catch (const std::exception& error) {
         if (self && mounted()) {
-            messenger().showSnackBar(material::errorContainerSnackBar(
-                failurePrefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+            messenger().showSnackBar(withSignInOffer(
+                material::errorContainerSnackBar(failurePrefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+                error));
         }
         co_return false;
     }
