@@ -428,8 +428,12 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(tabTo(QStringLiteral("unitSheet.submit")));
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.list"), 8000)) << "the rooms to assign did not show";
-             ASSERT_TRUE(tabTo(QStringLiteral("roomAssignment.room.0.check")));
+             QQuickItem* tick = tabTo(QStringLiteral("roomAssignment.room.0.check"));
+             ASSERT_TRUE(tick);
+             const bool ticked = tick->property("checked").toBool();
              key(QStringLiteral("space"));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return tick->property("checked").toBool() != ticked; }, 3000));
+             EXPECT_EQ(nameOf(focused()), QStringLiteral("roomAssignment.room.0.check")) << "the tick lost the focus";
              ASSERT_TRUE(tabTo(QStringLiteral("roomAssignment.save")));
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitUntilGone(QStringLiteral("roomAssignment"), 8000));
@@ -437,6 +441,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
                  << "the new unit is not listed";
              key(QStringLiteral("Escape"));
              ASSERT_TRUE(waitUntilGone(QStringLiteral("unitsScreen"), 8000));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return nameOf(focused()) == QLatin1String("profile.myUnits"); }, 3000))
+                 << "the focus did not come back to what opened the page but is on " << nameOf(focused()).toStdString();
          }},
         {"edit the profile",
          [&] {
@@ -448,7 +454,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(tabTo(QStringLiteral("editProfile.saveChanges")));
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitUntilGone(QStringLiteral("editProfileScreen"), 8000)) << "the profile was not saved";
-             ASSERT_TRUE(tabTo(QStringLiteral("profile.editProfile")));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return nameOf(focused()) == QLatin1String("profile.editProfile"); }, 3000))
+                 << "the focus did not come back to what opened the page but is on " << nameOf(focused()).toStdString();
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitFor(QStringLiteral("editProfileScreen"), 8000));
              EXPECT_TRUE(waitForText(QStringLiteral("editProfile.mobile.input"), QStringLiteral("447700900123")))

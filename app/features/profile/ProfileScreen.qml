@@ -120,6 +120,12 @@ Item {
                                 iconName: "edit"
                                 text: "Edit Profile"
                                 onClicked: profileState.editProfile()
+                                Component.onCompleted: {
+                                    if (profileState.editTakesFocus) {
+                                        profileState.editFocusTaken()
+                                        forceActiveFocus(Qt.TabFocusReason)
+                                    }
+                                }
                             }
                         }
                     }

@@ -159,8 +159,10 @@ QCoro::Task<> ProfileScreenState::_editProfile()
     const QVariant result = co_await std::move(edit);
     if (!self || !mounted())
         co_return;
-    if (result.metaType() == QMetaType::fromType<bool>() && result.toBool())
+    if (result.metaType() == QMetaType::fromType<bool>() && result.toBool()) {
+        editTakesFocus_ = true;
         _loadUserProfile();
+    }
 }
 
 QCoro::Task<> ProfileScreenState::_openUnits()

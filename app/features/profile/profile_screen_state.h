@@ -32,6 +32,9 @@ class ProfileScreenState : public app::ScreenState {
     // [{key, name, logo, status, connected, comingSoon}]
     Q_PROPERTY(QVariantList integrationTiles READ integrationTiles NOTIFY changed)
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY darkModeChanged)
+    // After a saved edit the profile is loaded again, which rebuilds the screen: the rebuilt
+    // "Edit Profile" button takes the keyboard focus back (and calls editFocusTaken()).
+    Q_PROPERTY(bool editTakesFocus READ editTakesFocus NOTIFY changed)
 public:
     explicit ProfileScreenState(QObject* parent = nullptr);
 
@@ -46,6 +49,8 @@ public:
 
     Q_INVOKABLE void loadUserProfile() { _loadUserProfile(); }
     Q_INVOKABLE void editProfile() { _editProfile(); }
+    bool editTakesFocus() const { return editTakesFocus_; }
+    Q_INVOKABLE void editFocusTaken() { editTakesFocus_ = false; }
     Q_INVOKABLE void openUnits() { _openUnits(); }
     // Sends one ToggleTheme, whatever the switch shows.
     Q_INVOKABLE void toggleDarkMode();
@@ -79,6 +84,7 @@ private:
     QPointer<core::ThemeBloc> themeBloc_;
     std::optional<QJsonObject> profile_;
     bool loading_ = true;
+    bool editTakesFocus_ = false;
     std::optional<QString> errorMessage_;
 };
 

@@ -94,8 +94,11 @@ FocusScope {
         host.transitionMs = durationMs
         const frameProperties = { pageComponent: component, pageProperties: properties || {}, motion: motion }
         const operation = immediate ? T.StackView.Immediate : T.StackView.PushTransition
-        if (keepCount >= stack.depth)
+        if (keepCount >= stack.depth) {
+            if (stack.currentItem)
+                stack.currentItem.returnFocus = host.Window.activeFocusItem
             return stack.push(frameComponent, frameProperties, operation)
+        }
         const target = keepCount === 0 ? null : stack.get(keepCount)
         return stack.replace(target, frameComponent, frameProperties,
                              immediate ? T.StackView.Immediate : T.StackView.ReplaceTransition)
@@ -106,9 +109,12 @@ FocusScope {
         if (stack.currentItem)
             stack.currentItem.reverse = true
         stack.pop()
-        // The page below gets its focus back.
-        if (stack.currentItem)
-            stack.currentItem.forceActiveFocus()
+        // The page below gets its focus back, on the control that had it.
+        const below = stack.currentItem
+        if (below && below.returnFocus && below.returnFocus.visible && below.returnFocus.enabled)
+            below.returnFocus.forceActiveFocus(Qt.TabFocusReason)
+        else if (below)
+            below.forceActiveFocus()
         return null
     }
 

@@ -14,6 +14,9 @@ FocusScope {
     property real progress: 1
     property bool reverse: false
     property Item page: null
+    // What had the keyboard focus when the next page was opened over this one: it gets the
+    // focus back when that page goes.
+    property Item returnFocus: null
 
     readonly property point offset: M3MotionTheme.offset(motion, progress, reverse)
     transform: Translate {
