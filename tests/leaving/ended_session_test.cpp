@@ -62,21 +62,40 @@ core::Unit homeUnit()
 
 const char* kUnits = R"({"units":[{"id":"u1","name":"Home","type":"home","is_default":false,"room_count":0,"device_count":0}]})";
 
-bool deleteAction(EndedSessionTest& test)
+// The actions tab with one switch, its room and unit, and these reminders.
+bool showActionsTab(EndedSessionTest& test, const std::string& remindersJson, const QString& shownItem)
 {
     test.server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"({"devices":[
         {"id":"sw","name":"Living switch","type":"orvane","room_id":"r1","is_connected":true}]})"));
     test.server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Living Room"}]})"));
     test.server.respond("GET", "/api/units", ScriptedResponse::json(200, kUnits));
-    test.server.respond("GET", "/api/reminders", ScriptedResponse::json(200, R"({"reminders":[
-        {"id":"m1","name":"Evening","status":"scheduled","device_id":"sw","action":"on",
-         "scheduled_time":"2099-01-01T20:00:00","created_at":"2026-01-01T10:00:00","gang_index":null}]})"));
+    test.server.respond("GET", "/api/reminders", ScriptedResponse::json(200, remindersJson));
     test.server.respond("GET", "/api/automations", ScriptedResponse::json(200, R"({"automations":[]})"));
-    if (!test.showPage(QStringLiteral("qrc:/Draviks/Reminders/RemindersScreen.qml")) ||
-        !test.waitFor(QStringLiteral("reminders.card.0.delete")))
+    return test.showPage(QStringLiteral("qrc:/Draviks/Reminders/RemindersScreen.qml")) && test.waitFor(shownItem);
+}
+
+bool deleteAction(EndedSessionTest& test)
+{
+    if (!showActionsTab(test, R"({"reminders":[
+        {"id":"m1","name":"Evening","status":"scheduled","device_id":"sw","action":"on",
+         "scheduled_time":"2099-01-01T20:00:00","created_at":"2026-01-01T10:00:00","gang_index":null}]})",
+                        QStringLiteral("reminders.card.0.delete")))
         return false;
     test.click(QStringLiteral("reminders.card.0.delete"));
     test.click(test.waitFor(QStringLiteral("deleteDialog.delete")));
+    return true;
+}
+
+bool createAction(EndedSessionTest& test)
+{
+    if (!showActionsTab(test, R"({"reminders":[]})", QStringLiteral("reminders.add")))
+        return false;
+    test.click(QStringLiteral("reminders.add"));
+    if (!test.waitFor(QStringLiteral("addReminder.device.sw")))
+        return false;
+    test.click(QStringLiteral("addReminder.device.sw"));
+    test.enterText(QStringLiteral("addReminder.name"), QStringLiteral("Evening"));
+    test.click(QStringLiteral("addReminder.save"));
     return true;
 }
 
@@ -191,6 +210,7 @@ TEST_P(EndedSessionTest, TheFailureOffersToSignInAgainAndThatEndsTheSession)
 INSTANTIATE_TEST_SUITE_P(
     Pages, EndedSessionTest,
     ::testing::Values(EndedSessionCase{"deleteAction", "DELETE", "/api/reminders/m1", deleteAction, "Failed to delete action: "},
+                      EndedSessionCase{"createAction", "POST", "/api/reminders", createAction, "Failed to create action: "},
                       EndedSessionCase{"deleteUnit", "DELETE", "/api/units/u1", deleteUnit, "Failed to delete unit: "},
                       EndedSessionCase{"createUnitInItsSheet", "POST", "/api/units", createUnit, "Failed to create unit: "},
                       EndedSessionCase{"assignRooms", "PUT", "/api/rooms/r1", assignRooms, "Failed to assign rooms: "},
