@@ -129,6 +129,9 @@ Rectangle {
                         height: slides.height
                         // The pages beside the shown one take no focus: Tab would scroll them in.
                         enabled: index === tourState.currentStep
+                        // Off-screen steps are hidden, so that a reader reads the shown step
+                        // alone; while the row moves its neighbours show.
+                        visible: index === tourState.currentStep || slides.moving || pageAnimation.running
 
                         OwnerTutorialSlide {
                             anchors.fill: parent

@@ -19,10 +19,11 @@ FocusScope {
     z: 1000
     opacity: 0
     focus: true
-    // A reader meets the tour as a dialog that says its step.
+    readonly property string stepTitle: flow.state.steps[flow.state.currentStep] ? flow.state.steps[flow.state.currentStep].title : ""
+    // A reader meets the tour as a dialog that says its step, and is told of each new step.
     Accessible.role: Accessible.Dialog
     Accessible.name: "Owner walkthrough"
-    Accessible.description: flow.state.steps[flow.state.currentStep] ? flow.state.steps[flow.state.currentStep].title : ""
+    Accessible.description: stepTitle
 
     Rectangle {
         anchors.fill: parent
@@ -34,6 +35,10 @@ FocusScope {
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons
         onWheel: (wheel) => { wheel.accepted = true }
+    }
+
+    Announcement {
+        text: route.closing ? "" : route.stepTitle
     }
 
     OwnerTutorialFlow {
