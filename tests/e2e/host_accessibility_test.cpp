@@ -56,9 +56,9 @@ TEST_F(HostAccessibility, AReaderSignsInReachesEveryTabAndLeavesAPushedPage)
 {
     ASSERT_TRUE(waitFor(QStringLiteral("signInButton"), 20000)) << "the sign-in screen did not appear";
     ASSERT_TRUE(fill(QStringLiteral("text"), QStringLiteral("Email"), QString::fromLatin1(backend::demoOwner.email)));
-    // Qt tells a reader no name for a password field; the reader reads the label shown with it.
-    ASSERT_TRUE(reader(QStringLiteral("find"), QStringLiteral("label"), QStringLiteral("Password")));
-    ASSERT_TRUE(fill(QStringLiteral("password text"), QString(""),
+    // Qt tells a reader no name for a password field: the field says which it is as its
+    // description, which a reader speaks after it.
+    ASSERT_TRUE(fill(QStringLiteral("password text"), QStringLiteral("Password"),
                      QString::fromLatin1(backend::demoOwner.password)));
     ASSERT_TRUE(reader(QStringLiteral("press"), QStringLiteral("push button"), QStringLiteral("Sign In")));
     if (!waitFor(QStringLiteral("mainScreen"), 20000)) {

@@ -68,6 +68,21 @@ protected:
     {
         return [this, keys] { return reader_.press(keys); };
     }
+    // Presses the key until Orca speaks a line that holds the text, as a user tabs until the
+    // control is heard; false after forty presses.
+    std::function<bool()> tabbingTo(const QString& text, const QString& key = QStringLiteral("Tab"))
+    {
+        return [this, text, key] {
+            for (int press = 0; press < 40; ++press) {
+                reader_.forgetSpoken();
+                if (!reader_.press(key))
+                    return false;
+                if (!reader_.waitToSpeak({text}, 2000).isEmpty())
+                    return true;
+            }
+            return false;
+        };
+    }
     std::function<bool()> typing(const QString& text)
     {
         return [this, text] {
@@ -88,7 +103,7 @@ TEST_F(HostReader, SpeaksFailuresPagesOverlaysAndStates)
     // Orca speaks a notification as "notification" and its text; a dialog as its name,
     // "dialog" and what it holds.
     ASSERT_TRUE(hears({
-        {"Enter in the e-mail field", pressing(QStringLiteral("Return")), {"password text"}},
+        {"Enter in the e-mail field", pressing(QStringLiteral("Return")), {"password text", "Password"}},
         {"a wrong password", [&] { return typing(password + QStringLiteral("x"))() && reader_.press(QStringLiteral("Return")); },
          {"notification Incorrect email or password. Please check your credentials and try again."}},
         {"signing in", pressing(QStringLiteral("BackSpace Return")),
@@ -100,6 +115,33 @@ TEST_F(HostReader, SpeaksFailuresPagesOverlaysAndStates)
     ASSERT_TRUE(hears({
         {"the Devices tab", clicking(QStringLiteral("mainScreen.navigation.1")), {"Devices page tab"}},
         {"the Actions tab", clicking(QStringLiteral("mainScreen.navigation.2")), {"Actions page tab"}},
+    }));
+}
+
+TEST_F(HostReader, SpeaksSwitchesTheirFailuresAndDialogs)
+{
+    // Typed keys reach the program only once Orca has seen them: each field is left when the
+    // reader has spoken the next one.
+    ASSERT_TRUE(waitFor(QStringLiteral("signInButton"), 20000)) << "the sign-in screen did not appear";
+    type(QStringLiteral("emailField"), QString::fromLatin1(backend::demoOwner.email));
+    ASSERT_TRUE(hears({
+        {"Enter in the e-mail field", pressing(QStringLiteral("Return")), {"password text"}},
+        {"signing in", [this] { return typing(QString::fromLatin1(backend::demoOwner.password))() && reader_.press(QStringLiteral("Return")); },
+         {"Owner walkthrough dialog"}},
+    }));
+    ASSERT_TRUE(reader_.press(QStringLiteral("Escape")));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("tutorialRoute"), 8000));
+    ASSERT_TRUE(hears({
+        {"a room's new room dialog", clicking(QStringLiteral("dashboard.addRoom")), {"Create New Room dialog"}},
+        {"closing it", pressing(QStringLiteral("Escape")), {"Add Room"}},
+        {"the Devices tab", clicking(QStringLiteral("mainScreen.navigation.1")), {"Devices page tab"}},
+        {"a gang reached with Tab", tabbingTo(QStringLiteral("Ceiling Light")), {}},
+        {"switching it off with Space", pressing(QStringLiteral("space")), {"not checked"}},
+        {"a switch that fails", [this] {
+             server_->stop();
+             return reader_.press(QStringLiteral("space"));
+         },
+         {"notification Error toggling Ceiling Light: Unable to connect to the server."}},
     }));
 }
 

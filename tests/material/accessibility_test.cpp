@@ -238,10 +238,9 @@ TEST_F(AccessibilityTest, ExtraStatesFollowTheControl)
     EXPECT_EQ(text->role(), QAccessible::StaticText);
     EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("Humidity"));
 
-    // A password field's label is read beside it, since the field itself goes unnamed.
-    QAccessibleInterface* label = interfaceOf(QStringLiteral("password.label"));
-    ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Password"));
+    // Qt names no password field: the field says its label as its description to a reader
+    // (the reader test hears it), and the label is not read a second time beside it.
+    EXPECT_FALSE(interfaceOf(QStringLiteral("password.label")));
     EXPECT_FALSE(interfaceOf(QStringLiteral("email.label")));
 
     // A control's own label and icon are read once, as its name: nothing of them below it.

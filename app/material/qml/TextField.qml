@@ -158,6 +158,9 @@ FocusScope {
                 Accessible.name: field.label !== "" ? field.label : field.hint
                 Accessible.passwordEdit: field.obscured
                 Accessible.description: field.errorText
+                // Qt tells a reader no name for a password field, and its description is the
+                // placeholder (which this field does not draw): there it says which field it is.
+                placeholderText: field.obscured ? (field.label !== "" ? field.label : field.hint) : ""
                 Accessible.editable: !readOnly
 
                 // A read-only value is shown from its start and elided at its end, not
@@ -192,9 +195,7 @@ FocusScope {
         StyledText {
             id: floatingLabel
             objectName: field.objectName !== "" ? field.objectName + ".label" : ""
-            // Qt tells a reader neither name nor description of a password field: there the
-            // label is read as the text beside it.
-            Accessible.ignored: !field.obscured
+            Accessible.ignored: true // the field's name, or for a password field its description
             visible: field.label !== ""
             text: field.label
             textStyle: Theme.bodyLarge
