@@ -319,19 +319,20 @@ TEST_F(HostBluetooth, ADeviceThatRefusesTheIdentifierReadIsNotRegistered)
               "WriteValue 00 request | ReadValue");
 }
 
-// Bluetooth off and no adapter each give the page's own text; "Try Again" scans again.
+// Bluetooth off and no adapter each give the page's own text, whichever came before: "Try
+// Again" asks again what the adapter is now. Switched on, the next try finds the device.
 TEST_F(HostBluetooth, TheSoftRegistrationPageTellsBluetoothOffFromNoAdapter)
 {
-    // Open fault: after "Try Again" the page keeps the first case's text although the daemon
-    // now reports the other adapter state; the onboarding walk covers both states meanwhile.
-    GTEST_SKIP() << "the page keeps the first adapter state's failure after Try Again";
+    const QJsonObject off{{QStringLiteral("powered"), false}};
+    const char* const offText = "Failed to start scan: PlatformException(scan-failed, Device is powered off)";
     const struct {
         const char* name;
         QJsonObject adapter;
         const char* text;
     } cases[] = {
-        {"Bluetooth off", {{QStringLiteral("powered"), false}}, "Failed to start scan: PlatformException(scan-failed, Device is powered off)"},
-        {"no adapter", {{QStringLiteral("present"), false}}, "Failed to start scan: Exception: Bluetooth is not available"},
+        {"Bluetooth off", off, offText},
+        {"no adapter after off", {{QStringLiteral("present"), false}}, "Failed to start scan: Exception: Bluetooth is not available"},
+        {"Bluetooth off after no adapter", off, offText},
     };
     bool pageOpen = false;
     for (const auto& c : cases) {
@@ -339,16 +340,16 @@ TEST_F(HostBluetooth, TheSoftRegistrationPageTellsBluetoothOffFromNoAdapter)
         if (!pageOpen) {
             ASSERT_TRUE(pageOpen = openNimbrelSoftRegistration());
         } else {
-            click(QStringLiteral("softRegister.tryAgain"));
+            ASSERT_TRUE(click(QStringLiteral("softRegister.tryAgain"))) << c.name;
         }
         // The old error stays until the new scan has failed, which takes longer on a busy machine.
         const bool shown =
             QTest::qWaitFor([&] { return textOf(QStringLiteral("softRegister.error.text")) == c.text; }, 15000);
         EXPECT_TRUE(shown) << c.name << ": " << textOf(QStringLiteral("softRegister.error.text"));
     }
-    ASSERT_TRUE(startDaemon(scenario({kitchen()})));
-    click(QStringLiteral("softRegister.tryAgain"));
-    EXPECT_TRUE(waitFor(QStringLiteral("softRegister.device.0"), 30000)) << "Bluetooth is back, the device is not";
+    ASSERT_TRUE(bluetooth.setPowered(true));
+    ASSERT_TRUE(click(QStringLiteral("softRegister.tryAgain")));
+    EXPECT_TRUE(waitFor(QStringLiteral("softRegister.device.0"), 30000)) << "Bluetooth is on, the device is not listed";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +48,13 @@ bool PrivateBluetooth::startBus()
 bool PrivateBluetooth::startDaemon(const QJsonObject& scenario)
 {
     end(daemon_);
+    // The bus lets the name go a moment after the process has ended; a new daemon that asked
+    // before would be refused it, and the old name taken for the new one.
+    const bool released = QTest::qWaitFor(
+        [] { return !QDBusConnection::systemBus().interface()->isServiceRegistered(QStringLiteral("org.bluez")); },
+        10000);
+    if (!released)
+        return false;
     QFile file(folder_.filePath(QStringLiteral("scenario.json")));
     if (!folder_.isValid() || !file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(scenario).toJson()) < 0)
         return false;
@@ -61,6 +69,14 @@ bool PrivateBluetooth::startDaemon(const QJsonObject& scenario)
                    QDBusConnection::systemBus().interface()->isServiceRegistered(QStringLiteral("org.bluez"));
         },
         10000);
+}
+
+bool PrivateBluetooth::setPowered(bool powered) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    call << QStringLiteral("org.bluez.Adapter1") << QStringLiteral("Powered") << QVariant::fromValue(QDBusVariant(powered));
+    return QDBusConnection::systemBus().call(call).type() == QDBusMessage::ReplyMessage;
 }
 
 QJsonObject PrivateBluetooth::journalOf(const QString& address) const

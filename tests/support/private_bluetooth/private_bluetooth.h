@@ -25,6 +25,9 @@ public:
     // one started before; false when it does not take org.bluez.
     bool startDaemon(const QJsonObject& scenario);
     void stopAll();
+    // Switches the running daemon's adapter on or off, as the desktop's Bluetooth switch does;
+    // false when the daemon did not take it.
+    bool setPowered(bool powered) const;
     // The daemon's record of one device: its calls in order and what its firmware was given.
     QJsonObject journalOf(const QString& address) const;
     // Bytes that the device took, from the journal's hex text.

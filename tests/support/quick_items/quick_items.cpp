@@ -44,6 +44,21 @@ void scrollIntoView(QQuickItem* item)
     }
 }
 
+namespace {
+
+// A page stack in a transition swallows every press, also on a page that does not move (the
+// one a popping page uncovers).
+bool inPageTransition(const QQuickItem* item)
+{
+    for (const QQuickItem* ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        if (ancestor->inherits("QQuickStackView") && ancestor->property("busy").toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool waitUntilStill(QQuickItem* target)
 {
     const QPointer<QQuickItem> item(target);
@@ -54,7 +69,7 @@ bool waitUntilStill(QQuickItem* target)
         if (!item)
             break;
         const QPointF now = item->mapToScene(QPointF(0, 0));
-        still = now == last ? still + 1 : 0;
+        still = now == last && !inPageTransition(item) ? still + 1 : 0;
         last = now;
     }
     return !item.isNull();

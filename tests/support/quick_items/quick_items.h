@@ -13,8 +13,9 @@ QQuickItem* findVisible(QQuickItem* item, const QString& objectName);
 // Scrolls every vertical Flickable around the item so that the item is in view.
 void scrollIntoView(QQuickItem* item);
 
-// Waits (up to about 3 s) until the item has not moved for four frames: page transitions,
-// rising sheets. False when the item went away meanwhile.
+// Waits (up to about 3 s) until the item has not moved for four frames and no page stack
+// around it is in a transition: page transitions, rising sheets. False when the item went away
+// meanwhile.
 bool waitUntilStill(QQuickItem* item);
 
 // Scrolls a vertical Flickable (a ListView) from its top to its end a page at a time, waiting
