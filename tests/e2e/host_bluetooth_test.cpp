@@ -2,6 +2,7 @@
 
 #include "host_session.h"
 #include "private_bluetooth.h"
+#include "quick_items.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -59,6 +60,15 @@ QJsonObject speaker()
             {QStringLiteral("alias"), QStringLiteral("Living Room Speaker")},
             {QStringLiteral("uuids"), QJsonArray{QStringLiteral("0000fe2c-0000-1000-8000-00805f9b34fb")}},
             {QStringLiteral("appearAfterMs"), 900}};
+}
+
+// The page stack that holds the page.
+QQuickItem* pageStackOf(QQuickItem* page)
+{
+    QQuickItem* step = page;
+    while (step && !step->inherits("QQuickStackView"))
+        step = step->parentItem();
+    return step;
 }
 
 // Texts as one line, for readable failures.
@@ -188,9 +198,14 @@ protected:
     testsupport::PrivateBluetooth bluetooth;
 };
 
+// The connecting page shows no way back, so the back keys leave it in place while the device
+// still joins; the hand-over then ends as it would have without them.
 TEST_F(HostBluetooth, TheOwnerOnboardsADeviceThatTakesTheUserIdAndTheCredentials)
 {
-    ASSERT_TRUE(startDaemon(scenario({kitchen(), hall(), speaker()})));
+    // The device says "connecting" to its first three status requests, six seconds apart.
+    ASSERT_TRUE(startDaemon(scenario({kitchen({{QStringLiteral("connectingReplies"), 3}}), hall(), speaker()})));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get())) << "the window did not take the keyboard";
     ASSERT_TRUE(openNimbrelPairing());
     QQuickItem* row = waitForFoundDevice();
     ASSERT_TRUE(row) << "the device was not listed";
@@ -199,7 +214,28 @@ TEST_F(HostBluetooth, TheOwnerOnboardsADeviceThatTakesTheUserIdAndTheCredentials
     savePicture(QStringLiteral("e2e-ble-found.png"));
 
     ASSERT_TRUE(joinWith(QStringLiteral("Home"), QStringLiteral("correct horse")));
-    EXPECT_TRUE(waitFor(QStringLiteral("deviceConnectingPage"), 8000));
+    QQuickItem* connecting = waitFor(QStringLiteral("deviceConnectingPage"), 8000);
+    ASSERT_TRUE(connecting);
+    QQuickItem* stack = pageStackOf(connecting);
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(testsupport::waitUntilStill(connecting));
+    const int depth = stack->property("depth").toInt();
+    const QPoint middle = window_->mapToGlobal(QPoint(window_->width() / 2, window_->height() / 2));
+    const std::pair<const char*, QStringList> ways[] = {
+        {"Escape", {QStringLiteral("key"), QStringLiteral("Escape")}},
+        {"Alt+Left", {QStringLiteral("key"), QStringLiteral("alt+Left")}},
+        {"the mouse's back button",
+         {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()), QStringLiteral("click"),
+          QStringLiteral("8")}},
+    };
+    for (const auto& [how, input] : ways) {
+        xdotool(input);
+        QTest::qWait(300); // a pop would have begun
+        EXPECT_EQ(stack->property("depth").toInt(), depth) << "left by " << how;
+        EXPECT_FALSE(stack->property("busy").toBool()) << "a transition after " << how;
+        EXPECT_TRUE(find(QStringLiteral("deviceConnectingPage"))) << "left by " << how;
+    }
+    EXPECT_TRUE(find(QStringLiteral("deviceConnectingPage"))) << "the device answered before the keys were tried";
     EXPECT_EQ(shownText(snackBarsUntilDevicesScreenAlone()), "") << "the device joined";
     savePicture(QStringLiteral("e2e-ble-joined.png"));
 

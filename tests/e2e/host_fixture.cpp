@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +107,16 @@ void HostAgainstBackend::type(const QString& fieldName, const QString& text)
 void HostAgainstBackend::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(window_.get(), key, modifiers);
+}
+
+void HostAgainstBackend::xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForStarted(5000)) << "xdotool did not start: " << process.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QTest::qWait(30); // the X server's events reach the window
 }
 
 bool HostAgainstBackend::signInAsDemoOwner()

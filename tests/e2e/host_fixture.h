@@ -35,6 +35,10 @@ protected:
     bool click(const QString& objectName);
     void type(const QString& fieldName, const QString& text);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Runs xdotool with the arguments while this window keeps answering: keys and buttons
+    // through the X server's test extension, as a keyboard's and a mouse's would come. The
+    // keys go to the active window.
+    void xdotool(const QStringList& arguments);
     // Signs in with a demo account; true once the screen of that name is shown.
     bool signIn(const backend::DemoAccount& account, const QString& landing);
     // Signs in as the demo owner; true once the main screen is shown.

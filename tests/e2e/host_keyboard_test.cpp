@@ -116,17 +116,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get())) << "the window did not take the keyboard";
     }
 
-    // Runs xdotool with the arguments while this window keeps answering.
-    void xdotool(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral("xdotool"), arguments);
-        ASSERT_TRUE(process.waitForStarted(5000)) << "xdotool did not start: " << process.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        QTest::qWait(30); // the X server's events reach the window
-    }
-
     void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
     void typeText(const QString& text) { xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}); }
 
