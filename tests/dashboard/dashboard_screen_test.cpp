@@ -176,6 +176,31 @@ TEST_F(DashboardTest, ReadingTextsAreReadableOnTheirTilesInBothThemes)
     material::Theme::instance().setDark(true);
 }
 
+// However the window was resized, the room card and everything on it stays inside the window.
+TEST_F(DashboardTest, RoomCardsStayInsideTheWindowAfterEveryResize)
+{
+    serveUnits("[]");
+    serveRooms(R"([{"id":"r-a","name":"Study With A Long Name That Does Not Fit On One Card At All, Not Even On A Window Of Nineteen Hundred Pixels"}])");
+    serveDevices(R"([{"id":"s-a","name":"Study Air","type":"nimbrel","room_id":"r-a",
+        "status":{"is_connected":true,"sensor_data":{"temperature":23,"humidity":45,"air_quality":78}}}])");
+    ASSERT_TRUE(openDashboard());
+    ASSERT_TRUE(waitFor("dashboard.room.r-a.environment"));
+    for (const QSize size : {QSize(800, 600), QSize(1920, 1080), QSize(800, 600), QSize(600, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(testsupport::waitUntilSettled(window.get()));
+        for (const char* part : {"dashboard.addRoom", "dashboard.room.r-a", "dashboard.room.r-a.name",
+                                 "dashboard.room.r-a.environment", "dashboard.room.r-a.environment.airQuality"}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + part);
+            QQuickItem* item = find(QString::fromLatin1(part));
+            ASSERT_TRUE(item);
+            const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            EXPECT_GE(shown.left(), 0);
+            EXPECT_LE(shown.right(), size.width());
+        }
+        EXPECT_TRUE(find("dashboard.room.r-a.name")->property("truncated").toBool());
+    }
+}
+
 TEST_F(DashboardTest, MarksLoadedDevicesFromTheFavourites)
 {
     platform.preferences.setValue(QStringLiteral("favorite_devices"),

@@ -195,7 +195,7 @@ TEST_F(DeviceEditPageTest, AFailedDeletionShowsItTwice)
     EXPECT_EQ(state->errorText(), snackBarText());
 }
 
-TEST_F(DeviceEditPageTest, LongNamesEndInAnEllipsisInsideTheirCardAndField)
+TEST_F(DeviceEditPageTest, LongNamesEndInAnEllipsisInsideTheirCardFieldAndTitleBar)
 {
     const QString longRoom = QStringLiteral("The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!");
     serveRooms(R"([{"id":"r1","name":"The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!"},{"id":"r2","name":"Kitchen"}])");
@@ -214,6 +214,14 @@ TEST_F(DeviceEditPageTest, LongNamesEndInAnEllipsisInsideTheirCardAndField)
         EXPECT_TRUE(text->property("truncated").toBool());
         EXPECT_LE(text->mapToScene(QPointF(text->width(), 0)).x(), cardRight - 16);
     }
+    // The title gives way to the bar's actions, which stay inside the window.
+    QQuickItem* title = find("deviceEdit.bar.title");
+    QQuickItem* save = find("deviceEdit.save");
+    QQuickItem* more = find("deviceEdit.more");
+    ASSERT_TRUE(title && save && more);
+    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_LE(title->mapToScene(QPointF(title->width(), 0)).x(), save->mapToScene(QPointF(0, 0)).x());
+    EXPECT_LE(more->mapToScene(QPointF(more->width(), 0)).x(), window->width());
     QQuickItem* room = find("deviceEdit.room.field.shown");
     QQuickItem* input = find("deviceEdit.room.field.input");
     ASSERT_TRUE(room && input);

@@ -1,6 +1,7 @@
 #include "host_fixture.h"
 
 #include "backend/demo_data.h"
+#include "quick_items.h"
 
 #include <QTest>
 
@@ -190,6 +191,20 @@ TEST_F(HostNavigation, EveryPushedPageLeavesByItsBackControlAndByEscape)
     pressKey(Qt::Key_Escape);
     ASSERT_TRUE(waitUntilGone(QStringLiteral("tutorialRoute")));
     ASSERT_TRUE(waitFor(QStringLiteral("dashboardScreen"), 8000));
+
+    // Narrowed to 800 px, the dashboard's room card keeps inside the window.
+    const QSize shown = window_->size();
+    window_->resize(800, 600);
+    ASSERT_TRUE(testsupport::waitUntilSettled(window_.get()));
+    for (const char* part : {"dashboard.addRoom", "dashboard.room.room-living", "dashboard.room.room-living.environment"}) {
+        QQuickItem* item = waitFor(QString::fromLatin1(part));
+        ASSERT_TRUE(item) << part;
+        const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        EXPECT_LE(drawn.right(), window_->width()) << part;
+        EXPECT_GE(drawn.left(), 0) << part;
+    }
+    window_->resize(shown);
+    ASSERT_TRUE(testsupport::waitUntilSettled(window_.get()));
 
     leaveBothWays({"dashboard.room.room-living.environment.airQuality", "aqiDetailScreen", "aqiDetailScreen.bar.leading",
                    "dashboardScreen"});

@@ -8,6 +8,7 @@
 #include "features/units/units_list_page_real_state.h"
 #include "material/navigation/messenger.h"
 #include "material/navigation/navigator.h"
+#include "material/color/color_math.h"
 #include "material/theme/theme.h"
 
 #include <QTest>
@@ -238,6 +239,37 @@ TEST_F(UnitsListTest, DeletingFromTheCardMenuAsksFirstThenDeletesAndReloads)
     EXPECT_EQ(unitLoads(), 2u);
     EXPECT_EQ(textOf(QStringLiteral("unitCard.0.name")), QStringLiteral("Lakeside Rental"));
     EXPECT_FALSE(find(QStringLiteral("unitCard.1")));
+}
+
+// The question is drawn on the raised colour of dialogs, so that it stands out from the dimmed
+// page in both themes; the page's own surface colour all but vanished there.
+TEST_F(UnitsListTest, TheDeleteQuestionStandsOutFromTheDimmedPageInBothThemes)
+{
+    serveUnits({kHome, kRental});
+    ASSERT_TRUE(openUnits());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        material::Theme::instance().setDark(dark);
+        click(QStringLiteral("unitCard.0.menu"));
+        click(QStringLiteral("unitMenu.delete"));
+        QQuickItem* dialog = waitFor(QStringLiteral("deleteUnitDialog"));
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(testsupport::waitUntilSettled(window.get()));
+        const QImage picture = window->grabWindow();
+        // Beside the text, and just outside the dialog's left edge.
+        const QColor fill = picture.pixelColor(dialog->mapToScene(QPointF(dialog->width() - 12, dialog->height() / 2)).toPoint());
+        const QColor around = picture.pixelColor(dialog->mapToScene(QPointF(-12, dialog->height() / 2)).toPoint());
+        const QColor raised = material::Theme::instance().surfaceContainerHigh();
+        EXPECT_NEAR(fill.red(), raised.red(), 2) << fill.name().toStdString();
+        EXPECT_NEAR(fill.green(), raised.green(), 2) << fill.name().toStdString();
+        EXPECT_NEAR(fill.blue(), raised.blue(), 2) << fill.name().toStdString();
+        // The page's surface colour came to about 1.08:1 against the dim in the dark theme.
+        EXPECT_GE(material::color::contrastRatio(fill.rgb(), around.rgb()), 1.25)
+            << fill.name().toStdString() << " on " << around.name().toStdString();
+        click(QStringLiteral("deleteUnitDialog.cancel"));
+        ASSERT_TRUE(waitUntil([&] { return messenger->modalCount() == 0; }));
+    }
+    material::Theme::instance().setDark(true);
 }
 
 TEST_F(UnitsListTest, AFailedDeleteFromTheOptionsSheetKeepsTheListAsItWas)

@@ -7,7 +7,7 @@ import Draviks.Material
 // page beneath, unless `leadingIcon` says otherwise; the back keys press it while it shows.
 // `actions` go at the end. The navigator
 // records a page only after making it, so the rule reads its notifying depth to be asked again.
-// The leading button for tests: "<objectName>.leading".
+// The leading button and the title for tests: "<objectName>.leading", "<objectName>.title".
 Rectangle {
     id: bar
 
@@ -47,6 +47,7 @@ Rectangle {
     }
 
     StyledText {
+        objectName: bar.objectName !== "" ? bar.objectName + ".title" : ""
         anchors.verticalCenter: parent.verticalCenter
         x: leading.visible ? 56 : 16
         width: actionRow.x - x - 8

@@ -96,12 +96,12 @@ void ScreenTest::SetUp()
     window = std::make_unique<QQuickWindow>();
     window->resize(windowSize);
     QQmlComponent host(engine.get());
-    host.setData("import Draviks.Material\nNavigatorHost {}", QUrl(QStringLiteral("qrc:/test/Host.qml")));
+    // The pages follow the window's size, as on the host's window.
+    host.setData("import Draviks.Material\nNavigatorHost { anchors.fill: parent }", QUrl(QStringLiteral("qrc:/test/Host.qml")));
     auto* hostItem = qobject_cast<QQuickItem*>(host.beginCreate(engine->rootContext()));
     ASSERT_TRUE(hostItem) << host.errorString().toStdString();
     hostItem->setParent(window->contentItem());
     hostItem->setParentItem(window->contentItem());
-    hostItem->setSize(windowSize);
     host.completeCreate();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
