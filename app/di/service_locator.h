@@ -16,7 +16,9 @@ public:
     void registerLazySingleton(std::function<std::unique_ptr<T>()> factory)
     {
         Entry entry;
-        entry.create = [factory = std::move(factory)]() -> std::shared_ptr<void> { return std::shared_ptr<T>(factory()); };
+        entry.create = [factory = std::move(factory)]() -> std::shared_ptr<void> {
+            return std::shared_ptr<T>(factory());
+        };
         entries_[std::type_index(typeid(T))] = std::move(entry);
     }
 

@@ -22,8 +22,7 @@ private:
 // The system's own refusals: "Exception: " followed by the message.
 class MessageFailure : public Failure {
 public:
-    explicit MessageFailure(std::string message)
-        : Failure("Exception: " + message), message_(std::move(message)) {}
+    explicit MessageFailure(std::string message) : Failure("Exception: " + message), message_(std::move(message)) {}
     const std::string& message() const noexcept { return message_; }
 
 private:
@@ -41,7 +40,9 @@ public:
 class TimeoutFailure : public Failure {
 public:
     TimeoutFailure(std::chrono::milliseconds limit, std::optional<std::string> message)
-        : Failure(describe(limit, message)), limit_(limit), message_(std::move(message)) {}
+        : Failure(describe(limit, message)), limit_(limit), message_(std::move(message))
+    {
+    }
     std::chrono::milliseconds limit() const noexcept { return limit_; }
     const std::optional<std::string>& message() const noexcept { return message_; }
 
@@ -58,7 +59,9 @@ private:
 class SocketFailure : public Failure {
 public:
     explicit SocketFailure(std::string description, std::optional<int> osErrorCode = std::nullopt)
-        : Failure(std::move(description)), osErrorCode_(osErrorCode) {}
+        : Failure(std::move(description)), osErrorCode_(osErrorCode)
+    {
+    }
     std::optional<int> osErrorCode() const noexcept { return osErrorCode_; }
 
 private:
@@ -104,7 +107,9 @@ class PlatformFailure : public Failure {
 public:
     PlatformFailure(std::string code, std::string message)
         : Failure("PlatformException(" + code + ", " + message + ")"), code_(std::move(code)),
-          message_(std::move(message)) {}
+          message_(std::move(message))
+    {
+    }
     const std::string& code() const noexcept { return code_; }
     const std::string& message() const noexcept { return message_; }
 

@@ -8,7 +8,9 @@ namespace platform {
 
 AppSupportDir::AppSupportDir() : AppSupportDir(platform::messenger()) {}
 
-AppSupportDir::AppSupportDir(engine::BinaryMessenger& messenger) : channel_(messenger, engine::channels::kAppSupportDir) {}
+AppSupportDir::AppSupportDir(engine::BinaryMessenger& messenger) : channel_(messenger, engine::channels::kAppSupportDir)
+{
+}
 
 QCoro::Task<QString> AppSupportDir::path() const
 {

@@ -244,7 +244,8 @@ QCoro::Task<QList<BleService>> BleCentral::discoverServices(QString remoteId) co
 
 QCoro::Task<int> BleCentral::requestMtu(QString remoteId, int mtu) const
 {
-    co_return static_cast<int>((co_await callMethod(calls_, QStringLiteral("requestMtu"), mtuArgs(remoteId, mtu))).toInteger());
+    co_return static_cast<int>(
+        (co_await callMethod(calls_, QStringLiteral("requestMtu"), mtuArgs(remoteId, mtu))).toInteger());
 }
 
 QCoro::Task<QByteArray> BleCentral::read(BleCharacteristic characteristic, std::chrono::milliseconds limit) const
@@ -254,7 +255,8 @@ QCoro::Task<QByteArray> BleCentral::read(BleCharacteristic characteristic, std::
     co_return reply.toByteArray();
 }
 
-QCoro::Task<> BleCentral::write(BleCharacteristic characteristic, QByteArray value, std::chrono::milliseconds limit) const
+QCoro::Task<> BleCentral::write(BleCharacteristic characteristic, QByteArray value,
+                                std::chrono::milliseconds limit) const
 {
     co_await callWithin(calls_, QStringLiteral("writeCharacteristic"), writeArgs(characteristic, value), limit);
 }

@@ -89,15 +89,9 @@ QString FontFace::fileStem() const
     return stem + QLatin1Char('-') + QString::number(weight);
 }
 
-QString FontFace::describe() const
-{
-    return family + QLatin1Char(' ') + QString::number(weight);
-}
+QString FontFace::describe() const { return family + QLatin1Char(' ') + QString::number(weight); }
 
-size_t qHash(const FontFace& face, size_t seed)
-{
-    return qHashMulti(seed, face.family, face.weight);
-}
+size_t qHash(const FontFace& face, size_t seed) { return qHashMulti(seed, face.family, face.weight); }
 
 FontService::FontService(QString shippedDir, SupportDirProvider supportDir, QUrl serviceUrl, QObject* parent)
     : QObject(parent), shippedDir_(std::move(shippedDir)), supportDir_(std::move(supportDir)),
@@ -132,10 +126,7 @@ FontService::SupportDirProvider FontService::appSupportDir()
     return []() -> QCoro::Task<QString> { co_return co_await AppSupportDir().path(); };
 }
 
-QUrl FontService::defaultServiceUrl()
-{
-    return QUrl(QStringLiteral(DRAVIKS_FONT_SERVICE_URL));
-}
+QUrl FontService::defaultServiceUrl() { return QUrl(QStringLiteral(DRAVIKS_FONT_SERVICE_URL)); }
 
 void FontService::request(const FontFace& face)
 {
@@ -162,7 +153,8 @@ QCoro::Task<void> FontService::load(FontFace face)
                 if (!self)
                     co_return;
                 if (!registerFont(data, face))
-                    throw core::MessageFailure("the font service sent no font of the family " + face.family.toStdString());
+                    throw core::MessageFailure("the font service sent no font of the family " +
+                                               face.family.toStdString());
                 storeInCache(cacheDir, face, data);
                 loaded = true;
             }
@@ -211,11 +203,11 @@ QCoro::Task<QByteArray> FontService::download(const FontFace& face)
     co_await reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && status != 200)
-        throw core::MessageFailure("could not download " + url.toString().toStdString() + ": status "
-                                   + std::to_string(status));
+        throw core::MessageFailure("could not download " + url.toString().toStdString() + ": status " +
+                                   std::to_string(status));
     if (reply->error() != QNetworkReply::NoError)
-        throw core::MessageFailure("could not download " + url.toString().toStdString() + ": "
-                                   + reply->errorString().toStdString());
+        throw core::MessageFailure("could not download " + url.toString().toStdString() + ": " +
+                                   reply->errorString().toStdString());
     co_return reply->readAll();
 }
 

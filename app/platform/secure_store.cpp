@@ -22,8 +22,7 @@ QCoro::Task<std::optional<QString>> SecureStore::read(QString key) const
 
 QCoro::Task<> SecureStore::write(QString key, QString value) const
 {
-    co_await callMethod(channel_, QStringLiteral("write"),
-                        keyValueArgs(key, value));
+    co_await callMethod(channel_, QStringLiteral("write"), keyValueArgs(key, value));
 }
 
 QCoro::Task<> SecureStore::remove(QString key) const

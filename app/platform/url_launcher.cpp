@@ -18,15 +18,13 @@ UrlLauncher::UrlLauncher(engine::BinaryMessenger& messenger) : channel_(messenge
 
 QCoro::Task<bool> UrlLauncher::canLaunch(QUrl url) const
 {
-    const QCborValue answer = co_await callMethod(channel_, QStringLiteral("canLaunch"),
-                                                  urlArgs(url));
+    const QCborValue answer = co_await callMethod(channel_, QStringLiteral("canLaunch"), urlArgs(url));
     co_return answer.toBool();
 }
 
 QCoro::Task<bool> UrlLauncher::launch(QUrl url) const
 {
-    const QCborValue answer = co_await callMethod(channel_, QStringLiteral("launch"),
-                                                  urlArgs(url));
+    const QCborValue answer = co_await callMethod(channel_, QStringLiteral("launch"), urlArgs(url));
     co_return answer.toBool();
 }
 

@@ -100,7 +100,8 @@ QCoro::Task<QByteArray> BleTransport::sendReceive(QString endpointName, QByteArr
         if (session || endpointName == QLatin1String(endpoint::kWifiScan)) {
             printLine(session ? QStringLiteral("[Transport] Using session characteristic for handshake")
                               : QStringLiteral("[Transport] Using WiFi scan characteristic"));
-            const platform::BleCharacteristic characteristic = bound(session ? sessionChar_ : wifiScanChar_, endpointName);
+            const platform::BleCharacteristic characteristic =
+                bound(session ? sessionChar_ : wifiScanChar_, endpointName);
             // Replies are read back, never taken from notifications; the device still expects
             // them enabled before each exchange.
             co_await central.setNotifyValue(characteristic, true, true, limit);

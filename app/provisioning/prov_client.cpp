@@ -129,7 +129,8 @@ QCoro::Task<QList<WifiAP>> ProvClient::fetchScanResults(std::uint64_t count)
                   .arg(requested)
                   .arg(remaining));
         print(QStringLiteral("Using Security0 - requesting scan results"));
-        const QByteArray reply = co_await transport_->sendReceive(scanEndpoint, scanResultsRequest(startIndex, requested));
+        const QByteArray reply =
+            co_await transport_->sendReceive(scanEndpoint, scanResultsRequest(startIndex, requested));
         if (!self)
             co_return {};
         print(QStringLiteral("Results response received, length: %1").arg(reply.size()));
@@ -144,7 +145,9 @@ QCoro::Task<QList<WifiAP>> ProvClient::fetchScanResults(std::uint64_t count)
         total.append(batch.accessPoints);
         print(QStringLiteral("Added %1 networks to total list (now %2 total)").arg(received).arg(total.size()));
         if (received < requested) {
-            print(QStringLiteral("Received fewer results than requested (%1 < %2), scan complete").arg(received).arg(requested));
+            print(QStringLiteral("Received fewer results than requested (%1 < %2), scan complete")
+                      .arg(received)
+                      .arg(requested));
             break;
         }
         startIndex += received;
@@ -302,7 +305,8 @@ QCoro::Task<WifiJoinOutcome> ProvClient::_pollWifiConnectionStatus()
                 co_return gone;
         }
     }
-    print(QStringLiteral("WiFi status polling stopped after %1 attempts without a result").arg(timing.statusPollAttempts));
+    print(QStringLiteral("WiFi status polling stopped after %1 attempts without a result")
+              .arg(timing.statusPollAttempts));
     co_return WifiJoinOutcome::failed(QStringLiteral("The device did not report joining the network"));
 }
 

@@ -38,8 +38,8 @@ public:
     static constexpr std::uint64_t kFirstBatch = 5;
     static constexpr std::uint64_t kLargestBatch = 20;
 
-    explicit ProvClient(std::unique_ptr<ProvTransport> transport, Security0 security = {},
-                        ProvClientTiming timing = {}, QObject* parent = nullptr);
+    explicit ProvClient(std::unique_ptr<ProvTransport> transport, Security0 security = {}, ProvClientTiming timing = {},
+                        QObject* parent = nullptr);
     ~ProvClient() override;
 
     bool sessionEstablished() const { return sessionEstablished_; }

@@ -25,9 +25,8 @@ QString WifiConnectionStatus::toString() const
     }
     return QStringLiteral("WifiConnectionStatus(connected: %1, ssid: %2, state: %3, error: %4, ipAddress: %5, "
                           "channel: %6, authMode: %7, bssid: %8)")
-        .arg(connected ? QStringLiteral("true") : QStringLiteral("false"), ssid, enumName(state),
-             error.value_or(null), ipAddress.value_or(null), QString::number(channel),
-             authMode ? enumName(*authMode) : null, bssidText);
+        .arg(connected ? QStringLiteral("true") : QStringLiteral("false"), ssid, enumName(state), error.value_or(null),
+             ipAddress.value_or(null), QString::number(channel), authMode ? enumName(*authMode) : null, bssidText);
 }
 
 } // namespace provisioning

@@ -99,12 +99,13 @@ QList<Fields> deviceCards(const QList<QJsonArray>& answers)
 {
     const QHash<QString, QString> rooms = namesById(answers[1]);
     return onlineFirst(answers[0], [&](const QJsonValue& device) {
-        Fields fields{device[QLatin1String("name")].toString(), rooms.value(device[QLatin1String("room_id")].toString()),
-                      onlineText(device)};
+        Fields fields{device[QLatin1String("name")].toString(),
+                      rooms.value(device[QLatin1String("room_id")].toString()), onlineText(device)};
         if (device[QLatin1String("type")].toString() == QLatin1String("quilvo"))
             fields.append(QStringLiteral("%1%").arg(device[QLatin1String("battery_level")].toInt()));
         for (const QJsonValue& gang : device[QLatin1String("status")][QLatin1String("gangs")].toArray())
-            fields.append(gang[QLatin1String("name")].toString() + QStringLiteral(" · ") + gang[QLatin1String("state")].toString());
+            fields.append(gang[QLatin1String("name")].toString() + QStringLiteral(" · ") +
+                          gang[QLatin1String("state")].toString());
         return fields;
     });
 }
@@ -128,7 +129,8 @@ QList<Fields> roomCards(const QList<QJsonArray>& answers)
         }
         const QJsonValue sensors = device[QLatin1String("sensor_data")];
         if (sensors[QLatin1String("temperature")].isDouble())
-            readings.insert(room, QStringLiteral("%1 °C · %2 %").arg(sensors[QLatin1String("temperature")].toDouble())
+            readings.insert(room, QStringLiteral("%1 °C · %2 %")
+                                      .arg(sensors[QLatin1String("temperature")].toDouble())
                                       .arg(sensors[QLatin1String("humidity")].toDouble()));
     }
     QList<Fields> cards;
@@ -154,9 +156,10 @@ QList<Fields> reminderCards(const QList<QJsonArray>& answers)
         QStringList gangs;
         for (const QJsonValue& gang : reminder[QLatin1String("gang_index")].toArray())
             gangs.append(QStringLiteral("Gang %1").arg(gang.toInt() + 1));
-        cards.append({reminder[QLatin1String("name")].toString(), devices.value(reminder[QLatin1String("device_id")].toString()),
-                      reminder[QLatin1String("status")].toString(), reminder[QLatin1String("scheduled_time")].toString(),
-                      gangs.join(QStringLiteral(", "))});
+        cards.append({reminder[QLatin1String("name")].toString(),
+                      devices.value(reminder[QLatin1String("device_id")].toString()),
+                      reminder[QLatin1String("status")].toString(),
+                      reminder[QLatin1String("scheduled_time")].toString(), gangs.join(QStringLiteral(", "))});
     }
     return cards;
 }
@@ -166,13 +169,15 @@ QList<Fields> automationCards(const QList<QJsonArray>& answers)
     const QHash<QString, QString> rooms = namesById(answers[1]);
     QList<Fields> cards;
     for (const QJsonValue& automation : answers[3]) {
-        cards.append({automation[QLatin1String("name")].toString(),
-                      QStringLiteral("When %1 is %2 %3 in %4")
-                          .arg(automation[QLatin1String("sensor_type")].toString(), automation[QLatin1String("condition")].toString())
-                          .arg(automation[QLatin1String("threshold")].toDouble())
-                          .arg(rooms.value(automation[QLatin1String("room_id")].toString())),
-                      automation[QLatin1String("enabled")].toBool() ? QStringLiteral("Active") : QStringLiteral("Paused"),
-                      counted(automation[QLatin1String("trigger_count")].toInt(), "trigger", "triggers")});
+        cards.append(
+            {automation[QLatin1String("name")].toString(),
+             QStringLiteral("When %1 is %2 %3 in %4")
+                 .arg(automation[QLatin1String("sensor_type")].toString(),
+                      automation[QLatin1String("condition")].toString())
+                 .arg(automation[QLatin1String("threshold")].toDouble())
+                 .arg(rooms.value(automation[QLatin1String("room_id")].toString())),
+             automation[QLatin1String("enabled")].toBool() ? QStringLiteral("Active") : QStringLiteral("Paused"),
+             counted(automation[QLatin1String("trigger_count")].toInt(), "trigger", "triggers")});
     }
     return cards;
 }
@@ -347,8 +352,8 @@ QByteArray signIn(QNetworkAccessManager& network, const QString& server, bool ad
     const backend::DemoAccount& account = admin ? backend::demoAdmin : backend::demoOwner;
     const QJsonObject body{{QStringLiteral("email"), QLatin1String(account.email)},
                            {QStringLiteral("password"), QLatin1String(account.password)}};
-    std::unique_ptr<QNetworkReply> reply(
-        network.post(requestTo(server, QStringLiteral("/api/login"), {}), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    std::unique_ptr<QNetworkReply> reply(network.post(requestTo(server, QStringLiteral("/api/login"), {}),
+                                                      QJsonDocument(body).toJson(QJsonDocument::Compact)));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -380,7 +385,8 @@ int run(const bench::ListSpec& spec, const QString& server, int count)
     // The program has drawn its fonts before it opens a list: one card of every letter and
     // digit first, so that the glyphs are cached on this side too.
     {
-        const QString glyphs = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 @.·%°-:");
+        const QString glyphs =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 @.·%°-:");
         model.setRows({Fields(6, glyphs)});
         const std::unique_ptr<QQuickItem> warm(qobject_cast<QQuickItem*>(component.create()));
         warm->setParentItem(window.contentItem());
@@ -402,7 +408,8 @@ int run(const bench::ListSpec& spec, const QString& server, int count)
     for (const QString& path : spec.gets)
         replies.append(network.get(requestTo(server, path, token)));
     QFutureWatcher<QList<Fields>> parsed;
-    QObject::connect(&parsed, &QFutureWatcher<QList<Fields>>::finished, &model, [&] { model.setRows(parsed.result()); });
+    QObject::connect(&parsed, &QFutureWatcher<QList<Fields>>::finished, &model,
+                     [&] { model.setRows(parsed.result()); });
     auto answered = std::make_shared<int>(0);
     for (QNetworkReply* reply : replies) {
         QObject::connect(reply, &QNetworkReply::finished, &model, [&, answered] {

@@ -22,14 +22,17 @@ int main(int argc, char* argv[])
     auto* item = qobject_cast<QQuickItem*>(text.create());
     item->setParentItem(window.contentItem());
     std::atomic_bool reported = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&reported] {
-        if (reported.exchange(true))
-            return;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::fprintf(stderr, "draviks: first frame %lld\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stderr);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&reported] {
+            if (reported.exchange(true))
+                return;
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::fprintf(stderr, "draviks: first frame %lld\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stderr);
+        },
+        Qt::DirectConnection);
     window.show();
     return QGuiApplication::exec();
 }

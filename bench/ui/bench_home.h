@@ -25,7 +25,8 @@ struct GangSpec {
     const char* connectedTo;
     bool on;
 };
-inline constexpr GangSpec kGangs[] = {{"Light", "light", true}, {"Ceiling Fan", "fan", false}, {"Socket", "socket", false}};
+inline constexpr GangSpec kGangs[] = {
+    {"Light", "light", true}, {"Ceiling Fan", "fan", false}, {"Socket", "socket", false}};
 inline constexpr int kFanLevel = 2;
 
 } // namespace bench

@@ -13,10 +13,10 @@ enum class ListKind { devices, rooms, reminders, automations, units, adminDevice
 
 struct ListSpec {
     ListKind kind;
-    const char* key;    // the name on the command line
-    const char* title;  // the name in the table
-    bool admin;         // shown to the admin account, not the owner
-    QStringList gets;   // the screen's GET requests, in the order it makes them
+    const char* key;   // the name on the command line
+    const char* title; // the name in the table
+    bool admin;        // shown to the admin account, not the owner
+    QStringList gets;  // the screen's GET requests, in the order it makes them
 };
 
 inline const QList<ListSpec>& lists()
@@ -24,12 +24,21 @@ inline const QList<ListSpec>& lists()
     static const QList<ListSpec> all = {
         {ListKind::devices, "devices", "devices tab", false, {"/api/devices", "/api/rooms", "/api/units"}},
         {ListKind::rooms, "rooms", "dashboard rooms", false, {"/api/units", "/api/rooms", "/api/devices"}},
-        {ListKind::reminders, "reminders", "reminders", false,
+        {ListKind::reminders,
+         "reminders",
+         "reminders",
+         false,
          {"/api/devices", "/api/rooms", "/api/reminders", "/api/automations"}},
-        {ListKind::automations, "automations", "automations", false,
+        {ListKind::automations,
+         "automations",
+         "automations",
+         false,
          {"/api/devices", "/api/rooms", "/api/reminders", "/api/automations"}},
         {ListKind::units, "units", "units list", false, {"/api/units"}},
-        {ListKind::adminDevices, "admin-devices", "admin devices", true,
+        {ListKind::adminDevices,
+         "admin-devices",
+         "admin devices",
+         true,
          {"/api/admin/devices", "/api/admin/electricians", "/api/admin/users"}},
         {ListKind::users, "users", "admin users", true, {"/api/admin/users", "/api/admin/devices"}},
     };

@@ -44,7 +44,8 @@ constexpr int kSignInWaitMs = 4500;
 
 long long nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 long pssKbOf(qint64 pid)
@@ -122,9 +123,10 @@ Figures probe(const QString& path, const QStringList& arguments)
     process.setProcessEnvironment(environmentIn(home));
     process.start(path, arguments);
     if (!process.waitForFinished(180000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s %s failed (%s, exit code %d):\n%s%s\n", qPrintable(path), qPrintable(arguments.join(' ')),
-                     process.exitStatus() == QProcess::CrashExit ? "crashed" : "ended", process.exitCode(),
-                     process.readAllStandardOutput().constData(), process.readAllStandardError().constData());
+        std::fprintf(stderr, "%s %s failed (%s, exit code %d):\n%s%s\n", qPrintable(path),
+                     qPrintable(arguments.join(' ')), process.exitStatus() == QProcess::CrashExit ? "crashed" : "ended",
+                     process.exitCode(), process.readAllStandardOutput().constData(),
+                     process.readAllStandardError().constData());
         stop(process);
         return {};
     }
@@ -189,7 +191,8 @@ backend::Device benchDevice(int i, backend::TimePoint now)
 // automations on the first devices, units, unregistered devices, user accounts.
 backend::State benchState(bench::ListKind kind, int count)
 {
-    const backend::TimePoint now = std::chrono::time_point_cast<backend::TimePoint::duration>(std::chrono::system_clock::now());
+    const backend::TimePoint now =
+        std::chrono::time_point_cast<backend::TimePoint::duration>(std::chrono::system_clock::now());
     backend::State state = backend::demoState(now, 1000);
     std::erase_if(state.devices, [](const backend::Device& device) { return device.userId == backend::demoOwner.id; });
     state.reminders.clear();
@@ -206,7 +209,8 @@ backend::State benchState(bench::ListKind kind, int count)
         case bench::ListKind::rooms: {
             static constexpr const char* types[] = {"living_room", "bedroom", "kitchen"};
             const std::string id = "room-bench-" + at;
-            state.rooms.push_back({id, backend::demoOwner.id, "Room " + at, types[i % 3], "unit-home", std::nullopt, now, now});
+            state.rooms.push_back(
+                {id, backend::demoOwner.id, "Room " + at, types[i % 3], "unit-home", std::nullopt, now, now});
             state.devices[std::size_t(i)].roomId = id;
             break;
         }
@@ -243,8 +247,9 @@ backend::State benchState(bench::ListKind kind, int count)
             break;
         }
         case bench::ListKind::units:
-            state.units.push_back({"unit-bench-" + at, backend::demoOwner.id, "Unit " + at, i % 2 == 0 ? "home" : "airbnb",
-                                   at + " Bench Street", std::nullopt, false, now, now});
+            state.units.push_back({"unit-bench-" + at, backend::demoOwner.id, "Unit " + at,
+                                   i % 2 == 0 ? "home" : "airbnb", at + " Bench Street", std::nullopt, false, now,
+                                   now});
             break;
         case bench::ListKind::adminDevices: {
             backend::Device device = benchDevice(i, now);
@@ -277,7 +282,8 @@ public:
     {
         const std::filesystem::path file = std::filesystem::path(folder_.path().toStdString()) / "state.json";
         backend::StateFile(file).save(benchState(kind, count));
-        process_.start(QStringLiteral(DRAVIKS_BACKEND_PROGRAM), {QStringLiteral("--data"), QString::fromStdString(file.string())});
+        process_.start(QStringLiteral(DRAVIKS_BACKEND_PROGRAM),
+                       {QStringLiteral("--data"), QString::fromStdString(file.string())});
         QByteArray line;
         QElapsedTimer waited;
         waited.start();
@@ -332,7 +338,8 @@ void row(const QByteArray& figure, std::optional<double> baseline, std::optional
     const auto cell = [unit](std::optional<double> value) {
         return value ? QByteArray::number(*value, 'f', 1) + ' ' + unit : QByteArray("failed");
     };
-    const QByteArray ratio = baseline && program && *baseline > 0 ? QByteArray::number(*program / *baseline, 'f', 2) : "";
+    const QByteArray ratio =
+        baseline && program && *baseline > 0 ? QByteArray::number(*program / *baseline, 'f', 2) : "";
     std::printf("| %-40s | %12s | %12s | %6s | %-12s |\n", figure.constData(), cell(baseline).constData(),
                 cell(program).constData(), ratio.constData(), goal);
 }
@@ -349,10 +356,12 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QCommandLineParser options;
     options.addPositionalArgument(QStringLiteral("list"), QStringLiteral("The lists to measure; all by default."));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Runs of each side."), QStringLiteral("n"), QStringLiteral("3"));
-    const QCommandLineOption sizesOption(QStringLiteral("sizes"), QStringLiteral("Records in each list."), QStringLiteral("n,..."),
-                                         QStringLiteral("1000,10000"));
-    const QCommandLineOption serveOption(QStringLiteral("serve"), QStringLiteral("Serve a list of n records until stopped."));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Runs of each side."),
+                                          QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption sizesOption(QStringLiteral("sizes"), QStringLiteral("Records in each list."),
+                                         QStringLiteral("n,..."), QStringLiteral("1000,10000"));
+    const QCommandLineOption serveOption(QStringLiteral("serve"),
+                                         QStringLiteral("Serve a list of n records until stopped."));
     options.addOptions({roundsOption, sizesOption, serveOption});
     options.addHelpOption();
     options.process(application);
@@ -397,10 +406,12 @@ int main(int argc, char* argv[])
 
     std::printf("Medians of %d rounds; ratio = program / floor.\n\n", rounds);
     std::printf("| %-40s | %12s | %12s | %6s | %-12s |\n", "figure", "floor", "program", "ratio", "goal");
-    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------------", "--------------", "--------------", "--------",
-                "--------------");
-    row("start to first frame", figure(bareStart, "first_frame"), figure(programStart, "first_frame"), "ms", "ratio <= 1.2");
-    row("PSS at sign-in", figure(bareStart, "pss_kb", 1024), figure(programStart, "pss_kb", 1024), "MB", "ratio <= 1.5");
+    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------------", "--------------", "--------------",
+                "--------", "--------------");
+    row("start to first frame", figure(bareStart, "first_frame"), figure(programStart, "first_frame"), "ms",
+        "ratio <= 1.2");
+    row("PSS at sign-in", figure(bareStart, "pss_kb", 1024), figure(programStart, "pss_kb", 1024), "MB",
+        "ratio <= 1.5");
     std::fflush(stdout);
 
     for (const bench::ListSpec& spec : chosen) {
@@ -425,8 +436,8 @@ int main(int argc, char* argv[])
             row(at + "shown", figure(f, "shown"), figure(p, "shown"), "ms", "ratio <= 1.2");
             row(at + "longest stall", figure(f, "stall"), figure(p, "stall"), "ms", "program <= 50");
             row(at + "PSS shown", figure(f, "pss_kb", 1024), figure(p, "pss_kb", 1024), "MB", "ratio <= 1.5");
-            row(at + "PSS scrolled to end", figure(f, "scrolled_pss_kb", 1024), figure(p, "scrolled_pss_kb", 1024), "MB",
-                "ratio <= 1.5");
+            row(at + "PSS scrolled to end", figure(f, "scrolled_pss_kb", 1024), figure(p, "scrolled_pss_kb", 1024),
+                "MB", "ratio <= 1.5");
             row(at + "worst frame gap", figure(f, "scroll_worst_gap"), figure(p, "scroll_worst_gap"), "ms", "");
             std::fflush(stdout);
         }

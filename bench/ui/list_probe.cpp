@@ -45,8 +45,8 @@ public:
                 (void)QTest::qWaitFor([&] { return !find(QStringLiteral("tutorialRoute")); }, 5000);
             }
         }
-        const QString navigation = spec_.admin ? QStringLiteral("adminMainScreen.navigation.%1")
-                                               : QStringLiteral("mainScreen.navigation.%1");
+        const QString navigation =
+            spec_.admin ? QStringLiteral("adminMainScreen.navigation.%1") : QStringLiteral("mainScreen.navigation.%1");
         const auto tab = [&](int index) { return waitFor(navigation.arg(index), 8000); };
         QQuickItem* tap = nullptr;
         QString listName;
@@ -164,7 +164,8 @@ private:
         testsupport::scrollIntoView(button);
         testsupport::waitUntilStill(button);
         click(button);
-        return waitFor(spec_.admin ? QStringLiteral("adminMainScreen") : QStringLiteral("mainScreen"), 20000) != nullptr;
+        return waitFor(spec_.admin ? QStringLiteral("adminMainScreen") : QStringLiteral("mainScreen"), 20000) !=
+               nullptr;
     }
 
     const bench::ListSpec spec_;

@@ -12,7 +12,10 @@
 
 namespace bench {
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 long pssKb()
 {
@@ -34,10 +37,13 @@ void print(const char* key, double value)
 
 FrameClock::FrameClock(QQuickWindow& window)
 {
-    swapped_ = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-        std::lock_guard lock(mutex_);
-        frames_.push_back(Clock::now());
-    }, Qt::DirectConnection);
+    swapped_ = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [this] {
+            std::lock_guard lock(mutex_);
+            frames_.push_back(Clock::now());
+        },
+        Qt::DirectConnection);
 }
 
 FrameClock::~FrameClock() { QObject::disconnect(swapped_); }
@@ -113,7 +119,10 @@ bool untilFramed(QQuickWindow& window, const FrameClock& frames, const std::func
     return spin([&] { return frames.count() > seen; }, std::max<int>(1000, timeoutMs - int(waited.elapsed())));
 }
 
-void idle(int ms) { spin([] { return false; }, ms); }
+void idle(int ms)
+{
+    spin([] { return false; }, ms);
+}
 
 bool scrollToEnd(const FrameClock& frames, QQuickItem& list)
 {

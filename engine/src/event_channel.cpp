@@ -4,7 +4,9 @@
 
 namespace engine {
 
-EventSink::EventSink(BinaryMessenger& messenger, QString channel) : messenger_(&messenger), channel_(std::move(channel)) {}
+EventSink::EventSink(BinaryMessenger& messenger, QString channel) : messenger_(&messenger), channel_(std::move(channel))
+{
+}
 
 void EventSink::success(const QCborValue& event) const
 {
@@ -16,7 +18,10 @@ void EventSink::error(const QString& code, const QString& message) const
     messenger_->send(channel_, encodeStreamEvent({StreamEvent::Kind::Error, {}, code, message}));
 }
 
-void EventSink::endOfStream() const { messenger_->send(channel_, encodeStreamEvent({StreamEvent::Kind::End, {}, {}, {}})); }
+void EventSink::endOfStream() const
+{
+    messenger_->send(channel_, encodeStreamEvent({StreamEvent::Kind::End, {}, {}, {}}));
+}
 
 EventChannel::EventChannel(BinaryMessenger& messenger, QString name) : messenger_(messenger), name_(std::move(name)) {}
 
@@ -27,8 +32,8 @@ void EventChannel::setStreamHandler(StreamHandler handler) const
         calls.setMethodCallHandler({});
         return;
     }
-    calls.setMethodCallHandler([this_messenger = &messenger_, name = name_, handler = std::move(handler)](
-                                   const MethodCall& call, MethodResult result) {
+    calls.setMethodCallHandler([this_messenger = &messenger_, name = name_,
+                                handler = std::move(handler)](const MethodCall& call, MethodResult result) {
         if (call.method == QLatin1String("listen")) {
             if (const auto refusal = handler.onListen(call.args, EventSink(*this_messenger, name)))
                 result.error(refusal->code, refusal->message, refusal->details);

@@ -21,7 +21,9 @@ void MethodResult::error(const QString& code, const QString& message, const QCbo
 
 void MethodResult::notImplemented() const { answer(QByteArray()); }
 
-MethodChannel::MethodChannel(BinaryMessenger& messenger, QString name) : messenger_(messenger), name_(std::move(name)) {}
+MethodChannel::MethodChannel(BinaryMessenger& messenger, QString name) : messenger_(messenger), name_(std::move(name))
+{
+}
 
 void MethodChannel::invokeMethod(const QString& method, const QCborValue& args, ResponseCallback onResponse) const
 {

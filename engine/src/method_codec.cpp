@@ -57,9 +57,9 @@ QByteArray encodeResponse(const MethodResponse& response)
 MethodResponse decodeResponse(const QByteArray& bytes, const QString& channel, const QString& method)
 {
     if (bytes.isEmpty()) {
-        return MethodResponse::failure(QStringLiteral("missing-plugin"),
-                                       QStringLiteral("No implementation found for method %1 on channel %2")
-                                           .arg(method, channel));
+        return MethodResponse::failure(
+            QStringLiteral("missing-plugin"),
+            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
     }
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(bytes, &error);

@@ -25,25 +25,25 @@ void reportFirstFrameOf(QQuickWindow& window)
     reported = true;
     auto synced = std::make_shared<std::atomic_bool>(false);
     auto done = std::make_shared<std::atomic_bool>(false);
-    QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [synced] { *synced = true; },
-                     Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [synced, done] {
-        if (!*synced || done->exchange(true))
-            return;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::fprintf(stderr, "draviks: first frame %lld\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stderr);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::afterSynchronizing, &window, [synced] { *synced = true; }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [synced, done] {
+            if (!*synced || done->exchange(true))
+                return;
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::fprintf(stderr, "draviks: first frame %lld\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stderr);
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace
 
 ViewController::ViewController(AppFiles files, QObject* parent)
-    : QObject(parent),
-      files_(std::move(files)),
-      qml_(std::make_unique<QQmlEngine>()),
-      registrar_(messengers_.host())
+    : QObject(parent), files_(std::move(files)), qml_(std::make_unique<QQmlEngine>()), registrar_(messengers_.host())
 {
     // App's QML modules live in its resources.
     qml_->addImportPath(QStringLiteral("qrc:/"));

@@ -72,7 +72,8 @@ TEST_P(EndedSessionTabs, OfferToSignInAgain)
     ASSERT_TRUE(showPage(tab.page));
     const QString view = QString::fromLatin1(tab.errorView);
     ASSERT_TRUE(waitFor(view + QStringLiteral(".signIn")));
-    EXPECT_EQ(textOf(view + QStringLiteral(".message")), QStringLiteral("Authentication required. Please log in again."));
+    EXPECT_EQ(textOf(view + QStringLiteral(".message")),
+              QStringLiteral("Authentication required. Please log in again."));
     EXPECT_EQ(textOf(view + QStringLiteral(".signIn")), QStringLiteral("Sign In Again"));
     EXPECT_TRUE(find(view + QStringLiteral(".retry")));
     EXPECT_NE(platform.secureStore.value(QStringLiteral("auth_token")), std::nullopt) << "kept until the user acts";

@@ -92,8 +92,9 @@ TEST_F(AdminDashboardTest, TheRoleCheckShowsTheStoredRoleForThreeSeconds)
         std::optional<qint64> role;
         QString text;
     };
-    for (const Case& c : {Case{3, QStringLiteral("Current User Role: 3 (1=electrician, 2=owner, 3=admin)")},
-                          Case{std::nullopt, QStringLiteral("Current User Role: null (1=electrician, 2=owner, 3=admin)")}}) {
+    for (const Case& c :
+         {Case{3, QStringLiteral("Current User Role: 3 (1=electrician, 2=owner, 3=admin)")},
+          Case{std::nullopt, QStringLiteral("Current User Role: null (1=electrician, 2=owner, 3=admin)")}}) {
         SCOPED_TRACE(c.text.toStdString());
         platform.preferences.clear();
         signIn(c.role);

@@ -62,9 +62,9 @@ protected:
     }
     void serveAssignment(const char* electricianId, int status)
     {
-        server.respond("POST", std::string("/api/admin/electricians/") + electricianId + "/devices",
-                       ScriptedResponse::json(status, status == 200 ? R"({"message":"Assigned"})"
-                                                                    : R"({"message":"down"})"));
+        server.respond(
+            "POST", std::string("/api/admin/electricians/") + electricianId + "/devices",
+            ScriptedResponse::json(status, status == 200 ? R"({"message":"Assigned"})" : R"({"message":"down"})"));
     }
 };
 
@@ -72,9 +72,11 @@ TEST_F(AdminDevicesTest, SplitsTheDevicesByStageConnectedFirst)
 {
     admin::AdminDevicesScreenState* state = openDevices();
     ASSERT_TRUE(state);
-    EXPECT_EQ(idsIn(*state, core::DeviceCategory::registered), (QStringList{QStringLiteral("d-1"), QStringLiteral("d-2")}));
+    EXPECT_EQ(idsIn(*state, core::DeviceCategory::registered),
+              (QStringList{QStringLiteral("d-1"), QStringLiteral("d-2")}));
     EXPECT_EQ(idsIn(*state, core::DeviceCategory::assigned), (QStringList{QStringLiteral("d-3")}));
-    EXPECT_EQ(idsIn(*state, core::DeviceCategory::installed), (QStringList{QStringLiteral("d-4"), QStringLiteral("d-5")}));
+    EXPECT_EQ(idsIn(*state, core::DeviceCategory::installed),
+              (QStringList{QStringLiteral("d-4"), QStringLiteral("d-5")}));
 
     struct Shown {
         int tab;
@@ -247,7 +249,8 @@ TEST_F(AdminDevicesTest, AFailedAssignmentSaysSoAndKeepsTheList)
     openSheetFor("d-1");
     acceptAssignment();
     ASSERT_TRUE(waitUntil([&] {
-        return snackBarText() == QStringLiteral("Failed to assign device: An unexpected error occurred. Please try again.");
+        return snackBarText() ==
+               QStringLiteral("Failed to assign device: An unexpected error occurred. Please try again.");
     })) << snackBarText().toStdString();
     EXPECT_TRUE(waitUntil([&] { return state->assigningDeviceId().isEmpty(); }));
     EXPECT_EQ(server.requestsTo("/api/admin/devices").size(), 1u);

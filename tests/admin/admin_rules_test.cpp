@@ -36,27 +36,28 @@ TEST_P(DeviceStage, FollowsTheStatusOrWhoHoldsTheDevice)
 {
     const StageCase& c = GetParam();
     const QSet<QString> electricians{QStringLiteral("user-eli")};
-    EXPECT_EQ(admin::stageOf(deviceWith(QString::fromUtf8(c.status), QString::fromUtf8(c.userId)), electricians), c.stage);
+    EXPECT_EQ(admin::stageOf(deviceWith(QString::fromUtf8(c.status), QString::fromUtf8(c.userId)), electricians),
+              c.stage);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, DeviceStage,
-    ::testing::Values(
-        StageCase{"Registered", "registered", "user-owner", DeviceCategory::registered},
-        StageCase{"RegisteredAnyCase", "ReGiStErEd", "", DeviceCategory::registered},
-        StageCase{"Assigned", "assigned", "", DeviceCategory::assigned},
-        StageCase{"Installed", "installed", "user-eli", DeviceCategory::installed},
-        StageCase{"LeadingBlankIsNoStage", " installed", "user-owner", std::nullopt},
-        StageCase{"OtherStatusIsNoStage", "retired", "", std::nullopt},
-        StageCase{"NoStatusNoUser", "", "", DeviceCategory::registered},
-        StageCase{"NoStatusHeldByElectrician", "", "user-eli", DeviceCategory::assigned},
-        StageCase{"NoStatusHeldByOwner", "", "user-owner", DeviceCategory::installed}),
+    ::testing::Values(StageCase{"Registered", "registered", "user-owner", DeviceCategory::registered},
+                      StageCase{"RegisteredAnyCase", "ReGiStErEd", "", DeviceCategory::registered},
+                      StageCase{"Assigned", "assigned", "", DeviceCategory::assigned},
+                      StageCase{"Installed", "installed", "user-eli", DeviceCategory::installed},
+                      StageCase{"LeadingBlankIsNoStage", " installed", "user-owner", std::nullopt},
+                      StageCase{"OtherStatusIsNoStage", "retired", "", std::nullopt},
+                      StageCase{"NoStatusNoUser", "", "", DeviceCategory::registered},
+                      StageCase{"NoStatusHeldByElectrician", "", "user-eli", DeviceCategory::assigned},
+                      StageCase{"NoStatusHeldByOwner", "", "user-owner", DeviceCategory::installed}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DeviceStages, ConnectedDevicesComeFirstAndKeepTheirOrderOtherwise)
 {
-    QList<core::Device> devices{deviceWith({}, {}, false, QStringLiteral("a")), deviceWith({}, {}, true, QStringLiteral("b")),
-                                deviceWith({}, {}, false, QStringLiteral("c")), deviceWith({}, {}, true, QStringLiteral("d"))};
+    QList<core::Device> devices{
+        deviceWith({}, {}, false, QStringLiteral("a")), deviceWith({}, {}, true, QStringLiteral("b")),
+        deviceWith({}, {}, false, QStringLiteral("c")), deviceWith({}, {}, true, QStringLiteral("d"))};
     admin::sortConnectedFirst(devices);
     QStringList order;
     for (const core::Device& device : devices)
@@ -88,22 +89,22 @@ TEST_P(UserName, TakesTheFirstRuleThatApplies)
 
 INSTANTIATE_TEST_SUITE_P(
     Users, UserName,
-    ::testing::Values(
-        NameCase{"Name", R"({"name":"Ada","username":"ada","email":"a@b.c"})", "Ada"},
-        NameCase{"EmptyNameCounts", R"({"name":"","username":"ada"})", ""},
-        NameCase{"NullNameDoesNot", R"({"name":null,"username":"ada"})", "ada"},
-        NameCase{"FirstAndLastTrimmed", R"({"firstName":" Ada","lastName":"Lovelace ","email":"a@b.c"})", "Ada Lovelace"},
-        NameCase{"FirstNameAloneIsUnknown", R"({"firstName":"Ada"})", "Unknown"},
-        NameCase{"EmailLocalPart", R"({"firstName":"Ada","email":"ada.l@example.com"})", "ada.l"},
-        NameCase{"EmailWithoutAt", R"({"email":"ada"})", "ada"},
-        NameCase{"Nothing", R"({"id":"u1"})", "Unknown"}),
+    ::testing::Values(NameCase{"Name", R"({"name":"Ada","username":"ada","email":"a@b.c"})", "Ada"},
+                      NameCase{"EmptyNameCounts", R"({"name":"","username":"ada"})", ""},
+                      NameCase{"NullNameDoesNot", R"({"name":null,"username":"ada"})", "ada"},
+                      NameCase{"FirstAndLastTrimmed", R"({"firstName":" Ada","lastName":"Lovelace ","email":"a@b.c"})",
+                               "Ada Lovelace"},
+                      NameCase{"FirstNameAloneIsUnknown", R"({"firstName":"Ada"})", "Unknown"},
+                      NameCase{"EmailLocalPart", R"({"firstName":"Ada","email":"ada.l@example.com"})", "ada.l"},
+                      NameCase{"EmailWithoutAt", R"({"email":"ada"})", "ada"},
+                      NameCase{"Nothing", R"({"id":"u1"})", "Unknown"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UserList, CountsDevicesPerOwnerAndWritesTheCount)
 {
-    const QHash<QString, int> counts = admin::deviceCountsByUser(
-        {deviceWith({}, QStringLiteral("u1")), deviceWith({}, QStringLiteral("u1")), deviceWith({}, QStringLiteral("u2")),
-         deviceWith({}, {})});
+    const QHash<QString, int> counts =
+        admin::deviceCountsByUser({deviceWith({}, QStringLiteral("u1")), deviceWith({}, QStringLiteral("u1")),
+                                   deviceWith({}, QStringLiteral("u2")), deviceWith({}, {})});
     EXPECT_EQ(counts.value(QStringLiteral("u1")), 2);
     EXPECT_EQ(counts.value(QStringLiteral("u2")), 1);
     EXPECT_EQ(counts.size(), 2);
@@ -174,18 +175,19 @@ TEST(AdminDirectory, AnswersWithoutListsGiveAnEmptyDirectory)
 
 TEST(AssignmentChoice, TrimsNotesAndReadsTheDate)
 {
-    const auto choice = admin::AssignmentChoice::fromResult(QVariantMap{
-        {QStringLiteral("electricianId"), QStringLiteral("e-2")},
-        {QStringLiteral("notes"), QStringLiteral("  ring twice \n")},
-        {QStringLiteral("date"), QStringLiteral("2027-01-05")}});
+    const auto choice =
+        admin::AssignmentChoice::fromResult(QVariantMap{{QStringLiteral("electricianId"), QStringLiteral("e-2")},
+                                                        {QStringLiteral("notes"), QStringLiteral("  ring twice \n")},
+                                                        {QStringLiteral("date"), QStringLiteral("2027-01-05")}});
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->electricianId, QStringLiteral("e-2"));
     EXPECT_EQ(choice->notes, QStringLiteral("ring twice"));
     EXPECT_EQ(choice->expectedInstallationDate, QDate(2027, 1, 5));
 
-    const auto bare = admin::AssignmentChoice::fromResult(QVariantMap{
-        {QStringLiteral("electricianId"), QStringLiteral("e-1")}, {QStringLiteral("notes"), QStringLiteral(" \t ")},
-        {QStringLiteral("date"), QString()}});
+    const auto bare =
+        admin::AssignmentChoice::fromResult(QVariantMap{{QStringLiteral("electricianId"), QStringLiteral("e-1")},
+                                                        {QStringLiteral("notes"), QStringLiteral(" \t ")},
+                                                        {QStringLiteral("date"), QString()}});
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->notes);
     EXPECT_FALSE(bare->expectedInstallationDate);
@@ -196,8 +198,10 @@ TEST(AssignmentChoice, TrimsNotesAndReadsTheDate)
 TEST(AssignmentDate, FollowsTheLocalesMediumForm)
 {
     const QDate date(2026, 6, 5);
-    EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("Jun 5, 2026"));
-    EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::English, QLocale::UnitedKingdom)), QStringLiteral("5 Jun 2026"));
+    EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("Jun 5, 2026"));
+    EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::English, QLocale::UnitedKingdom)),
+              QStringLiteral("5 Jun 2026"));
     EXPECT_EQ(admin::mediumDateText(date, QLocale(QLocale::French, QLocale::France)), QStringLiteral("5 juin 2026"));
 }
 

@@ -60,11 +60,7 @@ TEST_F(AdminUsersTest, AFailedUserListShowsTheErrorViewTitledByTheKindOfFailure)
          QStringLiteral("An unexpected error occurred. Please try again.")},
         {"entry not an object", [&] { serveUsers(R"({"users":[{"id":"u1"},"u2"],"total":2})"); },
          QStringLiteral("Something went wrong"), QString()},
-        {"server unreachable",
-         [&] {
-             pointAt(unreachableUrl());
-         },
-         QStringLiteral("No Internet Connection"), QString()},
+        {"server unreachable", [&] { pointAt(unreachableUrl()); }, QStringLiteral("No Internet Connection"), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

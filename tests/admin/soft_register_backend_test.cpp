@@ -29,8 +29,8 @@ protected:
         core::ApiService& api = core::ApiService::instance();
         testsupport::awaitTask(api.refreshBaseUrl());
         ASSERT_EQ(api.baseUrl(), url);
-        ASSERT_TRUE(testsupport::awaitTask(api.login(QString::fromUtf8(backend::demoAdmin.email),
-                                                     QString::fromUtf8(backend::demoAdmin.password))));
+        ASSERT_TRUE(testsupport::awaitTask(
+            api.login(QString::fromUtf8(backend::demoAdmin.email), QString::fromUtf8(backend::demoAdmin.password))));
     }
 
     void TearDown() override
@@ -75,7 +75,8 @@ TEST_F(SoftRegisterAgainstBackend, ARegisteredDeviceIsListedAsRegistered)
     ASSERT_TRUE(waitFor(QStringLiteral("softRegister.device.0.register")));
     click(QStringLiteral("softRegister.device.0.register"));
     ASSERT_TRUE(waitFor(QStringLiteral("softRegister.error")));
-    EXPECT_EQ(textOf(QStringLiteral("softRegister.error.text")), QStringLiteral("Exception: Failed to register device"));
+    EXPECT_EQ(textOf(QStringLiteral("softRegister.error.text")),
+              QStringLiteral("Exception: Failed to register device"));
     EXPECT_TRUE(waitUntil([&] { return !device.connected(); }));
 }
 

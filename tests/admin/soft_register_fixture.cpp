@@ -29,7 +29,8 @@ admin::DeviceSoftRegisterPageState* SoftRegisterTest::openRegisterPage()
 admin::DeviceSoftRegisterPageState* SoftRegisterTest::pageState()
 {
     for (int index = navigator->depth() - 1; !page && index >= 0; --index) {
-        QQuickItem* item = navigator->pageItem(index) ? navigator->pageItem(index)->property("page").value<QQuickItem*>() : nullptr;
+        QQuickItem* item =
+            navigator->pageItem(index) ? navigator->pageItem(index)->property("page").value<QQuickItem*>() : nullptr;
         if (item && item->objectName() == QLatin1String("softRegister"))
             page = item;
     }
@@ -44,7 +45,9 @@ admin::DeviceSoftRegisterPageState* SoftRegisterTest::openAndPick(const QString&
         return nullptr;
     state->setScanTiming(timing);
     click(QStringLiteral("deviceType.") + line);
-    if (!waitUntil([&] { return find(QStringLiteral("softRegister.scanning")) || state->body() != QLatin1String("choosing"); }))
+    if (!waitUntil([&] {
+            return find(QStringLiteral("softRegister.scanning")) || state->body() != QLatin1String("choosing");
+        }))
         return nullptr;
     return state;
 }
@@ -55,9 +58,8 @@ void SoftRegisterTest::registerRow(int row)
     ASSERT_TRUE(state);
     ASSERT_TRUE(waitFor(QStringLiteral("softRegister.device.%1.register").arg(row)));
     click(QStringLiteral("softRegister.device.%1.register").arg(row));
-    ASSERT_TRUE(waitUntil([&] {
-        return find(QStringLiteral("softRegisterSuccess")) || state->body() == QLatin1String("error");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return find(QStringLiteral("softRegisterSuccess")) || state->body() == QLatin1String("error"); }));
 }
 
 bool SoftRegisterTest::pageClosed() const { return page.isNull() || navigator->depth() == 1; }

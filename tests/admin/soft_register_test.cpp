@@ -37,18 +37,24 @@ TEST_F(SoftRegisterTest, ListsEachDeviceOfTheLineOnceByNameOrByService)
         {QStringLiteral("AA:BB:CC:DD:EE:02"), QStringLiteral("Hall Sensor"), {uuids::kService}, -60, 5ms},
         {QStringLiteral("AA:BB:CC:DD:EE:03"), QStringLiteral("NIMBREL Porch"), {}, -70, 10ms},
         {QStringLiteral("AA:BB:CC:DD:EE:04"), QStringLiteral("Orvane Switch"), {}, -50, 0ms},
-        {QStringLiteral("AA:BB:CC:DD:EE:05"), QStringLiteral("Quilvo Purifier"), {uuids::kService.toUpper()}, -65, 15ms},
+        {QStringLiteral("AA:BB:CC:DD:EE:05"),
+         QStringLiteral("Quilvo Purifier"),
+         {uuids::kService.toUpper()},
+         -65,
+         15ms},
         {QStringLiteral("AA:BB:CC:DD:EE:06"), QString(), {uuids::kGenericAccess}, -80, 0ms},
     };
     admin::DeviceSoftRegisterPageState* state = openAndPick();
     ASSERT_TRUE(state);
-    EXPECT_EQ(textOf(QStringLiteral("softRegister.scanning.text")), QStringLiteral("Searching for Nimbrel devices\u2026"));
+    EXPECT_EQ(textOf(QStringLiteral("softRegister.scanning.text")),
+              QStringLiteral("Searching for Nimbrel devices\u2026"));
     ASSERT_TRUE(waitFor(QStringLiteral("softRegister.devices")));
 
     // Reported again and again, each device is listed once, in the order first found.
     QTest::qWait(60);
-    EXPECT_EQ(listedIds(*state), (QStringList{testsupport::SimulatedDevice::kRemoteId, QStringLiteral("AA:BB:CC:DD:EE:02"),
-                                              QStringLiteral("AA:BB:CC:DD:EE:03"), QStringLiteral("AA:BB:CC:DD:EE:05")}));
+    EXPECT_EQ(listedIds(*state),
+              (QStringList{testsupport::SimulatedDevice::kRemoteId, QStringLiteral("AA:BB:CC:DD:EE:02"),
+                           QStringLiteral("AA:BB:CC:DD:EE:03"), QStringLiteral("AA:BB:CC:DD:EE:05")}));
     EXPECT_EQ(textOf(QStringLiteral("softRegister.devices.heading")), QStringLiteral("Found 4 devices"));
     EXPECT_EQ(textOf(QStringLiteral("softRegister.device.0.name")), QStringLiteral("Nimbrel Kitchen"));
     EXPECT_EQ(textOf(QStringLiteral("softRegister.device.2.name")), QStringLiteral("NIMBREL Porch"));
@@ -108,7 +114,8 @@ TEST_F(SoftRegisterTest, NothingFoundShowsTheNoDevicesViewAtTheWindowsEnd)
     ASSERT_TRUE(waitFor(QStringLiteral("softRegister.none")));
     EXPECT_GE(clock.elapsed(), 280);
     EXPECT_EQ(textOf(QStringLiteral("softRegister.none.title")), QStringLiteral("No Nimbrel devices found"));
-    EXPECT_EQ(textOf(QStringLiteral("softRegister.none.text")), QStringLiteral("No Nimbrel devices found after 20 seconds."));
+    EXPECT_EQ(textOf(QStringLiteral("softRegister.none.text")),
+              QStringLiteral("No Nimbrel devices found after 20 seconds."));
 
     // Both "Scan Again" controls start a new, empty scan.
     device.platformName = QStringLiteral("Nimbrel Study");
@@ -169,25 +176,27 @@ TEST_P(SoftRegisterReadTest, RegistersTheIdentifierReadBack)
     EXPECT_TRUE(waitUntil([&] { return !device.connected(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SoftRegisterReadTest,
-    ::testing::Values(
-        ReadCase{"UpToTheZeroByte", QByteArray::fromHex("414243007a"), "ABC"},
-        ReadCase{"WithoutZeroByte", QByteArray::fromHex("414243"), "ABC"},
-        ReadCase{"TrimmedOfBlanks", QByteArray("  NIM-01 \n"), "NIM-01"},
-        ReadCase{"Empty", QByteArray(), std::nullopt, "Exception: Unable to read device identifier characteristic"},
-        ReadCase{"OnlyBlanks", QByteArray("   "), std::nullopt,
-                 "Exception: Unable to read device identifier characteristic"},
-        ReadCase{"MalformedUtf8", QByteArray::fromHex("41c328"), std::nullopt,
-                 "Exception: Unable to read device identifier characteristic"},
-        ReadCase{"TruncatedUtf8", QByteArray::fromHex("41e282"), std::nullopt,
-                 "Exception: Unable to read device identifier characteristic"},
-        // Decoded whole: the leading NUL stays, and no backend record takes it.
-        ReadCase{"LeadingZeroByte", QByteArray::fromHex("00414243"), std::nullopt,
-                 "Exception: Device identifier contains control characters"},
-        ReadCase{"ControlCharacterInside", QByteArray("NIM\x1b" "01"), std::nullopt,
-                 "Exception: Device identifier contains control characters"}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, SoftRegisterReadTest,
+                         ::testing::Values(ReadCase{"UpToTheZeroByte", QByteArray::fromHex("414243007a"), "ABC"},
+                                           ReadCase{"WithoutZeroByte", QByteArray::fromHex("414243"), "ABC"},
+                                           ReadCase{"TrimmedOfBlanks", QByteArray("  NIM-01 \n"), "NIM-01"},
+                                           ReadCase{"Empty", QByteArray(), std::nullopt,
+                                                    "Exception: Unable to read device identifier characteristic"},
+                                           ReadCase{"OnlyBlanks", QByteArray("   "), std::nullopt,
+                                                    "Exception: Unable to read device identifier characteristic"},
+                                           ReadCase{"MalformedUtf8", QByteArray::fromHex("41c328"), std::nullopt,
+                                                    "Exception: Unable to read device identifier characteristic"},
+                                           ReadCase{"TruncatedUtf8", QByteArray::fromHex("41e282"), std::nullopt,
+                                                    "Exception: Unable to read device identifier characteristic"},
+                                           // Decoded whole: the leading NUL stays, and no backend record takes it.
+                                           ReadCase{"LeadingZeroByte", QByteArray::fromHex("00414243"), std::nullopt,
+                                                    "Exception: Device identifier contains control characters"},
+                                           ReadCase{"ControlCharacterInside",
+                                                    QByteArray("NIM\x1b"
+                                                               "01"),
+                                                    std::nullopt,
+                                                    "Exception: Device identifier contains control characters"}),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 // A registration that fails on the way, and the text it shows.
 struct FailureCase {
@@ -221,21 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"BackendRefuses",
                     [](auto&, auto& server) {
-                        server.respond("POST", "/api/admin/devices/soft-register",
-                                       testsupport::ScriptedResponse::json(409, R"({"message":"Device already registered"})"));
+                        server.respond(
+                            "POST", "/api/admin/devices/soft-register",
+                            testsupport::ScriptedResponse::json(409, R"({"message":"Device already registered"})"));
                     },
                     "Exception: Failed to register device", true},
-        FailureCase{"NoProvisioningService",
-                    [](auto& device, auto&) { device.services.removeLast(); },
+        FailureCase{"NoProvisioningService", [](auto& device, auto&) { device.services.removeLast(); },
                     "Exception: Provisioning service not found"},
         FailureCase{"NoIdentifierCharacteristic",
                     [](auto& device, auto&) { device.services.last().second.removeAll(uuids::kIdentifier); },
                     "Exception: Identifier characteristic not found"},
-        FailureCase{"WriteFails",
-                    [](auto& device, auto&) { device.failingWrites.insert(uuids::kIdentifier); },
+        FailureCase{"WriteFails", [](auto& device, auto&) { device.failingWrites.insert(uuids::kIdentifier); },
                     "PlatformException(gatt-error, GATT operation failed)"},
-        FailureCase{"ReadFails",
-                    [](auto& device, auto&) { device.failingReads.insert(uuids::kIdentifier); },
+        FailureCase{"ReadFails", [](auto& device, auto&) { device.failingReads.insert(uuids::kIdentifier); },
                     "Exception: Unable to read device identifier characteristic"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 

@@ -41,17 +41,27 @@ const std::vector<Endpoint>& signedInEndpoints()
         {"PUT", "/api/units/unit-rental", {{"name", "Lake House"}}},
         {"DELETE", "/api/units/unit-rental", nullptr},
         {"GET", "/api/reminders", nullptr},
-        {"POST", "/api/reminders",
-            {{"device_id", "dev-living-switch"}, {"gang_index", json::array()}, {"action", "on"},
-                {"scheduled_time", "2024-05-02T08:00:00.000Z"}, {"name", "Wake"}, {"status", "scheduled"},
-                {"is_multi_action", false}}},
+        {"POST",
+         "/api/reminders",
+         {{"device_id", "dev-living-switch"},
+          {"gang_index", json::array()},
+          {"action", "on"},
+          {"scheduled_time", "2024-05-02T08:00:00.000Z"},
+          {"name", "Wake"},
+          {"status", "scheduled"},
+          {"is_multi_action", false}}},
         {"DELETE", "/api/reminders/reminder-evening", nullptr},
         {"GET", "/api/automations", nullptr},
-        {"POST", "/api/automation",
-            {{"source_device_id", "dev-bedroom-switch"},
-                {"targets", {{{"target_device_id", "dev-bedroom-switch"}}}}, {"sensor_type", "humidity"},
-                {"condition", "above"}, {"threshold", 90}, {"action", "on"}, {"name", "Dry"},
-                {"enabled", true}}},
+        {"POST",
+         "/api/automation",
+         {{"source_device_id", "dev-bedroom-switch"},
+          {"targets", {{{"target_device_id", "dev-bedroom-switch"}}}},
+          {"sensor_type", "humidity"},
+          {"condition", "above"},
+          {"threshold", 90},
+          {"action", "on"},
+          {"name", "Dry"},
+          {"enabled", true}}},
         {"PUT", "/api/automations/automation-cool", {{"enabled", false}}},
         {"DELETE", "/api/automations/automation-dry", nullptr},
     };
@@ -62,8 +72,9 @@ const std::vector<Endpoint>& adminEndpoints()
 {
     static const std::vector<Endpoint> endpoints = {
         {"GET", "/api/admin/devices", nullptr},
-        {"POST", "/api/admin/devices/soft-register",
-            {{"device_id", "ORV-000001"}, {"device_type", "orvane"}, {"switch_type", "Orvane-0001"}}},
+        {"POST",
+         "/api/admin/devices/soft-register",
+         {{"device_id", "ORV-000001"}, {"device_type", "orvane"}, {"switch_type", "Orvane-0001"}}},
         {"GET", "/api/admin/users", nullptr},
         {"GET", "/api/admin/electricians", nullptr},
         {"POST", "/api/admin/electricians/electrician-1001/devices", {{"device_ids", {"ORV-7F21A9"}}}},
@@ -71,12 +82,9 @@ const std::vector<Endpoint>& adminEndpoints()
     return endpoints;
 }
 
-std::string describe(const Endpoint& e)
-{
-    return std::string(e.method) + " " + e.path;
-}
+std::string describe(const Endpoint& e) { return std::string(e.method) + " " + e.path; }
 
-}  // namespace
+} // namespace
 
 class AccessTest : public BackendTest {
 protected:
@@ -139,14 +147,14 @@ TEST_F(AccessTest, AdminEndpointsAnswer403ToOwnersAndElectriciansAndServeAdmins)
     for (const auto& token : {ownerToken(), electricianToken()}) {
         for (const auto& endpoint : adminEndpoints()) {
             const auto answer = call(endpoint.method, endpoint.path, token,
-                endpoint.body.is_null() ? std::nullopt : std::optional<json>(endpoint.body));
+                                     endpoint.body.is_null() ? std::nullopt : std::optional<json>(endpoint.body));
             EXPECT_EQ(answer.status, 403) << describe(endpoint);
             EXPECT_EQ(answer.message(), "Admin access required") << describe(endpoint);
         }
     }
     for (const auto& endpoint : adminEndpoints()) {
         const auto answer = call(endpoint.method, endpoint.path, admin,
-            endpoint.body.is_null() ? std::nullopt : std::optional<json>(endpoint.body));
+                                 endpoint.body.is_null() ? std::nullopt : std::optional<json>(endpoint.body));
         EXPECT_TRUE(answer.status == 200 || answer.status == 201) << describe(endpoint) << answer.body;
     }
 }
@@ -162,22 +170,25 @@ TEST_F(AccessTest, AnotherOwnerNeitherSeesNorChangesTheDemoOwnersRecords)
     }
     for (const auto& endpoint : signedInEndpoints()) {
         const std::string path = endpoint.path;
-        const bool namesARecord = path.find("dev-") != std::string::npos
-            || path.find("room-") != std::string::npos || path.find("unit-") != std::string::npos
-            || path.find("reminder-") != std::string::npos || path.find("automation-") != std::string::npos;
+        const bool namesARecord = path.find("dev-") != std::string::npos || path.find("room-") != std::string::npos ||
+                                  path.find("unit-") != std::string::npos ||
+                                  path.find("reminder-") != std::string::npos ||
+                                  path.find("automation-") != std::string::npos;
         if (!namesARecord)
             continue;
         const auto answer = call(endpoint.method, path, stranger,
-            endpoint.body.is_null() ? std::nullopt : std::optional<json>(endpoint.body));
+                                 endpoint.body.is_null() ? std::nullopt : std::optional<json>(endpoint.body));
         EXPECT_EQ(answer.status, 404) << describe(endpoint) << answer.body;
     }
     // Records of the demo owner named in a body count as unknown too.
-    const auto room = call("POST", "/api/rooms", stranger,
-        json{{"name", "Mine"}, {"type", "other"}, {"unit_id", "unit-home"}});
+    const auto room =
+        call("POST", "/api/rooms", stranger, json{{"name", "Mine"}, {"type", "other"}, {"unit_id", "unit-home"}});
     EXPECT_EQ(room.status, 400);
     const auto reminder = call("POST", "/api/reminders", stranger,
-        json{{"device_id", "dev-living-switch"}, {"action", "on"},
-            {"scheduled_time", "2024-05-02T08:00:00Z"}, {"name", "Sneak"}});
+                               json{{"device_id", "dev-living-switch"},
+                                    {"action", "on"},
+                                    {"scheduled_time", "2024-05-02T08:00:00Z"},
+                                    {"name", "Sneak"}});
     EXPECT_EQ(reminder.status, 400);
     EXPECT_EQ(snapshot(), before);
 }
@@ -189,8 +200,9 @@ TEST_F(AccessTest, OnlyOwnersHaveUnits)
         EXPECT_EQ(list.status, 403);
         EXPECT_EQ(list.message(), "Only owners can view units");
         EXPECT_EQ(call("POST", "/api/units", token, json{{"name", "A"}, {"type", "home"}}).message(),
-            "Only owners can create units");
-        EXPECT_EQ(call("PUT", "/api/units/unit-home", token, json{{"name", "A"}}).message(), "Only owners can update units");
+                  "Only owners can create units");
+        EXPECT_EQ(call("PUT", "/api/units/unit-home", token, json{{"name", "A"}}).message(),
+                  "Only owners can update units");
         EXPECT_EQ(call("DELETE", "/api/units/unit-home", token).message(), "Only owners can delete units");
     }
 }
@@ -226,7 +238,7 @@ TEST_F(AccessTest, SessionsEndWithTheirLifetime)
 {
     struct Case {
         const char* name;
-        std::optional<std::chrono::milliseconds> lifetime;  // none: the default day
+        std::optional<std::chrono::milliseconds> lifetime; // none: the default day
         std::chrono::milliseconds elapsed;
         int status;
     };

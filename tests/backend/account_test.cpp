@@ -9,8 +9,8 @@ class AccountTest : public BackendTest {};
 TEST_F(AccountTest, EachDemoAccountSignsInWithItsRole)
 {
     for (const auto& account : {backend::demoOwner, backend::demoAdmin, backend::demoElectrician}) {
-        const auto answer = call("POST", "/api/login", {},
-            json{{"email", account.email}, {"password", account.password}});
+        const auto answer =
+            call("POST", "/api/login", {}, json{{"email", account.email}, {"password", account.password}});
         ASSERT_EQ(answer.status, 200) << account.email;
         EXPECT_TRUE(answer.json["token"].is_string());
         EXPECT_EQ(answer.json["user"]["id"], account.id);
@@ -21,7 +21,7 @@ TEST_F(AccountTest, EachDemoAccountSignsInWithItsRole)
 TEST_F(AccountTest, TheAddressIsMatchedWithoutCaseOrSurroundingBlanks)
 {
     const auto answer = call("POST", "/api/login", {},
-        json{{"email", "  Owner@Draviks.TEST "}, {"password", backend::demoOwner.password}});
+                             json{{"email", "  Owner@Draviks.TEST "}, {"password", backend::demoOwner.password}});
     EXPECT_EQ(answer.status, 200);
 }
 
@@ -39,9 +39,9 @@ TEST_F(AccountTest, WrongCredentialsAnswer401WithOneMessage)
 
 TEST_F(AccountTest, BadSignInBodiesAnswer400WithAMessage)
 {
-    for (const std::string& body : {std::string("not json"), std::string("[]"), std::string("{}"),
-             json{{"email", 5}, {"password", "x"}}.dump(), json{{"email", "a@b"}}.dump(),
-             json{{"email", "a@b"}, {"password", "secret"}, {"extra", 1}}.dump()}) {
+    for (const std::string& body :
+         {std::string("not json"), std::string("[]"), std::string("{}"), json{{"email", 5}, {"password", "x"}}.dump(),
+          json{{"email", "a@b"}}.dump(), json{{"email", "a@b"}, {"password", "secret"}, {"extra", 1}}.dump()}) {
         const auto answer = callRaw("POST", "/api/login", "", body);
         EXPECT_EQ(answer.status, 400) << body;
         EXPECT_FALSE(answer.message().empty()) << body;
@@ -50,9 +50,17 @@ TEST_F(AccountTest, BadSignInBodiesAnswer400WithAMessage)
 
 TEST_F(AccountTest, RegistrationMakesAnOwnerWhateverRoleIsAskedFor)
 {
-    const json body = {{"name", "New  User"}, {"email", "New@Example.test"}, {"password", "secret"},
-        {"username", "new__user"}, {"mobile", ""}, {"role", 3}, {"type", 0}, {"admin_status", 0},
-        {"gender", ""}, {"country_code", ""}, {"email_unsubscribe", 0}};
+    const json body = {{"name", "New  User"},
+                       {"email", "New@Example.test"},
+                       {"password", "secret"},
+                       {"username", "new__user"},
+                       {"mobile", ""},
+                       {"role", 3},
+                       {"type", 0},
+                       {"admin_status", 0},
+                       {"gender", ""},
+                       {"country_code", ""},
+                       {"email_unsubscribe", 0}};
     const auto answer = call("POST", "/api/register", {}, body);
     ASSERT_EQ(answer.status, 201) << answer.body;
     EXPECT_TRUE(answer.json["user"]["id"].is_string());
@@ -88,7 +96,7 @@ TEST_F(AccountTest, RefusedRegistrationsCreateNoAccount)
     }
     EXPECT_EQ(call("GET", "/api/admin/users", admin).json["total"], usersBefore);
     EXPECT_EQ(call("POST", "/api/login", {}, json{{"email", backend::demoOwner.email}, {"password", "secret"}}).status,
-        401);
+              401);
 }
 
 TEST_F(AccountTest, TheProfileCarriesTheUserRecordAndTheScreensKeys)
@@ -150,14 +158,14 @@ TEST_F(AccountTest, ChangingThePasswordEndsTheOtherSignIns)
     const auto current = ownerToken();
     const auto other = ownerToken();
     const auto answer = call("PUT", "/api/profile", current,
-        json{{"old_password", backend::demoOwner.password}, {"password", "brand-new-1"}});
+                             json{{"old_password", backend::demoOwner.password}, {"password", "brand-new-1"}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(call("GET", "/api/profile", current).status, 200);
     EXPECT_EQ(call("GET", "/api/profile", other).status, 401);
     EXPECT_EQ(call("POST", "/api/login", {},
-                  json{{"email", backend::demoOwner.email}, {"password", backend::demoOwner.password}})
+                   json{{"email", backend::demoOwner.email}, {"password", backend::demoOwner.password}})
                   .status,
-        401);
+              401);
     EXPECT_EQ(signIn(backend::demoOwner.email, "brand-new-1").size(), 64u);
 }
 

@@ -16,17 +16,26 @@ protected:
     // A reminder body as the app writes it.
     json reminderBody(const std::string& at, json gangs = json::array())
     {
-        return {{"device_id", "dev-living-switch"}, {"gang_index", std::move(gangs)}, {"action", "on"},
-            {"scheduled_time", at}, {"name", "Lamp on"}, {"status", "scheduled"}, {"is_multi_action", false}};
+        return {{"device_id", "dev-living-switch"},
+                {"gang_index", std::move(gangs)},
+                {"action", "on"},
+                {"scheduled_time", at},
+                {"name", "Lamp on"},
+                {"status", "scheduled"},
+                {"is_multi_action", false}};
     }
 
     // An automation body as the app writes it: the chosen device is source and target.
     json automationBody(const char* sensor, const char* condition, json threshold)
     {
         return {{"source_device_id", "dev-bedroom-switch"},
-            {"targets", {{{"target_device_id", "dev-bedroom-switch"}}}}, {"sensor_type", sensor},
-            {"condition", condition}, {"threshold", std::move(threshold)}, {"action", "on"},
-            {"name", "Cool"}, {"enabled", true}};
+                {"targets", {{{"target_device_id", "dev-bedroom-switch"}}}},
+                {"sensor_type", sensor},
+                {"condition", condition},
+                {"threshold", std::move(threshold)},
+                {"action", "on"},
+                {"name", "Cool"},
+                {"enabled", true}};
     }
 
     json reminder(const std::string& id) { return recordIn("/api/reminders", token_, "reminders", id); }
@@ -63,9 +72,15 @@ TEST_F(ActionsTest, RefusedRemindersAreNotCreated)
     sensor["device_id"] = "dev-living-sensor";
     auto unnamed = reminderBody("2024-05-01T12:30:00Z");
     unnamed["name"] = " ";
-    const std::vector<json> bodies = {reminderBody("tomorrow"), reminderBody("2024-05-01T12:30:00Z", {4}),
-        reminderBody("2024-05-01T12:30:00Z", {1, 1}), reminderBody("2024-05-01T12:30:00Z", {"1"}),
-        withDelay, multiWithoutDelay, multiOff, sensor, unnamed};
+    const std::vector<json> bodies = {reminderBody("tomorrow"),
+                                      reminderBody("2024-05-01T12:30:00Z", {4}),
+                                      reminderBody("2024-05-01T12:30:00Z", {1, 1}),
+                                      reminderBody("2024-05-01T12:30:00Z", {"1"}),
+                                      withDelay,
+                                      multiWithoutDelay,
+                                      multiOff,
+                                      sensor,
+                                      unnamed};
     const auto before = call("GET", "/api/reminders", token_).body;
     for (const auto& body : bodies) {
         const auto answer = call("POST", "/api/reminders", token_, body);
@@ -78,7 +93,8 @@ TEST_F(ActionsTest, RefusedRemindersAreNotCreated)
 TEST_F(ActionsTest, AReminderSwitchesItsGangsWhenItFallsDue)
 {
     const auto id = call("POST", "/api/reminders", token_, reminderBody("2024-05-01T10:05:00Z", {1, 3}))
-                        .json["reminder"]["id"].get<std::string>();
+                        .json["reminder"]["id"]
+                        .get<std::string>();
     advance(4min);
     EXPECT_EQ(reminder(id)["status"], "scheduled");
     EXPECT_EQ(gang(token_, "dev-living-switch", 1)["state"], "off");
@@ -146,7 +162,7 @@ TEST_F(ActionsTest, AnAutomationWhoseConditionHoldsFiresOnceAtCreation)
 TEST_F(ActionsTest, ConditionsThatDoNotHoldAndMissingThresholdsDoNotFire)
 {
     for (const auto& body : {automationBody("temperature", "below", 20), automationBody("humidity", "equals", 61.9),
-             automationBody("temperature", "above", nullptr)}) {
+                             automationBody("temperature", "above", nullptr)}) {
         const auto answer = call("POST", "/api/automation", token_, body);
         ASSERT_EQ(answer.status, 201) << answer.body;
         EXPECT_EQ(automation(answer.json["automation_id"])["trigger_count"], 0) << body.dump();
@@ -158,10 +174,15 @@ TEST_F(ActionsTest, ConditionsThatDoNotHoldAndMissingThresholdsDoNotFire)
 TEST_F(ActionsTest, PausingAndResumingAnAutomationJudgesItAfresh)
 {
     const auto id = call("POST", "/api/automation", token_, automationBody("temperature", "above", 25))
-                        .json["automation_id"].get<std::string>();
+                        .json["automation_id"]
+                        .get<std::string>();
     const auto paused = call("PUT", "/api/automations/" + id, token_,
-        json{{"sensor_type", "temperature"}, {"condition", "above"}, {"threshold", 25}, {"action", "on"},
-            {"name", "Cool"}, {"enabled", false}});
+                             json{{"sensor_type", "temperature"},
+                                  {"condition", "above"},
+                                  {"threshold", 25},
+                                  {"action", "on"},
+                                  {"name", "Cool"},
+                                  {"enabled", false}});
     ASSERT_EQ(paused.status, 200) << paused.body;
     EXPECT_EQ(paused.json["automation"]["enabled"], false);
     call("POST", "/api/devices/dev-bedroom-switch/gang/2/toggle", token_, json{{"gang_index", 2}, {"state", "off"}});
@@ -183,13 +204,18 @@ TEST_F(ActionsTest, RefusedAutomationsChangeNothing)
     sensorTarget["targets"] = {{{"target_device_id", "dev-bedroom-sensor"}}};
     auto unknownSource = automationBody("temperature", "above", 25);
     unknownSource["source_device_id"] = "dev-nowhere";
-    const std::vector<json> bodies = {automationBody("motion", "above", 25), automationBody("temperature", "over", 25),
-        automationBody("temperature", "above", "25"), noTargets, sensorTarget, unknownSource};
+    const std::vector<json> bodies = {automationBody("motion", "above", 25),
+                                      automationBody("temperature", "over", 25),
+                                      automationBody("temperature", "above", "25"),
+                                      noTargets,
+                                      sensorTarget,
+                                      unknownSource};
     const auto before = call("GET", "/api/automations", token_).body;
     for (const auto& body : bodies)
         EXPECT_EQ(call("POST", "/api/automation", token_, body).status, 400) << body.dump();
     EXPECT_EQ(call("PUT", "/api/automations/automation-cool", token_, json{{"enabled", "yes"}}).status, 400);
-    EXPECT_EQ(call("PUT", "/api/automations/automation-cool", token_, json{{"condition", "above"}, {"target", 1}}).status,
+    EXPECT_EQ(
+        call("PUT", "/api/automations/automation-cool", token_, json{{"condition", "above"}, {"target", 1}}).status,
         400);
     EXPECT_EQ(call("PUT", "/api/automations/automation-nowhere", token_, json{{"enabled", true}}).status, 404);
     EXPECT_EQ(call("GET", "/api/automations", token_).body, before);

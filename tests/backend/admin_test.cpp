@@ -91,8 +91,9 @@ TEST_F(AdminTest, RefusedSoftRegistrationsAddNothing)
 TEST_F(AdminTest, AnAssignedDeviceGoesToTheElectrician)
 {
     const auto answer = call("POST", "/api/admin/electricians/electrician-1001/devices", token_,
-        json{{"device_ids", {"ORV-7F21A9"}}, {"assignment_notes", "Front porch"},
-            {"expected_installation_date", "2024-05-03T09:00:00.000Z"}});
+                             json{{"device_ids", {"ORV-7F21A9"}},
+                                  {"assignment_notes", "Front porch"},
+                                  {"expected_installation_date", "2024-05-03T09:00:00.000Z"}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     const auto device = adminDevice("ORV-7F21A9");
     EXPECT_EQ(device["registration_status"], "assigned");
@@ -123,8 +124,8 @@ TEST_F(AdminTest, RefusedAssignmentsChangeNoDevice)
     };
     const auto before = call("GET", "/api/admin/devices", token_).body;
     for (const auto& c : cases) {
-        const auto answer = call("POST", std::string("/api/admin/electricians/") + c.electrician + "/devices",
-            token_, c.body);
+        const auto answer =
+            call("POST", std::string("/api/admin/electricians/") + c.electrician + "/devices", token_, c.body);
         EXPECT_EQ(answer.status, c.status) << c.body.dump();
     }
     EXPECT_EQ(call("GET", "/api/admin/devices", token_).body, before);
@@ -136,7 +137,7 @@ TEST_F(AdminTest, DeletingADeviceKeepsTheRegistryWhole)
 {
     struct Case {
         const char* name;
-        std::string holder;  // token of the account that deletes
+        std::string holder; // token of the account that deletes
         const char* device;
         bool stays;
     };
@@ -159,8 +160,8 @@ TEST_F(AdminTest, DeletingADeviceKeepsTheRegistryWhole)
     const auto electrician = call("GET", "/api/admin/electricians", token_).json["electricians"][0];
     EXPECT_EQ(electrician["assigned_devices"], 0);
     // Back in the registry, the device can be handed out again.
-    EXPECT_EQ(call("POST", "/api/admin/electricians/electrician-1001/devices", token_,
-                  json{{"device_ids", {"QLV-9C4E11"}}})
-                  .status,
+    EXPECT_EQ(
+        call("POST", "/api/admin/electricians/electrician-1001/devices", token_, json{{"device_ids", {"QLV-9C4E11"}}})
+            .status,
         200);
 }

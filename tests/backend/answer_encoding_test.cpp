@@ -41,7 +41,7 @@ std::string gunzipped(const std::string& data)
     return status == Z_STREAM_END ? out : std::string();
 }
 
-}  // namespace
+} // namespace
 
 class AnswerEncodingTest : public BackendTest {};
 

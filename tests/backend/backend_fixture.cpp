@@ -10,7 +10,7 @@ namespace {
 // Cheap hashes keep the suite fast; the stored count travels with each hash.
 constexpr int testPasswordIterations = 1000;
 
-}  // namespace
+} // namespace
 
 void BackendTest::SetUp()
 {
@@ -43,10 +43,7 @@ backend::Options BackendTest::serverOptions(bool demo)
     return options;
 }
 
-void BackendTest::startServer(bool demo)
-{
-    startServer(serverOptions(demo));
-}
+void BackendTest::startServer(bool demo) { startServer(serverOptions(demo)); }
 
 void BackendTest::startServer(const backend::Options& options)
 {
@@ -67,8 +64,8 @@ void BackendTest::restart(bool demo)
     startServer(demo);
 }
 
-Answer BackendTest::callRaw(const std::string& method, const std::string& path,
-    const std::string& token, const std::string& body)
+Answer BackendTest::callRaw(const std::string& method, const std::string& path, const std::string& token,
+                            const std::string& body)
 {
     httplib::Client client("127.0.0.1", port_);
     httplib::Headers headers;
@@ -97,7 +94,7 @@ Answer BackendTest::callRaw(const std::string& method, const std::string& path,
 }
 
 Answer BackendTest::call(const std::string& method, const std::string& path, const std::string& token,
-    const std::optional<nlohmann::json>& body)
+                         const std::optional<nlohmann::json>& body)
 {
     return callRaw(method, path, token, body ? body->dump() : "");
 }
@@ -109,8 +106,8 @@ nlohmann::json BackendTest::listOf(const std::string& path, const std::string& t
     return answer.json.is_object() ? answer.json.value(key, nlohmann::json::array()) : nlohmann::json::array();
 }
 
-nlohmann::json BackendTest::recordIn(const std::string& path, const std::string& token,
-    const char* key, const std::string& id)
+nlohmann::json BackendTest::recordIn(const std::string& path, const std::string& token, const char* key,
+                                     const std::string& id)
 {
     for (const auto& record : listOf(path, token, key)) {
         if (record["id"] == id)
@@ -129,7 +126,7 @@ std::string BackendTest::signIn(const std::string& email, const std::string& pas
 std::string BackendTest::newOwner(const std::string& email)
 {
     const auto answer = call("POST", "/api/register", {},
-        nlohmann::json{{"name", "Second Owner"}, {"email", email}, {"password", "second-pass"}});
+                             nlohmann::json{{"name", "Second Owner"}, {"email", email}, {"password", "second-pass"}});
     EXPECT_EQ(answer.status, 201) << answer.body;
     return answer.json.value("token", "");
 }

@@ -20,7 +20,7 @@ struct Answer {
     int status = 0;
     std::string body;
     std::string contentType;
-    nlohmann::json json;  // null when the body is not JSON
+    nlohmann::json json; // null when the body is not JSON
     std::string message() const { return json.value("message", ""); }
 };
 
@@ -42,25 +42,21 @@ protected:
     void restart(bool demo = true);
 
     Answer call(const std::string& method, const std::string& path, const std::string& token = {},
-        const std::optional<nlohmann::json>& body = std::nullopt);
+                const std::optional<nlohmann::json>& body = std::nullopt);
     Answer callRaw(const std::string& method, const std::string& path, const std::string& token,
-        const std::string& body);
+                   const std::string& body);
 
     // The list under `key` of a GET answer, by value: a range-for over a member of the
     // temporary answer would outlive it.
     nlohmann::json listOf(const std::string& path, const std::string& token, const char* key);
 
     // The record with that id in the list, or null.
-    nlohmann::json recordIn(const std::string& path, const std::string& token, const char* key,
-        const std::string& id);
+    nlohmann::json recordIn(const std::string& path, const std::string& token, const char* key, const std::string& id);
 
     std::string signIn(const std::string& email, const std::string& password);
     std::string ownerToken() { return signIn(backend::demoOwner.email, backend::demoOwner.password); }
     std::string adminToken() { return signIn(backend::demoAdmin.email, backend::demoAdmin.password); }
-    std::string electricianToken()
-    {
-        return signIn(backend::demoElectrician.email, backend::demoElectrician.password);
-    }
+    std::string electricianToken() { return signIn(backend::demoElectrician.email, backend::demoElectrician.password); }
     // Registers a new owner and returns the token.
     std::string newOwner(const std::string& email);
 

@@ -19,7 +19,7 @@ protected:
     void switchGang(const std::string& device, int index, const char* state)
     {
         const auto answer = call("POST", "/api/devices/" + device + "/gang/" + std::to_string(index) + "/toggle",
-            token_, json{{"gang_index", index}, {"state", state}});
+                                 token_, json{{"gang_index", index}, {"state", state}});
         ASSERT_EQ(answer.status, 200) << answer.body;
     }
 
@@ -40,7 +40,8 @@ TEST_F(ConsumptionTest, EachRangeCoversItsDays)
         size_t days;
         const char* start;
     };
-    for (const auto& c : {Case{"day", 1, "2024-05-01"}, Case{"week", 7, "2024-04-25"}, Case{"month", 30, "2024-04-02"}}) {
+    for (const auto& c :
+         {Case{"day", 1, "2024-05-01"}, Case{"week", 7, "2024-04-25"}, Case{"month", 30, "2024-04-02"}}) {
         const auto s = summary("dev-living-switch", c.range);
         EXPECT_EQ(s["range"], c.range);
         EXPECT_EQ(s["start_date"], c.start) << c.range;
@@ -53,7 +54,7 @@ TEST_F(ConsumptionTest, EachRangeCoversItsDays)
     double total = 0;
     for (const auto& g : month["gang_totals"])
         total += g["total_hours"].get<double>();
-    EXPECT_GT(total, 10.0);  // the demo history
+    EXPECT_GT(total, 10.0); // the demo history
 }
 
 TEST_F(ConsumptionTest, RefusedSummaries)
@@ -93,9 +94,9 @@ TEST_F(ConsumptionTest, TimeOnIsCountedWhileAGangRunsAndAfterItStops)
 
 TEST_F(ConsumptionTest, ASessionOverMidnightCountsOnBothDays)
 {
-    advance(13h);  // 23:00
+    advance(13h); // 23:00
     switchGang("dev-guest-switch", 0, "on");
-    advance(3h);  // 02:00 the next day
+    advance(3h); // 02:00 the next day
     switchGang("dev-guest-switch", 0, "off");
     const auto week = summary("dev-guest-switch", "week");
     const auto& series = week["series"];
@@ -131,8 +132,9 @@ TEST_F(ConsumptionTest, TheExportIsCsvWithOneLinePerDayAndGang)
 TEST_F(ConsumptionTest, RefusedExports)
 {
     for (const char* query : {"?start=2024-05-02&end=2024-05-01", "?start=yesterday", "?end=2024-13-01",
-             "?start=2023-01-01&end=2024-05-01"}) {
-        const auto answer = call("GET", std::string("/api/devices/dev-guest-switch/consumption/export") + query, token_);
+                              "?start=2023-01-01&end=2024-05-01"}) {
+        const auto answer =
+            call("GET", std::string("/api/devices/dev-guest-switch/consumption/export") + query, token_);
         EXPECT_EQ(answer.status, 400) << query;
         EXPECT_FALSE(answer.message().empty()) << query;
     }

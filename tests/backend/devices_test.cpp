@@ -122,10 +122,10 @@ TEST_F(DevicesTest, AnEditTakesNamesAndLoadsButKeepsWhatTheDeviceOwns)
     auto gangs = device("dev-living-switch")["status"]["gangs"];
     gangs[0]["name"] = "Reading Light";
     gangs[1]["connected_to"] = "lightbulb";
-    gangs[1]["state"] = "on";  // a stale copy must not switch anything
+    gangs[1]["state"] = "on"; // a stale copy must not switch anything
     gangs[1].erase("datapoint_id");
     const auto answer = call("PUT", "/api/devices/dev-living-switch", token_,
-        json{{"name", "Lounge Switch"}, {"gangs", gangs}, {"room_id", "room-bedroom"}});
+                             json{{"name", "Lounge Switch"}, {"gangs", gangs}, {"room_id", "room-bedroom"}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     const auto after = device("dev-living-switch");
     EXPECT_EQ(after["name"], "Lounge Switch");

@@ -34,8 +34,9 @@ TEST_F(PersistenceTest, ARestartOnTheSameFileKeepsEveryChangeAndTheSignIns)
     const auto token = ownerToken();
     const auto room = call("POST", "/api/rooms", token, json{{"name", "Study"}, {"type", "office"}});
     ASSERT_EQ(room.status, 201);
-    ASSERT_EQ(call("POST", "/api/devices/dev-living-switch/gang/1/toggle", token,
-                  json{{"gang_index", 1}, {"state", "on"}}).status,
+    ASSERT_EQ(
+        call("POST", "/api/devices/dev-living-switch/gang/1/toggle", token, json{{"gang_index", 1}, {"state", "on"}})
+            .status,
         200);
     ASSERT_EQ(call("DELETE", "/api/devices/dev-spare-outlet", token).status, 200);
     const auto newcomer = newOwner("kept@example.test");
@@ -68,9 +69,9 @@ TEST_F(PersistenceTest, AnEmptyFileIsSeededWithTheDemoAndAnAbsentOneStartsEmptyW
     std::filesystem::remove(dataFile_);
     startServer(false);
     EXPECT_EQ(call("POST", "/api/login", {},
-                  json{{"email", backend::demoOwner.email}, {"password", backend::demoOwner.password}})
+                   json{{"email", backend::demoOwner.email}, {"password", backend::demoOwner.password}})
                   .status,
-        401);
+              401);
     EXPECT_FALSE(std::filesystem::exists(dataFile_));
     newOwner("first@example.test");
     EXPECT_TRUE(std::filesystem::exists(dataFile_));
@@ -78,8 +79,8 @@ TEST_F(PersistenceTest, AnEmptyFileIsSeededWithTheDemoAndAnAbsentOneStartsEmptyW
 
 TEST_F(PersistenceTest, AnUnreadableFileStopsTheStartAndIsLeftAlone)
 {
-    for (const std::string& text : {std::string("{\"users\": ["), std::string("{\"format\": 99}"),
-             std::string("[1, 2]")}) {
+    for (const std::string& text :
+         {std::string("{\"users\": ["), std::string("{\"format\": 99}"), std::string("[1, 2]")}) {
         writeStateFile(text);
         backend::Options options;
         options.dataFile = dataFile_;
@@ -134,7 +135,7 @@ TEST_F(PersistenceTest, TemporaryFilesLeftByACutShortSaveAreRemovedAtStart)
     auto entries = folderEntries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{".state.json.tmp-folder", ".state.json.tmp-longer-name", "notes.txt",
-                           "state.json"}));
+                                                 "state.json"}));
 }
 
 // A real full disk: a tmpfs of the test's own under the state file's folder.

@@ -22,15 +22,15 @@ sockaddr_in loopbackAddress(const std::string& text, int port)
     return address;
 }
 
-}  // namespace
+} // namespace
 
 RawConnection::RawConnection(int port, const std::string& source)
 {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_in from = loopbackAddress(source, 0);
     const sockaddr_in to = loopbackAddress("127.0.0.1", port);
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0
-        || ::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
         ::close(fd_);
         fd_ = -1;
     }
@@ -56,10 +56,7 @@ bool RawConnection::send(const std::string& data)
     return true;
 }
 
-void RawConnection::finishSending()
-{
-    ::shutdown(fd_, SHUT_WR);
-}
+void RawConnection::finishSending() { ::shutdown(fd_, SHUT_WR); }
 
 std::string RawConnection::receiveUntilClosed(std::chrono::milliseconds within)
 {
@@ -105,7 +102,7 @@ RawAnswer parseAnswer(const std::string& wire)
 }
 
 std::string rawRequest(const std::string& method, const std::string& path, const std::string& host,
-    const std::string& headers, const std::string& body)
+                       const std::string& headers, const std::string& body)
 {
     std::string request = method + " " + path + " HTTP/1.1\r\n";
     if (!host.empty())

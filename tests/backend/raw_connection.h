@@ -37,6 +37,6 @@ RawAnswer parseAnswer(const std::string& wire);
 
 // A whole request; `headers` are extra lines, each ending in \r\n.
 std::string rawRequest(const std::string& method, const std::string& path, const std::string& host,
-    const std::string& headers = {}, const std::string& body = {});
+                       const std::string& headers = {}, const std::string& body = {});
 // `content` in chunks of `chunkSize` bytes, with the closing empty chunk.
 std::string chunked(const std::string& content, size_t chunkSize);

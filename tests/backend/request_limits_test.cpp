@@ -31,12 +31,12 @@ std::string deflated(const std::string& text)
     uLongf size = compressBound(uLong(text.size()));
     std::string out(size, '\0');
     compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-        uLong(text.size()), Z_BEST_COMPRESSION);
+              uLong(text.size()), Z_BEST_COMPRESSION);
     out.resize(size);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class RequestLimitsTest : public BackendTest {
 protected:
@@ -91,16 +91,16 @@ TEST_F(RequestLimitsTest, BodiesOverTheLimitAreRefusedHoweverTheyAreFramed)
         {"chunked to a signed-in route", "PUT", "/api/profile", chunkedHeader, chunked(big, 65536), 413},
         {"chunked to an unknown path", "POST", "/api/nowhere", chunkedHeader, chunked(big, 65536), 413},
         {"chunked delete", "DELETE", "/api/devices/dev-spare-outlet", chunkedHeader, chunked(big, 65536), 413,
-            "A delete request takes no body"},
+         "A delete request takes no body"},
         {"a length over the limit", "POST", "/api/login",
-            "Content-Type: application/json\r\nContent-Length: " + std::to_string(big.size()) + "\r\n", "", 413},
-        {"compressed, small on the wire", "POST", "/api/login",
-            chunkedHeader + "Content-Encoding: deflate\r\n", chunked(deflated(big), 65536), 413},
+         "Content-Type: application/json\r\nContent-Length: " + std::to_string(big.size()) + "\r\n", "", 413},
+        {"compressed, small on the wire", "POST", "/api/login", chunkedHeader + "Content-Encoding: deflate\r\n",
+         chunked(deflated(big), 65536), 413},
         {"chunked under the limit", "POST", "/api/login", chunkedHeader, chunked(signInBody, 7), 200},
         {"compressed under the limit", "POST", "/api/login",
-            "Content-Type: application/json\r\nContent-Encoding: deflate\r\nContent-Length: "
-                + std::to_string(deflated(signInBody).size()) + "\r\n",
-            deflated(signInBody), 200},
+         "Content-Type: application/json\r\nContent-Encoding: deflate\r\nContent-Length: " +
+             std::to_string(deflated(signInBody).size()) + "\r\n",
+         deflated(signInBody), 200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,13 +127,13 @@ TEST_F(RequestLimitsTest, ErrorAnswersWithoutATextOfTheirOwnSayWhatWentWrong)
     };
     const std::vector<Case> cases = {
         {"body too large", rawRequest("POST", "/api/login", host(), "Content-Length: 9999999\r\n"), 413,
-            "The request is larger than 1 MiB"},
+         "The request is larger than 1 MiB"},
         {"unknown method", "BREW /api/legal/terms HTTP/1.1\r\nHost: " + host() + "\r\n\r\n", 400, "Bad request"},
-        {"transfer coding other than chunked",
-            rawRequest("POST", "/api/login", host(), "Transfer-Encoding: gzip\r\n"), 400, "Bad request"},
+        {"transfer coding other than chunked", rawRequest("POST", "/api/login", host(), "Transfer-Encoding: gzip\r\n"),
+         400, "Bad request"},
         {"method not served", rawRequest("PATCH", "/api/profile", host()), 405, "Method not allowed"},
         {"path too long", rawRequest("GET", "/api/" + std::string(9000, 'a'), host()), 414,
-            "The request path is too long"},
+         "The request path is too long"},
         {"unknown path", rawRequest("GET", "/api/nowhere", host()), 404, "Not found"},
     };
     for (const auto& c : cases) {
@@ -329,8 +329,8 @@ TEST_F(RequestLimitsTest, StalledConnectionsAreCutOffAndDoNotHoldUpOthers)
     const std::string start = "POST /api/login HTTP/1.1\r\nHost: " + host() + "\r\n";
     struct Case {
         const char* name;
-        std::string sent;  // at once
-        std::string trickled;  // a byte at a time, then stalls
+        std::string sent;     // at once
+        std::string trickled; // a byte at a time, then stalls
     };
     const std::vector<Case> cases = {
         {"sends nothing", "", ""},
@@ -338,8 +338,7 @@ TEST_F(RequestLimitsTest, StalledConnectionsAreCutOffAndDoNotHoldUpOthers)
         {"never finishes the headers", start, ""},
         {"trickles headers", "", start + std::string(400, 'X')},
         {"never finishes the body", start + "Content-Length: 100\r\n\r\n{\"email\":", ""},
-        {"trickles a chunked body", start + "Transfer-Encoding: chunked\r\n\r\n",
-            chunked(std::string(60, 'x'), 1)},
+        {"trickles a chunked body", start + "Transfer-Encoding: chunked\r\n\r\n", chunked(std::string(60, 'x'), 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,14 +36,13 @@ TEST_F(RoomsUnitsTest, RoomsAreListedAllOrByUnit)
 
     const auto living = call("GET", "/api/rooms?unit_id=unit-home", token_).json["rooms"][0];
     EXPECT_EQ(living["unit_id"], "unit-home");
-    EXPECT_EQ(living["device_ids"],
-        json::array({"dev-living-switch", "dev-living-purifier", "dev-living-sensor"}));
+    EXPECT_EQ(living["device_ids"], json::array({"dev-living-switch", "dev-living-purifier", "dev-living-sensor"}));
 }
 
 TEST_F(RoomsUnitsTest, ARoomIsCreatedInAUnitOrWithoutOne)
 {
-    const auto inUnit = call("POST", "/api/rooms", token_,
-        json{{"name", " Study "}, {"type", "office"}, {"unit_id", "unit-home"}});
+    const auto inUnit =
+        call("POST", "/api/rooms", token_, json{{"name", " Study "}, {"type", "office"}, {"unit_id", "unit-home"}});
     ASSERT_EQ(inUnit.status, 201) << inUnit.body;
     EXPECT_EQ(inUnit.json["room"]["name"], "Study");
     EXPECT_EQ(inUnit.json["room"]["unit_id"], "unit-home");
@@ -88,7 +87,7 @@ TEST_F(RoomsUnitsTest, RoomLightsSwitchEveryLightGangAndReportOfflineSwitches)
     EXPECT_EQ(off.json["offline_devices"], json::array());
     EXPECT_EQ(gang(token_, "dev-living-switch", 0)["state"], "off");
     EXPECT_EQ(gang(token_, "dev-living-switch", 1)["state"], "off");
-    EXPECT_EQ(gang(token_, "dev-living-switch", 2)["state"], "on");  // the fan is no light
+    EXPECT_EQ(gang(token_, "dev-living-switch", 2)["state"], "on"); // the fan is no light
 
     const auto kitchen = call("POST", "/api/rooms/room-kitchen/lights/control", token_, json{{"action", "on"}});
     ASSERT_EQ(kitchen.status, 200);
@@ -112,8 +111,8 @@ TEST_F(RoomsUnitsTest, UnitsCarryTheirCountsAndTheFirstUnitIsTheDefault)
     EXPECT_EQ(unit("unit-rental")["is_default"], false);
 
     const auto other = newOwner("first-unit@example.test");
-    const auto created = call("POST", "/api/units", other,
-        json{{"name", "Flat"}, {"type", "home"}, {"address", "1 High St"}});
+    const auto created =
+        call("POST", "/api/units", other, json{{"name", "Flat"}, {"type", "home"}, {"address", "1 High St"}});
     ASSERT_EQ(created.status, 201) << created.body;
     EXPECT_EQ(created.json["unit"]["is_default"], true);
     EXPECT_TRUE(created.json["unit"]["description"].is_null());
@@ -124,7 +123,9 @@ TEST_F(RoomsUnitsTest, UnitsCarryTheirCountsAndTheFirstUnitIsTheDefault)
 TEST_F(RoomsUnitsTest, RefusedUnitsAreNotCreated)
 {
     for (const auto& body : std::vector<json>{{{"name", "X"}, {"type", "castle"}},
-             {{"name", ""}, {"type", "home"}}, {{"type", "home"}}, {{"name", "X"}, {"type", "home"}, {"floors", 2}}}) {
+                                              {{"name", ""}, {"type", "home"}},
+                                              {{"type", "home"}},
+                                              {{"name", "X"}, {"type", "home"}, {"floors", 2}}}) {
         EXPECT_EQ(call("POST", "/api/units", token_, body).status, 400) << body.dump();
     }
     EXPECT_EQ(call("GET", "/api/units", token_).json["total"], 2);
@@ -132,8 +133,7 @@ TEST_F(RoomsUnitsTest, RefusedUnitsAreNotCreated)
 
 TEST_F(RoomsUnitsTest, AnEditChangesOnlyWhatIsSentAndARefusedOneNothing)
 {
-    const auto edited = call("PUT", "/api/units/unit-home", token_,
-        json{{"name", "Maple Home"}, {"address", ""}});
+    const auto edited = call("PUT", "/api/units/unit-home", token_, json{{"name", "Maple Home"}, {"address", ""}});
     ASSERT_EQ(edited.status, 200) << edited.body;
     const auto home = unit("unit-home");
     EXPECT_EQ(home["name"], "Maple Home");
@@ -141,8 +141,8 @@ TEST_F(RoomsUnitsTest, AnEditChangesOnlyWhatIsSentAndARefusedOneNothing)
     EXPECT_TRUE(home["address"].is_null());
     EXPECT_EQ(home["is_default"], true);
 
-    for (const auto& body : std::vector<json>{{{"name", "X"}, {"type", "castle"}}, {{"name", ""}},
-             {{"name", "Y"}, {"floors", 2}}}) {
+    for (const auto& body :
+         std::vector<json>{{{"name", "X"}, {"type", "castle"}}, {{"name", ""}}, {{"name", "Y"}, {"floors", 2}}}) {
         EXPECT_EQ(call("PUT", "/api/units/unit-home", token_, body).status, 400) << body.dump();
     }
     EXPECT_EQ(unit("unit-home")["name"], "Maple Home");

@@ -36,8 +36,8 @@ TEST_F(SignInBoundsTest, APublicRequestIsAnsweredWhileWrongPasswordsAreChecked)
     double alone = millisecondsOf(terms);
     for (int i = 0; i < 4; ++i)
         alone = std::min(alone, millisecondsOf(terms));
-    const double signIn = millisecondsOf(
-        [this] { EXPECT_EQ(signInFrom("127.0.0.2", "other@example.test", "wrong-1").status, 401); });
+    const double signIn =
+        millisecondsOf([this] { EXPECT_EQ(signInFrom("127.0.0.2", "other@example.test", "wrong-1").status, 401); });
 
     std::vector<std::future<int>> attempts;
     for (int i = 0; i < 6; ++i) {
@@ -89,7 +89,7 @@ TEST_F(SignInBoundsTest, FailedSignInsMakeTheAddressOrTheAccountWait)
         std::string email;
         std::string password;
         int status;
-        std::chrono::milliseconds before = 0ms;  // time passing before the attempt
+        std::chrono::milliseconds before = 0ms; // time passing before the attempt
     };
     struct Case {
         const char* name;
@@ -100,7 +100,7 @@ TEST_F(SignInBoundsTest, FailedSignInsMakeTheAddressOrTheAccountWait)
         for (int i = 0; i < count; ++i) {
             const auto n = std::to_string(i + 1);
             out.push_back({sameAddress ? prefix + "1" : prefix + n,
-                sameAccount ? owner : "nobody" + n + "@example.test", "wrong", 401});
+                           sameAccount ? owner : "nobody" + n + "@example.test", "wrong", 401});
         }
         return out;
     };
@@ -110,25 +110,27 @@ TEST_F(SignInBoundsTest, FailedSignInsMakeTheAddressOrTheAccountWait)
     };
     const std::vector<Case> cases = {
         {"an account guessed from many addresses",
-            with(wrongFrom("127.0.2.", 5, false, true),
-                {{"127.0.2.9", owner, right, 429}, {"127.0.2.9", owner, right, 200, 1s},
-                    {"127.0.2.9", owner, "wrong", 401}})},
+         with(wrongFrom("127.0.2.", 5, false, true), {{"127.0.2.9", owner, right, 429},
+                                                      {"127.0.2.9", owner, right, 200, 1s},
+                                                      {"127.0.2.9", owner, "wrong", 401}})},
         {"many accounts guessed from one address",
-            with(wrongFrom("127.0.3.", 5, true, false),
-                {{"127.0.3.1", owner, right, 429}, {"127.0.3.2", owner, right, 200},
-                    {"127.0.3.1", owner, right, 200, 1s}})},
+         with(wrongFrom("127.0.3.", 5, true, false), {{"127.0.3.1", owner, right, 429},
+                                                      {"127.0.3.2", owner, right, 200},
+                                                      {"127.0.3.1", owner, right, 200, 1s}})},
         {"the wait doubles while failures go on",
-            with(wrongFrom("127.0.4.", 5, true, true),
-                {{"127.0.4.1", owner, "wrong", 429, 999ms}, {"127.0.4.1", owner, "wrong", 401, 1ms},
-                    {"127.0.4.1", owner, right, 429, 1999ms}, {"127.0.4.1", owner, right, 200, 1ms}})},
+         with(wrongFrom("127.0.4.", 5, true, true), {{"127.0.4.1", owner, "wrong", 429, 999ms},
+                                                     {"127.0.4.1", owner, "wrong", 401, 1ms},
+                                                     {"127.0.4.1", owner, right, 429, 1999ms},
+                                                     {"127.0.4.1", owner, right, 200, 1ms}})},
         {"a success clears its own account's failures, not its address's",
-            with(wrongFrom("127.0.6.", 4, true, false),
-                {{"127.0.6.1", owner, right, 200}, {"127.0.6.1", "nobody9@example.test", "wrong", 401},
-                    {"127.0.6.1", owner, right, 429}})},
+         with(wrongFrom("127.0.6.", 4, true, false), {{"127.0.6.1", owner, right, 200},
+                                                      {"127.0.6.1", "nobody9@example.test", "wrong", 401},
+                                                      {"127.0.6.1", owner, right, 429}})},
         {"a quiet quarter of an hour forgets the failures",
-            with(wrongFrom("127.0.5.", 4, true, true),
-                {{"127.0.5.1", owner, "wrong", 401, 15min}, {"127.0.5.1", owner, "wrong", 401},
-                    {"127.0.5.1", owner, "wrong", 401}, {"127.0.5.1", owner, "wrong", 401}})},
+         with(wrongFrom("127.0.5.", 4, true, true), {{"127.0.5.1", owner, "wrong", 401, 15min},
+                                                     {"127.0.5.1", owner, "wrong", 401},
+                                                     {"127.0.5.1", owner, "wrong", 401},
+                                                     {"127.0.5.1", owner, "wrong", 401}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

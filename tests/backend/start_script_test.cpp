@@ -20,7 +20,7 @@ namespace {
 
 struct Outcome {
     int exitCode = -1;
-    std::string output;  // standard output and error
+    std::string output; // standard output and error
 };
 
 // A saved state without accounts: the backend then makes no demo data, whose password
@@ -29,8 +29,8 @@ constexpr const char* stateWithoutAccounts = R"({"format": 1})";
 
 Outcome runScript(int port, const std::filesystem::path& data, const std::filesystem::path& log)
 {
-    const std::string command = std::string("'") + START_BACKEND_SCRIPT + "' '" + BACKEND_BINARY + "' "
-        + std::to_string(port) + " '" + data.string() + "' '" + log.string() + "' 2>&1";
+    const std::string command = std::string("'") + START_BACKEND_SCRIPT + "' '" + BACKEND_BINARY + "' " +
+                                std::to_string(port) + " '" + data.string() + "' '" + log.string() + "' 2>&1";
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
@@ -71,7 +71,7 @@ private:
     int port_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 class StartScriptTest : public ::testing::Test {
 protected:
@@ -94,13 +94,13 @@ TEST_F(StartScriptTest, StopsWithTheBackendsErrorWhenItCannotStart)
     struct Case {
         const char* name;
         bool portTaken;
-        const char* stateFile;  // written before the start
+        const char* stateFile; // written before the start
         std::string error;
     };
     TakenPort taken;
     const std::vector<Case> cases = {
         {"another program holds the port", true, stateWithoutAccounts,
-            "cannot listen on 127.0.0.1:" + std::to_string(taken.port())},
+         "cannot listen on 127.0.0.1:" + std::to_string(taken.port())},
         {"the state file is damaged", false, "{\"format\": 1, \"users\": [", "cannot read the state file"},
     };
     for (const auto& c : cases) {

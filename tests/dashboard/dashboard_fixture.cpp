@@ -17,7 +17,9 @@ void DashboardTest::SetUp()
     ScreenTest::SetUp();
     navigator->setRoutes({
         {QStringLiteral("/add-device"),
-         [](const QVariant&) { return material::Page{QUrl(QStringLiteral("qrc:/dashboard_stand_ins/AddDevice.qml")), {}}; }},
+         [](const QVariant&) {
+             return material::Page{QUrl(QStringLiteral("qrc:/dashboard_stand_ins/AddDevice.qml")), {}};
+         }},
     });
     signIn(2);
 }

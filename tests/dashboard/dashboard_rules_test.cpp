@@ -114,7 +114,8 @@ TEST(LightGangs, CollectsInDeviceThenGangOrderAndReadsStateAndConnection)
     const QList<core::Device> switches{
         device(R"({"id":"a","type":"orvane","is_connected":true,"status":{"gangs":[
             {"name":"Fan","state":"on"},{"name":"Light 1","state":"off"},{"name":"Lamp","state":"OFF"}]}})"),
-        device(R"({"id":"b","type":"orvane","is_connected":true,"status":{"gangs":[{"connected_to":"light","state":"off"}]}})"),
+        device(
+            R"({"id":"b","type":"orvane","is_connected":true,"status":{"gangs":[{"connected_to":"light","state":"off"}]}})"),
         device(R"({"id":"c","type":"orvane","is_connected":false,"status":{"gangs":[{"name":"Pump","state":"on"}]}})"),
     };
     const QList<dashboard::LightGang> lights = dashboard::lightGangs(refsOf(switches));
@@ -207,8 +208,8 @@ TEST(EnvironmentReadings, ReadingsFarOutOfRangeAreWrittenOutInFull)
     // The largest reading a number can carry: all its digits, no exponent.
     EXPECT_EQ(dashboard::wholeNumberText(1.7e308).size(), 309);
 
-    const auto words = dashboard::roomEnvironment(
-        refsOf({device(R"({"type":"nimbrel","status":{"sensor_data":{"temperature":"inf","humidity":"nan","air_quality":"-infinity"}}})")}));
+    const auto words = dashboard::roomEnvironment(refsOf({device(
+        R"({"type":"nimbrel","status":{"sensor_data":{"temperature":"inf","humidity":"nan","air_quality":"-infinity"}}})")}));
     ASSERT_TRUE(words);
     EXPECT_DOUBLE_EQ(words->temperature, 0);
     EXPECT_DOUBLE_EQ(words->humidity, 0);
@@ -228,10 +229,12 @@ TEST(EnvironmentReadings, ARoomWithoutUsableSensorDataHasNone)
     }
     EXPECT_FALSE(dashboard::roomEnvironment({}));
 
-    const auto notSaid = dashboard::roomEnvironment(refsOf({device(R"({"type":"nimbrel","status":{"sensor_data":{"humidity":50}}})")}));
+    const auto notSaid =
+        dashboard::roomEnvironment(refsOf({device(R"({"type":"nimbrel","status":{"sensor_data":{"humidity":50}}})")}));
     ASSERT_TRUE(notSaid);
     EXPECT_FALSE(notSaid->connected);
-    const dashboard::Particulates none = dashboard::roomParticulates(refsOf({device(R"({"type":"nimbrel","status":{}})")}));
+    const dashboard::Particulates none =
+        dashboard::roomParticulates(refsOf({device(R"({"type":"nimbrel","status":{}})")}));
     EXPECT_DOUBLE_EQ(none.pm25 + none.pm10 + none.pm1, 0);
 }
 
@@ -244,11 +247,11 @@ TEST(ReadingBands, ColoursTemperatureHumidityAndAirQualityByTheirBounds)
         QColor humidity;
         QColor airQuality;
     } cases[] = {
-        {0, kBlue, kOrange, kGreen},      {9.99, kBlue, kOrange, kGreen},  {10, kGreen, kOrange, kGreen},
-        {30, kGreen, kGreen, kGreen},     {30.1, kRed, kGreen, kGreen},    {50, kRed, kGreen, kGreen},
-        {50.1, kRed, kGreen, kYellow},    {70, kRed, kGreen, kYellow},     {70.5, kRed, kBlue, kYellow},
-        {100, kRed, kBlue, kYellow},      {100.4, kRed, kBlue, kOrange},   {150, kRed, kBlue, kOrange},
-        {151, kRed, kBlue, kRed},         {200, kRed, kBlue, kRed},        {300, kRed, kBlue, kPurple},
+        {0, kBlue, kOrange, kGreen},   {9.99, kBlue, kOrange, kGreen}, {10, kGreen, kOrange, kGreen},
+        {30, kGreen, kGreen, kGreen},  {30.1, kRed, kGreen, kGreen},   {50, kRed, kGreen, kGreen},
+        {50.1, kRed, kGreen, kYellow}, {70, kRed, kGreen, kYellow},    {70.5, kRed, kBlue, kYellow},
+        {100, kRed, kBlue, kYellow},   {100.4, kRed, kBlue, kOrange},  {150, kRed, kBlue, kOrange},
+        {151, kRed, kBlue, kRed},      {200, kRed, kBlue, kRed},       {300, kRed, kBlue, kPurple},
         {301, kRed, kBlue, kDarkRed},
     };
     for (const auto& entry : cases) {
@@ -266,12 +269,9 @@ TEST(ReadingBands, NamesTheAirQualityBandsWithTheirRecommendations)
         const char* label;
         qsizetype recommendations;
     } cases[] = {
-        {0, "Good", 3},
-        {50, "Good", 3},
-        {100, "Moderate", 3},
-        {100.4, "Unhealthy for Sensitive Groups", 3},
-        {151, "Unhealthy", 4},
-        {250, "Very Unhealthy", 4},
+        {0, "Good", 3},          {50, "Good", 3},
+        {100, "Moderate", 3},    {100.4, "Unhealthy for Sensitive Groups", 3},
+        {151, "Unhealthy", 4},   {250, "Very Unhealthy", 4},
         {300.5, "Hazardous", 5},
     };
     for (const auto& entry : cases) {
@@ -293,11 +293,11 @@ TEST(ReadingBands, ColoursParticulatesByTheirOwnBounds)
         double value;
         QColor color;
     } cases[] = {
-        {dashboard::pm25Kind(), 12.0, kGreen},  {dashboard::pm25Kind(), 12.3, kYellow},
-        {dashboard::pm25Kind(), 55, kOrange},   {dashboard::pm25Kind(), 150, kRed},
+        {dashboard::pm25Kind(), 12.0, kGreen},   {dashboard::pm25Kind(), 12.3, kYellow},
+        {dashboard::pm25Kind(), 55, kOrange},    {dashboard::pm25Kind(), 150, kRed},
         {dashboard::pm25Kind(), 150.1, kPurple}, {dashboard::pm10Kind(), 54, kGreen},
-        {dashboard::pm10Kind(), 154, kYellow},  {dashboard::pm10Kind(), 355, kPurple},
-        {dashboard::pm1Kind(), 10.5, kYellow},  {dashboard::pm1Kind(), 100, kRed},
+        {dashboard::pm10Kind(), 154, kYellow},   {dashboard::pm10Kind(), 355, kPurple},
+        {dashboard::pm1Kind(), 10.5, kYellow},   {dashboard::pm1Kind(), 100, kRed},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.kind.name.toStdString() + " " + std::to_string(entry.value));
@@ -311,11 +311,13 @@ TEST(Symbols, PicksARoomSymbolByTheFirstMatchingWord)
         const char* name;
         const char* symbol;
     } cases[] = {
-        {"Master Bedroom", "bed"},  {"Hallway", "door_front"},    {"Bathroom", "bathtub"},
-        {"Bed and Bath", "bed"},    {"Studio", "house"},          {"Living Room", "weekend"},
-        {"LOUNGE", "weekend"},      {"Kitchen", "kitchen"},       {"Study", "desk"},
-        {"Dining Hall", "table_restaurant"}, {"Garage", "garage"}, {"Back Yard", "yard"},
-        {"Entry", "door_front"},    {"", "house"},
+        {"Master Bedroom", "bed"}, {"Hallway", "door_front"},
+        {"Bathroom", "bathtub"},   {"Bed and Bath", "bed"},
+        {"Studio", "house"},       {"Living Room", "weekend"},
+        {"LOUNGE", "weekend"},     {"Kitchen", "kitchen"},
+        {"Study", "desk"},         {"Dining Hall", "table_restaurant"},
+        {"Garage", "garage"},      {"Back Yard", "yard"},
+        {"Entry", "door_front"},   {"", "house"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -330,8 +332,8 @@ TEST(Symbols, PicksUnitSymbolsForTheSheetAndTheSwitcher)
         const char* sheet;
         int switcher;
     } cases[] = {
-        {"home", "house", 0xE9B2},        {"HOME", "house", 0xE9B2},         {"airbnb", "hotel", 0xE549},
-        {"office", "apartment", 0xE7EE},  {"WORK", "apartment", 0xE7EE},     {"garage", "location_on", 0xF011},
+        {"home", "house", 0xE9B2},         {"HOME", "house", 0xE9B2},     {"airbnb", "hotel", 0xE549},
+        {"office", "apartment", 0xE7EE},   {"WORK", "apartment", 0xE7EE}, {"garage", "location_on", 0xF011},
         {"rental", "location_on", 0xF1DB}, {"", "location_on", 0xF1DB},
     };
     for (const auto& entry : cases) {
@@ -362,8 +364,9 @@ TEST(AirQualityDetails, RoundsTheIndexButBandsTheExactValue)
     EXPECT_EQ(details.aqiText(), "100");
     EXPECT_EQ(details.label(), "Unhealthy for Sensitive Groups");
     EXPECT_EQ(details.color(), dashboard::bands::kOrange);
-    EXPECT_EQ(details.statement(),
-              "Members of sensitive groups may experience health effects. The general public is less likely to be affected.");
+    EXPECT_EQ(
+        details.statement(),
+        "Members of sensitive groups may experience health effects. The general public is less likely to be affected.");
 
     const QVariantList cards = details.particulates();
     ASSERT_EQ(cards.size(), 3);

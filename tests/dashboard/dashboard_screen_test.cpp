@@ -86,7 +86,8 @@ TEST_F(DashboardTest, LoadsTheUnitsIntoTheProviderAndTheDefaultUnitsRoomsAndDevi
     // The rooms come before the devices, one after the other.
     const auto all = server.requests();
     const auto firstRooms = std::find_if(all.begin(), all.end(), [](const auto& r) { return r.path == "/api/rooms"; });
-    const auto firstDevices = std::find_if(all.begin(), all.end(), [](const auto& r) { return r.path == "/api/devices"; });
+    const auto firstDevices =
+        std::find_if(all.begin(), all.end(), [](const auto& r) { return r.path == "/api/devices"; });
     EXPECT_LT(firstRooms - all.begin(), firstDevices - all.begin());
 
     EXPECT_EQ(textOf("dashboard.room.r-living.name"), "Living Room");
@@ -115,7 +116,8 @@ TEST_F(DashboardTest, ReadingsFarOutOfRangeAreElidedInsideTheirTiles)
     serveDevices(R"([{"id":"d-sensor","name":"Lab Air","type":"nimbrel","room_id":"r-lab",
         "status":{"is_connected":true,"sensor_data":{"temperature":-9.2e18,"humidity":1e300,"air_quality":"9.2e18"}}}])");
     ASSERT_TRUE(openDashboard());
-    EXPECT_EQ(textOf("dashboard.room.r-lab.environment.temperature.value"), QString::fromUtf8("-9200000000000000000.0°C"));
+    EXPECT_EQ(textOf("dashboard.room.r-lab.environment.temperature.value"),
+              QString::fromUtf8("-9200000000000000000.0°C"));
     for (const char* tileName : {"temperature", "humidity", "airQuality"}) {
         SCOPED_TRACE(tileName);
         const QString tileObject = QStringLiteral("dashboard.room.r-lab.environment.") + QLatin1String(tileName);
@@ -149,8 +151,8 @@ TEST_F(DashboardTest, ReadingTextsAreReadableOnTheirTilesInBothThemes)
         for (const char* room : {"r-a", "r-b", "r-c"}) {
             for (const char* tileName : {"temperature", "humidity", "airQuality"}) {
                 SCOPED_TRACE(std::string(dark ? "dark " : "light ") + room + " " + tileName);
-                const QString tileObject =
-                    QStringLiteral("dashboard.room.%1.environment.%2").arg(QLatin1String(room), QLatin1String(tileName));
+                const QString tileObject = QStringLiteral("dashboard.room.%1.environment.%2")
+                                               .arg(QLatin1String(room), QLatin1String(tileName));
                 QQuickItem* tile = find(tileObject);
                 QQuickItem* value = find(tileObject + QStringLiteral(".value"));
                 ASSERT_TRUE(tile && value);
@@ -180,7 +182,8 @@ TEST_F(DashboardTest, ReadingTextsAreReadableOnTheirTilesInBothThemes)
 TEST_F(DashboardTest, RoomCardsStayInsideTheWindowAfterEveryResize)
 {
     serveUnits("[]");
-    serveRooms(R"([{"id":"r-a","name":"Study With A Long Name That Does Not Fit On One Card At All, Not Even On A Window Of Nineteen Hundred Pixels"}])");
+    serveRooms(
+        R"([{"id":"r-a","name":"Study With A Long Name That Does Not Fit On One Card At All, Not Even On A Window Of Nineteen Hundred Pixels"}])");
     serveDevices(R"([{"id":"s-a","name":"Study Air","type":"nimbrel","room_id":"r-a",
         "status":{"is_connected":true,"sensor_data":{"temperature":23,"humidity":45,"air_quality":78}}}])");
     ASSERT_TRUE(openDashboard());
@@ -363,7 +366,8 @@ TEST_F(LightsTest, LightsThatAreOnAreSwitchedOff)
     serveHome();
     serveDevices(R"([{"id":"d","name":"Switch","type":"orvane","room_id":"r-living","is_connected":true,
         "status":{"is_connected":true,"gangs":[{"name":"Light 1","state":"on"},{"name":"Light 2","state":"off"}]}}])");
-    server.respond("POST", "/api/rooms/r-living/lights/control", ScriptedResponse::json(200, R"({"lights_controlled":2})"));
+    server.respond("POST", "/api/rooms/r-living/lights/control",
+                   ScriptedResponse::json(200, R"({"lights_controlled":2})"));
     ASSERT_TRUE(openDashboard());
     EXPECT_EQ(textOf("dashboard.room.r-living.lights.state"), "On");
     click(QStringLiteral("dashboard.room.r-living.lights"));
@@ -399,15 +403,17 @@ TEST_F(LightsTest, ACommandWhoseConnectionBrokeShowsTheFailureThenWhatTheServerH
         const char* state = carriedOut->load() ? "on" : "off";
         return ScriptedResponse::json(
             200, std::string(R"([{"id":"d","name":"Switch","type":"orvane","room_id":"r-living","is_connected":true,
-                 "status":{"is_connected":true,"gangs":[{"name":"Light 1","state":")") + state + R"("}]}}])");
+                 "status":{"is_connected":true,"gangs":[{"name":"Light 1","state":")") +
+                     state + R"("}]}}])");
     });
     ASSERT_TRUE(openDashboard());
     EXPECT_EQ(textOf("dashboard.room.r-living.lights.state"), "Off");
     const std::size_t deviceLoads = server.requestsTo("/api/devices").size();
     click(QStringLiteral("dashboard.room.r-living.lights"));
     ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
-    EXPECT_EQ(snackBarText(),
-              "Failed to toggle lights: Network connection failed. Please check your internet connection and try again.");
+    EXPECT_EQ(
+        snackBarText(),
+        "Failed to toggle lights: Network connection failed. Please check your internet connection and try again.");
     ASSERT_TRUE(waitUntil([&] { return textOf("dashboard.room.r-living.lights.state") == "On"; }));
     EXPECT_EQ(server.requestsTo("/api/devices").size(), deviceLoads + 1);
     EXPECT_EQ(server.requestsTo("/api/rooms/r-living/lights/control").size(), 1u);
@@ -462,7 +468,8 @@ TEST_F(DashboardTest, CreatesARoomInTheSelectedUnit)
     ASSERT_TRUE(waitUntil([&] { return !find("createRoomDialog.type.4"); }));
     QTest::qWait(300);
     click(QStringLiteral("createRoomDialog.create"));
-    ASSERT_TRUE(waitUntil([&] { return snackBarText() == "Room created successfully!"; })) << snackBarText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return snackBarText() == "Room created successfully!"; }))
+        << snackBarText().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !find("createRoomDialog"); }));
 
     std::vector<RecordedRequest> posts;
@@ -544,8 +551,8 @@ TEST_F(DashboardTest, TheUnitSheetOfFiveHundredUnitsMakesRowsOnlyInView)
 {
     std::string units = "[";
     for (int i = 0; i < 500; ++i)
-        units += std::string(i ? "," : "") + R"({"id":"u)" + std::to_string(i) + R"(","name":"Unit )" + std::to_string(i)
-                 + R"(","type":"home","is_default":)" + (i == 0 ? "true" : "false") + "}";
+        units += std::string(i ? "," : "") + R"({"id":"u)" + std::to_string(i) + R"(","name":"Unit )" +
+                 std::to_string(i) + R"(","type":"home","is_default":)" + (i == 0 ? "true" : "false") + "}";
     serveUnits(units + "]");
     serveRooms(R"([{"id":"r-living","name":"Living Room"}])");
     serveDevices("[]");
@@ -639,7 +646,8 @@ TEST_F(DashboardTest, TheDetailsPageShowsTheHazardousBandWithFiveRecommendations
                          {{"aqi", 312.0}, {"pm25", 151.0}, {"pm10", 355.0}, {"pm1", 101.0}}));
     EXPECT_EQ(textOf("aqiDetailScreen.band"), "Hazardous");
     EXPECT_TRUE(waitFor("aqiDetailScreen.recommendation.4"));
-    EXPECT_EQ(textOf("aqiDetailScreen.recommendation.4"), "Seek medical attention if experiencing breathing difficulties");
+    EXPECT_EQ(textOf("aqiDetailScreen.recommendation.4"),
+              "Seek medical attention if experiencing breathing difficulties");
     // The title bar's back control closes it.
     click(QStringLiteral("aqiDetailScreen.bar.leading"));
     EXPECT_TRUE(waitUntil([&] { return !find("aqiDetailScreen"); }));
@@ -654,10 +662,12 @@ TEST_F(DashboardTest, ScrollingAThousandRoomsToTheEndAndBackKeepsMemoryFlat)
     for (int i = 0; i < 1000; ++i) {
         const std::string id = std::to_string(i);
         rooms += std::string(i ? "," : "") + R"({"id":"r)" + id + R"(","name":"Room )" + id + R"("})";
-        devices += std::string(i ? "," : "") + R"({"id":"s)" + id + R"(","name":"Switch )" + id + R"(","type":"orvane","room_id":"r)" + id
-                   + R"(","is_connected":true,"status":{"gangs":[{"name":"Light","state":"on","connected_to":"light"}]}},)"
-                   + R"({"id":"a)" + id + R"(","name":"Air )" + id + R"(","type":"nimbrel","room_id":"r)" + id
-                   + R"(","status":{"is_connected":true,"sensor_data":{"temperature":21.5,"humidity":40,"air_quality":30}}})";
+        devices +=
+            std::string(i ? "," : "") + R"({"id":"s)" + id + R"(","name":"Switch )" + id +
+            R"(","type":"orvane","room_id":"r)" + id +
+            R"(","is_connected":true,"status":{"gangs":[{"name":"Light","state":"on","connected_to":"light"}]}},)" +
+            R"({"id":"a)" + id + R"(","name":"Air )" + id + R"(","type":"nimbrel","room_id":"r)" + id +
+            R"(","status":{"is_connected":true,"sensor_data":{"temperature":21.5,"humidity":40,"air_quality":30}}})";
     }
     serveUnits("[]");
     serveRooms(rooms + "]");

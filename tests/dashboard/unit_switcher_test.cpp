@@ -28,11 +28,12 @@ TEST_F(UnitSwitcherTest, ShowsTheUnitsTypeGlyphAndName)
     const struct {
         const char* type;
         int glyph;
-    } cases[] = {{"home", 0xE9B2}, {"WORK", 0xE7EE}, {"office", 0xE7EE}, {"Airbnb", 0xE549}, {"garage", 0xF011},
-                 {"boat", 0xF1DB}};
+    } cases[] = {{"home", 0xE9B2},   {"WORK", 0xE7EE},   {"office", 0xE7EE},
+                 {"Airbnb", 0xE549}, {"garage", 0xF011}, {"boat", 0xF1DB}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.type);
-        QQuickItem* preview = showPage(kPreview, {{QStringLiteral("unit"), unit("Lake House", QString::fromLatin1(entry.type))}});
+        QQuickItem* preview =
+            showPage(kPreview, {{QStringLiteral("unit"), unit("Lake House", QString::fromLatin1(entry.type))}});
         ASSERT_TRUE(preview);
         EXPECT_EQ(textOf(QStringLiteral("unitSwitcher.label")), "Lake House");
         QQuickItem* icon = waitFor(QStringLiteral("unitSwitcher.icon"));
@@ -45,8 +46,9 @@ TEST_F(UnitSwitcherTest, ShowsTheUnitsTypeGlyphAndName)
 TEST_F(UnitSwitcherTest, ALongNameEndsInAnEllipsisOnOneLine)
 {
     QQuickItem* preview = showPage(
-        kPreview, {{QStringLiteral("unit"), unit(QStringLiteral("The Very Long Name Of A Countryside Retreat By The Lake"),
-                                                 QStringLiteral("home"))}});
+        kPreview,
+        {{QStringLiteral("unit"),
+          unit(QStringLiteral("The Very Long Name Of A Countryside Retreat By The Lake"), QStringLiteral("home"))}});
     ASSERT_TRUE(preview);
     QQuickItem* label = waitFor(QStringLiteral("unitSwitcher.label"));
     ASSERT_TRUE(label);

@@ -42,7 +42,8 @@ TEST(ConsumptionText, GangLabelsAndNumbers)
     using devices::ConsumptionRecord;
     EXPECT_EQ(devices::consumptionGangLabel(ConsumptionRecord::parse(R"({"gang_index":2})")), QStringLiteral("Gang 3"));
     EXPECT_EQ(devices::consumptionGangLabel(ConsumptionRecord::parse(R"({})")), QStringLiteral("Gang 1"));
-    EXPECT_EQ(devices::gangHoursText(ConsumptionRecord::parse(R"({"gang_name":"Fan"})"), "hours"), QStringLiteral("Fan: 0.00h"));
+    EXPECT_EQ(devices::gangHoursText(ConsumptionRecord::parse(R"({"gang_name":"Fan"})"), "hours"),
+              QStringLiteral("Fan: 0.00h"));
     EXPECT_EQ(devices::minutesText(12), QStringLiteral("12.0"));
 }
 
@@ -142,7 +143,8 @@ TEST_F(ConsumptionPageTest, LiveRefreshReplacesSessionsAndIgnoresFailures)
     ASSERT_TRUE(state);
     ASSERT_TRUE(waitFor("consumption.liveRefresh"));
     click("consumption.liveRefresh");
-    ASSERT_TRUE(waitUntil([&] { return state->sessions().value(0).toMap().value("title") == QStringLiteral("Gang 2"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state->sessions().value(0).toMap().value("title") == QStringLiteral("Gang 2"); }));
     EXPECT_EQ(state->sessions().value(0).toMap().value("turnedOnAt"), QStringLiteral("Turned on at 8:00 AM"));
     EXPECT_EQ(state->sessions().value(0).toMap().value("activeFor"), QStringLiteral("Active for 3.4 min"));
 
@@ -157,15 +159,17 @@ TEST_F(ConsumptionPageTest, LiveRefreshReplacesSessionsAndIgnoresFailures)
 TEST_F(ConsumptionPageTest, ExportsTheRangeAsCsvAndTheRangeLine)
 {
     serveSummary(200, kSummary);
-    server.respond("GET", "/api/devices/sw/consumption/export",
-                   ScriptedResponse::text(200, "date,gang_index,gang_name,hours\n2024-05-01,0,Light,1.5\n", "text/csv"));
+    server.respond(
+        "GET", "/api/devices/sw/consumption/export",
+        ScriptedResponse::text(200, "date,gang_index,gang_name,hours\n2024-05-01,0,Light,1.5\n", "text/csv"));
     auto* state = openUsage();
     ASSERT_TRUE(state);
     ASSERT_TRUE(waitFor("consumption.copyCsv"));
     click("consumption.copyCsv");
     ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
     EXPECT_EQ(snackBarText(), QStringLiteral("CSV copied to clipboard. Paste it into any editor or sheet app."));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("date,gang_index,gang_name,hours\n2024-05-01,0,Light,1.5\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("date,gang_index,gang_name,hours\n2024-05-01,0,Light,1.5\n"));
     const auto query = server.requestsTo("/api/devices/sw/consumption/export").at(0).queryItems();
     EXPECT_EQ(query.at("start"), "2024-05-01");
     EXPECT_EQ(query.at("end"), "2024-05-07");

@@ -102,7 +102,8 @@ TEST_F(DeviceEditPageTest, TheLoadKindPickerOffersThreeLightsForLight)
     EXPECT_TRUE(find("loadKindSheet.option.light"));
     haptics.clear();
     click("loadKindSheet.option.lightbulb");
-    ASSERT_TRUE(waitUntil([&] { return state->gangs().at(0).toMap().value("kindLabel") == QStringLiteral("Lightbulb"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state->gangs().at(0).toMap().value("kindLabel") == QStringLiteral("Lightbulb"); }));
     EXPECT_EQ(haptics, QList{platform::Haptics::Kind::selectionClick});
     state->saveChanges();
     ASSERT_TRUE(waitUntil([&] { return putBodies().size() == 1; }));
@@ -120,7 +121,8 @@ TEST_F(DeviceEditPageTest, AGangWithoutSupportedTypesSaysSo)
 
 TEST_F(DeviceEditPageTest, ARoomThatIsGoneShowsNoRoomAndSavingRemovesIt)
 {
-    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light","room_id":"gone","battery_level":0})"));
+    auto* state =
+        openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light","room_id":"gone","battery_level":0})"));
     ASSERT_TRUE(state);
     EXPECT_EQ(state->shownRoom(), QString());
     EXPECT_TRUE(state->batteryLine().isEmpty());
@@ -148,7 +150,7 @@ TEST_F(DeviceEditPageTest, AFailedRoomChangeShowsTheErrorAndStays)
     ASSERT_TRUE(state);
     server.respond("PUT", "/api/devices/sw", [](const testsupport::RecordedRequest& request) {
         return request.body.find("room_id") != std::string::npos ? ScriptedResponse::json(500, "{}")
-                                                                  : ScriptedResponse::json(200, "{}");
+                                                                 : ScriptedResponse::json(200, "{}");
     });
     const int depth = navigator->depth();
     state->chooseRoom(QStringLiteral("r2"));
@@ -197,10 +199,13 @@ TEST_F(DeviceEditPageTest, AFailedDeletionShowsItTwice)
 
 TEST_F(DeviceEditPageTest, LongNamesEndInAnEllipsisInsideTheirCardFieldAndTitleBar)
 {
-    const QString longRoom = QStringLiteral("The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!");
-    serveRooms(R"([{"id":"r1","name":"The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!"},{"id":"r2","name":"Kitchen"}])");
+    const QString longRoom = QStringLiteral(
+        "The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!");
+    serveRooms(
+        R"([{"id":"r1","name":"The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!"},{"id":"r2","name":"Kitchen"}])");
     window->resize(800, 600);
-    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Garden Lights Along The Back Fence With A Really Long Descriptive Name For Testing Small Windows Test!!",
+    auto* state = openEdit(deviceFrom(
+        R"({"id":"sw","name":"Garden Lights Along The Back Fence With A Really Long Descriptive Name For Testing Small Windows Test!!",
         "type":"light","is_connected":true,"room_id":"r1","room_name":"The Whole Family's Very Long Descriptive Room Name For Testing How Names Fit On Small Windows Test!!"})"));
     ASSERT_TRUE(state);
     QTest::qWait(400);

@@ -13,7 +13,9 @@ void DevicesTest::SetUp()
     signIn(2);
     navigator->setRoutes({
         {QStringLiteral("/add-device"),
-         [](const QVariant&) { return material::Page{QUrl(QStringLiteral("qrc:/stand_ins/UnitsList.qml")), {}}; }},
+         [](const QVariant&) {
+             return material::Page{QUrl(QStringLiteral("qrc:/stand_ins/UnitsList.qml")), {}};
+         }},
     });
     serveUnits("[]");
     serveRooms("[]");

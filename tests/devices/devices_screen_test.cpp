@@ -22,7 +22,8 @@ namespace {
 
 using testsupport::ScriptedResponse;
 
-const std::string kRooms = R"([{"id":"r1","name":"Living Room"},{"id":"r2","name":"Kitchen"},{"id":"r3","name":"Attic"}])";
+const std::string kRooms =
+    R"([{"id":"r1","name":"Living Room"},{"id":"r2","name":"Kitchen"},{"id":"r3","name":"Attic"}])";
 
 // An online three-gang switch in the living room (third gang unnamed and connected to
 // nothing, fan at level 2), an offline purifier in the kitchen, an online lamp in a room
@@ -252,7 +253,8 @@ TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
 {
     std::string rooms = "[";
     for (int i = 0; i < 10000; ++i)
-        rooms += (i ? "," : "") + ("{\"id\":\"room" + std::to_string(i) + "\",\"name\":\"Room " + std::to_string(i) + "\"}");
+        rooms +=
+            (i ? "," : "") + ("{\"id\":\"room" + std::to_string(i) + "\",\"name\":\"Room " + std::to_string(i) + "\"}");
     serveRooms(rooms + "]");
     serveDevices(R"([{"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"room9999"}])");
     auto* state = openDevices();
@@ -428,9 +430,11 @@ const std::string kDevicesCarriedOut = R"([
 ])";
 
 // A switch whose fan runs at speed 1, and the same after its speed was set to 3.
-const std::string kFanAtOne = R"([{"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
+const std::string kFanAtOne =
+    R"([{"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
   "status":{"gangs":[{"name":"Light","state":"on"},{"name":"Ceiling Fan","state":"on","level":1}]}}])";
-const std::string kFanAtThree = R"([{"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
+const std::string kFanAtThree =
+    R"([{"id":"switch","name":"Living Switch","type":"orvane","is_connected":true,"room_id":"r1",
   "status":{"gangs":[{"name":"Light","state":"on"},{"name":"Ceiling Fan","state":"on","level":3}]}}])";
 
 struct UnknownOutcomeCase {
@@ -463,7 +467,8 @@ TEST_P(UnknownOutcomeTest, ShowsTheFailureThenWhatTheServerHolds)
     });
     serveRooms(kRooms);
     server.respond("GET", "/api/devices", [carriedOut, c](const testsupport::RecordedRequest&) {
-        return ScriptedResponse::json(200, R"({"devices":)" + (carriedOut->load() ? c.devicesAfter : c.devicesBefore) + "}");
+        return ScriptedResponse::json(200,
+                                      R"({"devices":)" + (carriedOut->load() ? c.devicesAfter : c.devicesBefore) + "}");
     });
     auto* state = openDevices();
     ASSERT_TRUE(state);
@@ -482,47 +487,51 @@ TEST_P(UnknownOutcomeTest, ShowsTheFailureThenWhatTheServerHolds)
 INSTANTIATE_TEST_SUITE_P(
     Commands, UnknownOutcomeTest,
     ::testing::Values(
-        UnknownOutcomeCase{"switch", "/api/devices/lamp/toggle",
-                           [](UnknownOutcomeTest& t) {
-                               ASSERT_TRUE(t.waitFor("deviceCard.lamp.switch"));
-                               t.click("deviceCard.lamp.switch");
-                           },
-                           [](const devices::DevicesScreenState& s) { return cardOf(s, "lamp").value("switchOn").toBool(); },
-                           "Error toggling device: Network connection failed. Please check your internet connection and try again.",
-                           false},
-        UnknownOutcomeCase{"gang", "/api/devices/switch/gang/0/toggle",
-                           [](UnknownOutcomeTest& t) {
-                               ASSERT_TRUE(t.waitFor("gang.switch.0"));
-                               t.click("gang.switch.0");
-                           },
-                           [](const devices::DevicesScreenState& s) { return gangOf(s, "switch", 0).value("on").toBool(); },
-                           "Error toggling Light: Network connection failed. Please check your internet connection and try again.",
-                           false},
-        UnknownOutcomeCase{"fan", "/api/devices/switch/fan/1/toggle",
-                           [](UnknownOutcomeTest& t) {
-                               ASSERT_TRUE(t.waitFor("gang.switch.1"));
-                               t.click("gang.switch.1");
-                               ASSERT_TRUE(t.waitFor("fanSheet.power"));
-                               QTest::qWait(300); // the sheet's entrance
-                               t.click("fanSheet.power");
-                           },
-                           [](const devices::DevicesScreenState& s) { return gangOf(s, "switch", 1).value("on").toBool(); },
-                           "Error toggling fan: Network connection failed. Please check your internet connection and try again.",
-                           true},
-        UnknownOutcomeCase{"fanSpeed", "/api/devices/switch/fan/1/speed",
-                           [](UnknownOutcomeTest& t) {
-                               ASSERT_TRUE(t.waitFor("gang.switch.1"));
-                               t.click("gang.switch.1");
-                               ASSERT_TRUE(t.waitFor("fanSheet.slider"));
-                               QTest::qWait(300); // the sheet's entrance
-                               t.clickSliderAt(3);
-                           },
-                           [](const devices::DevicesScreenState& s) {
-                               return gangOf(s, "switch", 1).value("label") == QStringLiteral("Speed 3");
-                           },
-                           "Error setting fan speed: Network connection failed. Please check your internet connection and try "
-                           "again.",
-                           true, kFanAtOne, kFanAtThree}),
+        UnknownOutcomeCase{
+            "switch", "/api/devices/lamp/toggle",
+            [](UnknownOutcomeTest& t) {
+                ASSERT_TRUE(t.waitFor("deviceCard.lamp.switch"));
+                t.click("deviceCard.lamp.switch");
+            },
+            [](const devices::DevicesScreenState& s) { return cardOf(s, "lamp").value("switchOn").toBool(); },
+            "Error toggling device: Network connection failed. Please check your internet connection and try again.",
+            false},
+        UnknownOutcomeCase{
+            "gang", "/api/devices/switch/gang/0/toggle",
+            [](UnknownOutcomeTest& t) {
+                ASSERT_TRUE(t.waitFor("gang.switch.0"));
+                t.click("gang.switch.0");
+            },
+            [](const devices::DevicesScreenState& s) { return gangOf(s, "switch", 0).value("on").toBool(); },
+            "Error toggling Light: Network connection failed. Please check your internet connection and try again.",
+            false},
+        UnknownOutcomeCase{
+            "fan", "/api/devices/switch/fan/1/toggle",
+            [](UnknownOutcomeTest& t) {
+                ASSERT_TRUE(t.waitFor("gang.switch.1"));
+                t.click("gang.switch.1");
+                ASSERT_TRUE(t.waitFor("fanSheet.power"));
+                QTest::qWait(300); // the sheet's entrance
+                t.click("fanSheet.power");
+            },
+            [](const devices::DevicesScreenState& s) { return gangOf(s, "switch", 1).value("on").toBool(); },
+            "Error toggling fan: Network connection failed. Please check your internet connection and try again.",
+            true},
+        UnknownOutcomeCase{
+            "fanSpeed", "/api/devices/switch/fan/1/speed",
+            [](UnknownOutcomeTest& t) {
+                ASSERT_TRUE(t.waitFor("gang.switch.1"));
+                t.click("gang.switch.1");
+                ASSERT_TRUE(t.waitFor("fanSheet.slider"));
+                QTest::qWait(300); // the sheet's entrance
+                t.clickSliderAt(3);
+            },
+            [](const devices::DevicesScreenState& s) {
+                return gangOf(s, "switch", 1).value("label") == QStringLiteral("Speed 3");
+            },
+            "Error setting fan speed: Network connection failed. Please check your internet connection and try "
+            "again.",
+            true, kFanAtOne, kFanAtThree}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevicesScreenTest, AnOfflineSwitchIgnoresTaps)
@@ -557,8 +566,10 @@ TEST_F(DevicesScreenTest, TheFanSheetSwitchesTheFanAndReopens)
     ASSERT_TRUE(waitUntil([&] { return gangOf(*state, "switch", 1).value("on").toBool(); }));
     EXPECT_EQ(gangOf(*state, "switch", 1).value("label"), QStringLiteral("Speed 1"));
     EXPECT_TRUE(haptics.contains(platform::Haptics::Kind::mediumImpact));
-    ASSERT_TRUE(waitUntil([&] { return messenger->modalCount() == 1 && find("fanSheet.powerText") &&
-                                       textOf("fanSheet.powerText") == QStringLiteral("On"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return messenger->modalCount() == 1 && find("fanSheet.powerText") &&
+               textOf("fanSheet.powerText") == QStringLiteral("On");
+    }));
     EXPECT_TRUE(find("fanSheet.slider")->isEnabled());
     const auto request = server.requestsTo("/api/devices/switch/fan/1/toggle").at(0);
     EXPECT_NE(request.body.find("\"on\""), std::string::npos);
@@ -665,7 +676,8 @@ TEST_F(FanSpeedTest, AFailedSpeedChangePutsTheLevelBack)
     ASSERT_TRUE(state);
     dragSliderToTheEnd();
     ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
-    EXPECT_EQ(snackBarText(), QStringLiteral("Error setting fan speed: An unexpected error occurred. Please try again."));
+    EXPECT_EQ(snackBarText(),
+              QStringLiteral("Error setting fan speed: An unexpected error occurred. Please try again."));
     EXPECT_EQ(gangOf(*state, "switch", 0).value("label"), QStringLiteral("Speed 0"));
 }
 
@@ -676,7 +688,8 @@ TEST_F(DevicesScreenTest, TheHeartMarksAndClearsAFavourite)
     ASSERT_TRUE(waitFor("deviceCard.lamp.favorite"));
     click("deviceCard.lamp.favorite");
     ASSERT_TRUE(waitUntil([&] { return cardOf(*state, "lamp").value("favorite").toBool(); }));
-    EXPECT_EQ(platform.preferences.value(QStringLiteral("favorite_devices")), QCborValue(QCborArray{QStringLiteral("lamp")}));
+    EXPECT_EQ(platform.preferences.value(QStringLiteral("favorite_devices")),
+              QCborValue(QCborArray{QStringLiteral("lamp")}));
     EXPECT_EQ(cardIds(*state), (QStringList{"switch", "lamp", "purifier"}));
     click("deviceCard.lamp.favorite");
     ASSERT_TRUE(waitUntil([&] { return !cardOf(*state, "lamp").value("favorite").toBool(); }));

@@ -19,9 +19,14 @@ core::Device switchWithGangs(const char* gangsJson)
 TEST(GangRules, GangStateReadsOnOnlyForTheWordOn)
 {
     const std::pair<const char*, bool> cases[] = {
-        {R"({"state":"on"})", true},  {R"({"state":"ON"})", true},   {R"({"state":"On"})", true},
-        {R"({"state":"off"})", false}, {R"({"state":true})", false}, {R"({"state":1})", false},
-        {R"({})", false},              {R"({"state":null})", false},
+        {R"({"state":"on"})", true},
+        {R"({"state":"ON"})", true},
+        {R"({"state":"On"})", true},
+        {R"({"state":"off"})", false},
+        {R"({"state":true})", false},
+        {R"({"state":1})", false},
+        {R"({})", false},
+        {R"({"state":null})", false},
     };
     for (const auto& [gang, on] : cases)
         EXPECT_EQ(devices::gangStateIsOn(Json::parse(gang)), on) << gang;
@@ -30,7 +35,7 @@ TEST(GangRules, GangStateReadsOnOnlyForTheWordOn)
 TEST(GangRules, FanLevelIsAnIntegerClampedToThree)
 {
     const std::pair<const char*, int> cases[] = {
-        {R"({"level":2})", 2},    {R"({"level":"2"})", 2},   {R"({"level":7})", 3},    {R"({"level":-1})", 0},
+        {R"({"level":2})", 2},      {R"({"level":"2"})", 2}, {R"({"level":7})", 3},   {R"({"level":-1})", 0},
         {R"({"level":"high"})", 0}, {R"({"level":2.5})", 0}, {R"({"level":2.0})", 0}, {R"({})", 0},
         {R"({"level":" 3 "})", 3},
     };
@@ -40,7 +45,8 @@ TEST(GangRules, FanLevelIsAnIntegerClampedToThree)
 
 TEST(GangRules, TheFirstGangNamedFanIsTheFanGang)
 {
-    EXPECT_EQ(devices::fanGangIndex(switchWithGangs(R"([{"name":"Light"},{"name":"Ceiling Fan"},{"name":"Fan 2"}])")), 1);
+    EXPECT_EQ(devices::fanGangIndex(switchWithGangs(R"([{"name":"Light"},{"name":"Ceiling Fan"},{"name":"Fan 2"}])")),
+              1);
     EXPECT_EQ(devices::fanGangIndex(switchWithGangs(R"([{"name":"Light"},{}])")), std::nullopt);
     EXPECT_EQ(devices::fanGangIndex(core::Device{}), std::nullopt);
     // The type is not looked at.
@@ -52,7 +58,7 @@ TEST(GangRules, TheFirstGangNamedFanIsTheFanGang)
 TEST(GangRules, BatteryGlyphFollowsTheLevel)
 {
     const std::pair<qint64, int> cases[] = {
-        {0, 0xE19C},  {14, 0xE19C}, {15, 0xF09D}, {34, 0xF09D}, {35, 0xF09E}, {50, 0xF09F},
+        {0, 0xE19C},  {14, 0xE19C}, {15, 0xF09D}, {34, 0xF09D}, {35, 0xF09E},  {50, 0xF09F},
         {75, 0xF0A0}, {95, 0xF0A1}, {98, 0xF0A1}, {99, 0xE1A5}, {100, 0xE1A5},
     };
     for (const auto& [level, glyph] : cases)

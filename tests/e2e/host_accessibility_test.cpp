@@ -27,8 +27,7 @@ protected:
             ADD_FAILURE() << "the reader did not start: " << process.errorString().toStdString();
             return false;
         }
-        const bool finished =
-            QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
+        const bool finished = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
         if (!finished) {
             process.kill();
             process.waitForFinished(2000);

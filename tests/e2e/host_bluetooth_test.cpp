@@ -31,11 +31,12 @@ QJsonObject kitchen(const QJsonObject& changes = {})
         {QStringLiteral("advertiseEveryMs"), 1000},
         {QStringLiteral("identifier"), QStringLiteral("NIM-7F3A21")},
         {QStringLiteral("connectingReplies"), 1},
-        {QStringLiteral("networks"),
-         QJsonArray{QJsonObject{{QStringLiteral("ssid"), QStringLiteral("Home")}, {QStringLiteral("rssi"), -42},
-                                {QStringLiteral("channel"), 6}},
-                    QJsonObject{{QStringLiteral("ssid"), QStringLiteral("Attic")}, {QStringLiteral("rssi"), -67},
-                                {QStringLiteral("channel"), 11}}}},
+        {QStringLiteral("networks"), QJsonArray{QJsonObject{{QStringLiteral("ssid"), QStringLiteral("Home")},
+                                                            {QStringLiteral("rssi"), -42},
+                                                            {QStringLiteral("channel"), 6}},
+                                                QJsonObject{{QStringLiteral("ssid"), QStringLiteral("Attic")},
+                                                            {QStringLiteral("rssi"), -67},
+                                                            {QStringLiteral("channel"), 11}}}},
     };
     for (auto change = changes.begin(); change != changes.end(); ++change)
         device.insert(change.key(), change.value());
@@ -154,7 +155,8 @@ protected:
             },
             40000);
         QTest::qWait(300); // a snack bar comes with the screen
-        if (QQuickItem* bar = find(QStringLiteral("snackBar.text")); bar && !shown.contains(bar->property("text").toString()))
+        if (QQuickItem* bar = find(QStringLiteral("snackBar.text"));
+            bar && !shown.contains(bar->property("text").toString()))
             shown.append(bar->property("text").toString());
         if (!alone)
             shown.append(QStringLiteral("<no devices screen>"));
@@ -225,8 +227,8 @@ TEST_F(HostBluetooth, TheOwnerOnboardsADeviceThatTakesTheUserIdAndTheCredentials
         {"Escape", {QStringLiteral("key"), QStringLiteral("Escape")}},
         {"Alt+Left", {QStringLiteral("key"), QStringLiteral("alt+Left")}},
         {"the mouse's back button",
-         {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()), QStringLiteral("click"),
-          QStringLiteral("8")}},
+         {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+          QStringLiteral("click"), QStringLiteral("8")}},
     };
     for (const auto& [how, input] : ways) {
         xdotool(input);
@@ -256,7 +258,8 @@ TEST_F(HostBluetooth, TheAdminRegistersADeviceByItsIdentifier)
     savePicture(QStringLiteral("e2e-ble-soft-register-found.png"));
 
     ASSERT_TRUE(click(QStringLiteral("softRegister.device.0.register")));
-    ASSERT_TRUE(waitFor(QStringLiteral("softRegisterSuccess"), 20000)) << textOf(QStringLiteral("softRegister.error.text"));
+    ASSERT_TRUE(waitFor(QStringLiteral("softRegisterSuccess"), 20000))
+        << textOf(QStringLiteral("softRegister.error.text"));
     savePicture(QStringLiteral("e2e-ble-soft-register-done.png"));
     click(QStringLiteral("softRegisterSuccess.ok"));
     EXPECT_TRUE(waitFor(QStringLiteral("adminDevices.page.0.device.NIM-7F3A21"), 10000)) << "not in the Registered tab";
@@ -276,7 +279,8 @@ class HostJoinFailure : public HostBluetooth, public ::testing::WithParamInterfa
 
 TEST_P(HostJoinFailure, OnboardingEndsOnTheDevicesScreenWithTheDevicesReason)
 {
-    ASSERT_TRUE(startDaemon(scenario({kitchen({{QStringLiteral("outcome"), QString::fromLatin1(GetParam().outcome)}})})));
+    ASSERT_TRUE(
+        startDaemon(scenario({kitchen({{QStringLiteral("outcome"), QString::fromLatin1(GetParam().outcome)}})})));
     ASSERT_TRUE(openNimbrelPairing());
     ASSERT_TRUE(waitForFoundDevice()) << "the device was not listed";
     ASSERT_TRUE(joinWith(QStringLiteral("Attic"), QStringLiteral("not the password")));
@@ -291,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JoinFailure{"WrongPassword", "wrongPassword",
                     "The device could not join the network \"Attic\": Authentication failed - check WiFi password"},
-        JoinFailure{"NetworkNotFound", "networkNotFound", "The device could not join the network \"Attic\": Network not found - check WiFi name"}),
+        JoinFailure{"NetworkNotFound", "networkNotFound",
+                    "The device could not join the network \"Attic\": Network not found - check WiFi name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A device that restarts onto the network drops the link while it answers the status request:
@@ -367,7 +372,9 @@ TEST_F(HostBluetooth, TheSoftRegistrationPageTellsBluetoothOffFromNoAdapter)
         const char* text;
     } cases[] = {
         {"Bluetooth off", off, offText},
-        {"no adapter after off", {{QStringLiteral("present"), false}}, "Failed to start scan: Exception: Bluetooth is not available"},
+        {"no adapter after off",
+         {{QStringLiteral("present"), false}},
+         "Failed to start scan: Exception: Bluetooth is not available"},
         {"Bluetooth off after no adapter", off, offText},
     };
     bool pageOpen = false;

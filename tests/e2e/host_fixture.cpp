@@ -3,7 +3,6 @@
 #include "host_session.h"
 #include "quick_items.h"
 
-
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
@@ -119,10 +118,7 @@ void HostAgainstBackend::xdotool(const QStringList& arguments)
     QTest::qWait(30); // the X server's events reach the window
 }
 
-bool HostAgainstBackend::signInAsDemoOwner()
-{
-    return signIn(backend::demoOwner, QStringLiteral("mainScreen"));
-}
+bool HostAgainstBackend::signInAsDemoOwner() { return signIn(backend::demoOwner, QStringLiteral("mainScreen")); }
 
 bool HostAgainstBackend::signIn(const backend::DemoAccount& account, const QString& landing)
 {

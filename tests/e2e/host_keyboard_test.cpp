@@ -49,8 +49,8 @@ public:
 private:
     QJsonValue answer()
     {
-        if (!QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() != QProcess::Running; }, 30000)
-            || !process_.canReadLine()) {
+        if (!QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() != QProcess::Running; }, 30000) ||
+            !process_.canReadLine()) {
             ADD_FAILURE() << "the reader did not answer: " << process_.readAllStandardError().toStdString();
             return {};
         }
@@ -69,8 +69,9 @@ QRectF extentsOf(const QJsonObject& object)
 
 std::string spoken(const QJsonObject& object)
 {
-    return (object[QLatin1String("role")].toString() + QStringLiteral(" \"") + object[QLatin1String("name")].toString()
-            + QLatin1Char('"')).toStdString();
+    return (object[QLatin1String("role")].toString() + QStringLiteral(" \"") +
+            object[QLatin1String("name")].toString() + QLatin1Char('"'))
+        .toStdString();
 }
 
 // Whether `next` comes after `before` in reading order: not wholly above it, and not wholly to
@@ -117,7 +118,10 @@ protected:
     }
 
     void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
-    void typeText(const QString& text) { xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}); }
+    void typeText(const QString& text)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    }
 
     QQuickItem* focused() const { return window_->activeFocusItem(); }
 
@@ -178,7 +182,8 @@ protected:
         const QString field = dropdown + QStringLiteral(".field.input");
         ASSERT_TRUE(tabTo(field));
         key(QStringLiteral("alt+Down"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName().startsWith(dropdown + '.'); }, 3000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return focused() && focused()->objectName().startsWith(dropdown + '.'); }, 3000))
             << "the drop-down did not open";
         for (int entry = 0; entry < 12 && focused()->property("text").toString() != label; ++entry)
             key(QStringLiteral("Down"));
@@ -191,10 +196,12 @@ protected:
 
     bool waitForText(const QString& objectName, const QString& text)
     {
-        return QTest::qWaitFor([&] {
-            QQuickItem* item = find(objectName);
-            return item && item->property("text").toString() == text;
-        }, 8000);
+        return QTest::qWaitFor(
+            [&] {
+                QQuickItem* item = find(objectName);
+                return item && item->property("text").toString() == text;
+            },
+            8000);
     }
 
     // Tabs round the whole cycle and checks, through what a reader is told, that every shown
@@ -224,7 +231,8 @@ protected:
             EXPECT_TRUE(extentsOf(now[QLatin1String("window")].toObject()).contains(shape.center()))
                 << spoken(now) << " is out of view";
             if (!overlay.isEmpty()) {
-                EXPECT_TRUE(now[QLatin1String("overlay")].toArray().contains(overlay)) << spoken(now) << " is behind the overlay";
+                EXPECT_TRUE(now[QLatin1String("overlay")].toArray().contains(overlay))
+                    << spoken(now) << " is behind the overlay";
             }
             const QJsonValue previous = now[QLatin1String("previous")];
             if (reached.size() > 1 && previous.isObject() && !readsAfter(extentsOf(previous.toObject()), shape))
@@ -244,10 +252,10 @@ protected:
         for (const QJsonValue& value : expected) {
             const QJsonObject object = value.toObject();
             const bool wasFocused = std::any_of(reached.begin(), reached.end(), [&](const QJsonObject& stop) {
-                return stop[QLatin1String("path")] == object[QLatin1String("path")]
-                       || (groupMember(object[QLatin1String("role")].toString())
-                           && stop[QLatin1String("parent")] == object[QLatin1String("parent")]
-                           && stop[QLatin1String("role")] == object[QLatin1String("role")]);
+                return stop[QLatin1String("path")] == object[QLatin1String("path")] ||
+                       (groupMember(object[QLatin1String("role")].toString()) &&
+                        stop[QLatin1String("parent")] == object[QLatin1String("parent")] &&
+                        stop[QLatin1String("role")] == object[QLatin1String("role")]);
             });
             EXPECT_TRUE(wasFocused) << spoken(object) << " can be pressed but Tab never reaches it";
         }
@@ -320,7 +328,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              const QString state = lights->objectName() + QStringLiteral(".state");
              const QString before = find(state)->property("text").toString();
              key(QStringLiteral("space"));
-             EXPECT_TRUE(waitForText(state, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
+             EXPECT_TRUE(
+                 waitForText(state, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
          }},
         {"switch a gang",
          [&] {
@@ -329,7 +338,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              const QString badge = QStringLiteral("gang.dev-living-switch.0.badge");
              const QString before = find(badge)->property("text").toString();
              key(QStringLiteral("space"));
-             EXPECT_TRUE(waitForText(badge, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
+             EXPECT_TRUE(
+                 waitForText(badge, before == QLatin1String("On") ? QStringLiteral("Off") : QStringLiteral("On")));
          }},
         {"open the fan sheet and set a speed",
          [&] {
@@ -351,8 +361,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(waitFor(QStringLiteral("addReminderPage"), 8000));
              ASSERT_TRUE(tabTo(QStringLiteral("addReminder.name.input")));
              typeText(QStringLiteral("Porch light at dusk"));
-             ASSERT_TRUE(tabTo([](const QString& name) { return startsWith(name, "addReminder.device."); },
-                               "a device row"));
+             ASSERT_TRUE(
+                 tabTo([](const QString& name) { return startsWith(name, "addReminder.device."); }, "a device row"));
              key(QStringLiteral("space"));
              // A switch of several gangs asks which ones.
              ASSERT_TRUE(waitFor(QStringLiteral("gangDialog"), 8000));
@@ -399,7 +409,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              key(QStringLiteral("Return"));
              EXPECT_TRUE(waitUntilGone(QStringLiteral("unitSelectorSheet")));
              EXPECT_TRUE(waitForText(QStringLiteral("unitSwitcher.label"), QStringLiteral("Lakeside Rental")));
-             EXPECT_TRUE(waitFor(QStringLiteral("dashboard.room.room-lounge"), 8000)) << "the unit's rooms are not shown";
+             EXPECT_TRUE(waitFor(QStringLiteral("dashboard.room.room-lounge"), 8000))
+                 << "the unit's rooms are not shown";
          }},
         {"create a unit with rooms",
          [&] {
@@ -443,7 +454,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(tabTo(QStringLiteral("editProfile.saveChanges")));
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitUntilGone(QStringLiteral("editProfileScreen"), 8000)) << "the profile was not saved";
-             EXPECT_TRUE(QTest::qWaitFor([&] { return nameOf(focused()) == QLatin1String("profile.editProfile"); }, 3000))
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return nameOf(focused()) == QLatin1String("profile.editProfile"); }, 3000))
                  << "the focus did not come back to what opened the page but is on " << nameOf(focused()).toStdString();
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitFor(QStringLiteral("editProfileScreen"), 8000));
@@ -462,9 +474,9 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              EXPECT_TRUE(QTest::qWaitFor([&] { return position() > top + list->height() / 2; }, 3000))
                  << "Page Down did not scroll";
              key(QStringLiteral("End"));
-             EXPECT_TRUE(QTest::qWaitFor([&] {
-                 return position() >= list->property("contentHeight").toReal() - list->height() - 1;
-             }, 3000)) << "End did not reach the end";
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return position() >= list->property("contentHeight").toReal() - list->height() - 1; }, 3000))
+                 << "End did not reach the end";
              key(QStringLiteral("Home"));
              EXPECT_TRUE(QTest::qWaitFor([&] { return position() <= top; }, 3000)) << "Home did not go back up";
          }},

@@ -196,7 +196,8 @@ TEST_F(HostNavigation, EveryPushedPageLeavesByItsBackControlAndByEscape)
     const QSize shown = window_->size();
     window_->resize(800, 600);
     ASSERT_TRUE(testsupport::waitUntilSettled(window_.get()));
-    for (const char* part : {"dashboard.addRoom", "dashboard.room.room-living", "dashboard.room.room-living.environment"}) {
+    for (const char* part :
+         {"dashboard.addRoom", "dashboard.room.room-living", "dashboard.room.room-living.environment"}) {
         QQuickItem* item = waitFor(QString::fromLatin1(part));
         ASSERT_TRUE(item) << part;
         const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -206,19 +207,22 @@ TEST_F(HostNavigation, EveryPushedPageLeavesByItsBackControlAndByEscape)
     window_->resize(shown);
     ASSERT_TRUE(testsupport::waitUntilSettled(window_.get()));
 
-    leaveBothWays({"dashboard.room.room-living.environment.airQuality", "aqiDetailScreen", "aqiDetailScreen.bar.leading",
-                   "dashboardScreen"});
+    leaveBothWays({"dashboard.room.room-living.environment.airQuality", "aqiDetailScreen",
+                   "aqiDetailScreen.bar.leading", "dashboardScreen"});
 
     showTab(1, "devicesScreen");
     for (const PushedPage& pushed : {
-             PushedPage{"deviceCard.dev-living-switch.usage", "consumptionPage", "consumption.bar.leading", "devicesScreen"},
-             PushedPage{"deviceCard.dev-living-switch.edit", "deviceEditPage", "deviceEdit.bar.leading", "devicesScreen"},
+             PushedPage{"deviceCard.dev-living-switch.usage", "consumptionPage", "consumption.bar.leading",
+                        "devicesScreen"},
+             PushedPage{"deviceCard.dev-living-switch.edit", "deviceEditPage", "deviceEdit.bar.leading",
+                        "devicesScreen"},
              PushedPage{"devices.add", "addDevicePage", "addDevice.bar.leading", "devicesScreen"},
          })
         leaveBothWays(pushed);
     // The add-device page's own next page.
     if (click(QStringLiteral("devices.add")) && waitFor(QStringLiteral("addDevicePage"), 8000)) {
-        leaveBothWays({"addDevice.start", "deviceTypeSelectionPage", "deviceTypeSelection.bar.leading", "addDevicePage"});
+        leaveBothWays(
+            {"addDevice.start", "deviceTypeSelectionPage", "deviceTypeSelection.bar.leading", "addDevicePage"});
         click(QStringLiteral("addDevice.bar.leading"));
         expectBelowIsBack({"", "addDevicePage", "", "devicesScreen"}, "its back control");
     }

@@ -104,10 +104,10 @@ TEST_F(HostReader, SpeaksFailuresPagesOverlaysAndStates)
     // "dialog" and what it holds.
     ASSERT_TRUE(hears({
         {"Enter in the e-mail field", pressing(QStringLiteral("Return")), {"password text", "Password"}},
-        {"a wrong password", [&] { return typing(password + QStringLiteral("x"))() && reader_.press(QStringLiteral("Return")); },
+        {"a wrong password",
+         [&] { return typing(password + QStringLiteral("x"))() && reader_.press(QStringLiteral("Return")); },
          {"notification Incorrect email or password. Please check your credentials and try again."}},
-        {"signing in", pressing(QStringLiteral("BackSpace Return")),
-         {"Owner walkthrough dialog Own every property"}},
+        {"signing in", pressing(QStringLiteral("BackSpace Return")), {"Owner walkthrough dialog Own every property"}},
         {"the tour's next step", clicking(QStringLiteral("tutorial.next")), {"notification Pair devices in minutes"}},
     }));
     ASSERT_TRUE(reader_.press(QStringLiteral("Escape")));
@@ -126,7 +126,11 @@ TEST_F(HostReader, SpeaksSwitchesTheirFailuresAndDialogs)
     type(QStringLiteral("emailField"), QString::fromLatin1(backend::demoOwner.email));
     ASSERT_TRUE(hears({
         {"Enter in the e-mail field", pressing(QStringLiteral("Return")), {"password text"}},
-        {"signing in", [this] { return typing(QString::fromLatin1(backend::demoOwner.password))() && reader_.press(QStringLiteral("Return")); },
+        {"signing in",
+         [this] {
+             return typing(QString::fromLatin1(backend::demoOwner.password))() &&
+                    reader_.press(QStringLiteral("Return"));
+         },
          {"Owner walkthrough dialog"}},
     }));
     ASSERT_TRUE(reader_.press(QStringLiteral("Escape")));
@@ -137,7 +141,8 @@ TEST_F(HostReader, SpeaksSwitchesTheirFailuresAndDialogs)
         {"the Devices tab", clicking(QStringLiteral("mainScreen.navigation.1")), {"Devices page tab"}},
         {"a gang reached with Tab", tabbingTo(QStringLiteral("Ceiling Light")), {}},
         {"switching it off with Space", pressing(QStringLiteral("space")), {"not checked"}},
-        {"a switch that fails", [this] {
+        {"a switch that fails",
+         [this] {
              server_->stop();
              return reader_.press(QStringLiteral("space"));
          },

@@ -78,8 +78,8 @@ QString ScreenReader::start(QWindow* window)
         [this] {
             QByteArray answer;
             return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                       10000, &answer)
-                && answer.contains("window id");
+                       10000, &answer) &&
+                   answer.contains("window id");
         },
         20000);
     if (!managing)
@@ -105,7 +105,8 @@ QString ScreenReader::start(QWindow* window)
         QFile errors(folder.filePath(QStringLiteral("orca.err")));
         errors.open(QIODevice::ReadOnly);
         return QStringLiteral("Orca never spoke the window \"%1\"; it said: %2; it wrote: %3")
-            .arg(window->title(), spoken().join(QStringLiteral(" | ")), QString::fromUtf8(errors.readAll().right(2000)));
+            .arg(window->title(), spoken().join(QStringLiteral(" | ")),
+                 QString::fromUtf8(errors.readAll().right(2000)));
     }
     return {};
 }
@@ -131,15 +132,9 @@ QStringList ScreenReader::allSpoken() const
     return lines;
 }
 
-void ScreenReader::forgetSpoken()
-{
-    forgotten_ = allSpoken().size();
-}
+void ScreenReader::forgetSpoken() { forgotten_ = allSpoken().size(); }
 
-QStringList ScreenReader::spoken() const
-{
-    return allSpoken().mid(forgotten_);
-}
+QStringList ScreenReader::spoken() const { return allSpoken().mid(forgotten_); }
 
 QString ScreenReader::waitToSpeak(const QStringList& fragments, int timeoutMs)
 {

@@ -33,8 +33,8 @@ public:
     QStringList spoken() const;
 
     // Presses keys on the X server as a keyboard does, one after another (xdotool's names,
-    // split by spaces: "Tab", "shift+Tab", "space", "BackSpace Return"), waiting for each press to be sent while this program keeps
-    // answering Orca.
+    // split by spaces: "Tab", "shift+Tab", "space", "BackSpace Return"), waiting for each press to be sent while this
+    // program keeps answering Orca.
     bool press(const QString& keys);
 
     // Orca's debug log, kept for the reader of a failed run.

@@ -91,8 +91,9 @@ TEST(PluginRegistrar, RecordsTheOrderOfRegistration)
     for (const char* name : {"connectivity", "dynamic_color", "secure_store"})
         registrar.registerPlugin(QString::fromLatin1(name), std::make_unique<RecordingPlugin>(&attached));
     EXPECT_EQ(attached, 3);
-    EXPECT_EQ(registrar.registrationOrder(),
-              QStringList({QStringLiteral("connectivity"), QStringLiteral("dynamic_color"), QStringLiteral("secure_store")}));
+    EXPECT_EQ(
+        registrar.registrationOrder(),
+        QStringList({QStringLiteral("connectivity"), QStringLiteral("dynamic_color"), QStringLiteral("secure_store")}));
 }
 
 } // namespace

@@ -12,8 +12,8 @@ extern "C" __attribute__((visibility("default"))) void draviks_app_main(engine::
     QQuickWindow* window = root->window();
     if (!window)
         return;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
-        QTimer::singleShot(0, window, &QQuickWindow::close);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [window] { QTimer::singleShot(0, window, &QQuickWindow::close); },
+        Qt::SingleShotConnection);
     window->requestUpdate();
 }

@@ -59,10 +59,11 @@ TEST(MainWindow, RegistersThePluginsInOrderAndKeepsItsFrame)
     const QRect described = window.geometry();
     window.awakeFromNib();
     EXPECT_EQ(window.geometry(), described);
-    EXPECT_EQ(window.viewController()->registrar().registrationOrder(),
-              QStringList({QStringLiteral("connectivity"), QStringLiteral("dynamic_color"),
-                           QStringLiteral("ble_central"), QStringLiteral("secure_store"), QStringLiteral("app_support_dir"),
-                           QStringLiteral("preferences"), QStringLiteral("url_launcher")}));
+    EXPECT_EQ(
+        window.viewController()->registrar().registrationOrder(),
+        QStringList({QStringLiteral("connectivity"), QStringLiteral("dynamic_color"), QStringLiteral("ble_central"),
+                     QStringLiteral("secure_store"), QStringLiteral("app_support_dir"), QStringLiteral("preferences"),
+                     QStringLiteral("url_launcher")}));
 
     // App starts once the event loop turns, shows its item and closes the window.
     window.show();
@@ -84,16 +85,16 @@ TEST_P(WindowFit, KeepsTheDescribedFrameOrShrinksAndMovesItOnScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, WindowFit,
-    ::testing::Values(
-        FitCase{"roomy", QRect(0, 0, 1920, 1080), QRect(120, 80, 1280, 860)},
-        FitCase{"exactlyTheFrame", QRect(120, 80, 1280, 860), QRect(120, 80, 1280, 860)},
-        FitCase{"laptop", QRect(0, 0, 1366, 768), QRect(86, 0, 1280, 768)},
-        FitCase{"laptopWithTopPanel", QRect(0, 27, 1366, 741), QRect(86, 27, 1280, 741)},
-        FitCase{"tooNarrowAndTooLow", QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 600)},
-        FitCase{"wideButLow", QRect(0, 0, 2560, 800), QRect(120, 0, 1280, 800)},
-        FitCase{"secondScreenOnTheRight", QRect(1920, 0, 1366, 768), QRect(1920, 0, 1280, 768)},
-        FitCase{"screenAboveAndLeftOfTheOrigin", QRect(-1366, -768, 1366, 768), QRect(-1280, -768, 1280, 768)},
-        FitCase{"noScreenKnown", QRect(), QRect(120, 80, 1280, 860)}),
+    ::testing::Values(FitCase{"roomy", QRect(0, 0, 1920, 1080), QRect(120, 80, 1280, 860)},
+                      FitCase{"exactlyTheFrame", QRect(120, 80, 1280, 860), QRect(120, 80, 1280, 860)},
+                      FitCase{"laptop", QRect(0, 0, 1366, 768), QRect(86, 0, 1280, 768)},
+                      FitCase{"laptopWithTopPanel", QRect(0, 27, 1366, 741), QRect(86, 27, 1280, 741)},
+                      FitCase{"tooNarrowAndTooLow", QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 600)},
+                      FitCase{"wideButLow", QRect(0, 0, 2560, 800), QRect(120, 0, 1280, 800)},
+                      FitCase{"secondScreenOnTheRight", QRect(1920, 0, 1366, 768), QRect(1920, 0, 1280, 768)},
+                      FitCase{"screenAboveAndLeftOfTheOrigin", QRect(-1366, -768, 1366, 768),
+                              QRect(-1280, -768, 1280, 768)},
+                      FitCase{"noScreenKnown", QRect(), QRect(120, 80, 1280, 860)}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 // The window on the screen of the X server the test runs on: a few screens a user has, in

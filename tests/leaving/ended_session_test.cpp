@@ -60,14 +60,16 @@ core::Unit homeUnit()
     return unit;
 }
 
-const char* kUnits = R"({"units":[{"id":"u1","name":"Home","type":"home","is_default":false,"room_count":0,"device_count":0}]})";
+const char* kUnits =
+    R"({"units":[{"id":"u1","name":"Home","type":"home","is_default":false,"room_count":0,"device_count":0}]})";
 
 // The actions tab with one switch, its room and unit, and these reminders.
 bool showActionsTab(EndedSessionTest& test, const std::string& remindersJson, const QString& shownItem)
 {
     test.server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"({"devices":[
         {"id":"sw","name":"Living switch","type":"orvane","room_id":"r1","is_connected":true}]})"));
-    test.server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Living Room"}]})"));
+    test.server.respond("GET", "/api/rooms",
+                        ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Living Room"}]})"));
     test.server.respond("GET", "/api/units", ScriptedResponse::json(200, kUnits));
     test.server.respond("GET", "/api/reminders", ScriptedResponse::json(200, remindersJson));
     test.server.respond("GET", "/api/automations", ScriptedResponse::json(200, R"({"automations":[]})"));
@@ -128,7 +130,8 @@ bool createUnit(EndedSessionTest& test)
 
 bool assignRooms(EndedSessionTest& test)
 {
-    test.server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Kitchen"}]})"));
+    test.server.respond("GET", "/api/rooms",
+                        ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Kitchen"}]})"));
     if (!test.showPage(QStringLiteral("qrc:/Draviks/Units/UnitRoomAssignmentPage.qml"),
                        {{QStringLiteral("unit"), units::unitToVariant(homeUnit())}}) ||
         !test.waitFor(QStringLiteral("roomAssignment.room.0.check")))
@@ -166,7 +169,8 @@ bool deleteDevice(EndedSessionTest& test)
 bool createRoom(EndedSessionTest& test)
 {
     test.server.respond("GET", "/api/units", ScriptedResponse::json(200, kUnits));
-    test.server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Hall","unit_id":"u1"}]})"));
+    test.server.respond("GET", "/api/rooms",
+                        ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Hall","unit_id":"u1"}]})"));
     test.server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"({"devices":[]})"));
     if (!test.showPage(QStringLiteral("qrc:/Draviks/Dashboard/DashboardScreen.qml")) ||
         !test.waitFor(QStringLiteral("dashboard.addRoom")))
@@ -209,15 +213,16 @@ TEST_P(EndedSessionTest, TheFailureOffersToSignInAgainAndThatEndsTheSession)
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, EndedSessionTest,
-    ::testing::Values(EndedSessionCase{"deleteAction", "DELETE", "/api/reminders/m1", deleteAction, "Failed to delete action: "},
-                      EndedSessionCase{"createAction", "POST", "/api/reminders", createAction, "Failed to create action: "},
-                      EndedSessionCase{"deleteUnit", "DELETE", "/api/units/u1", deleteUnit, "Failed to delete unit: "},
-                      EndedSessionCase{"createUnitInItsSheet", "POST", "/api/units", createUnit, "Failed to create unit: "},
-                      EndedSessionCase{"assignRooms", "PUT", "/api/rooms/r1", assignRooms, "Failed to assign rooms: "},
-                      EndedSessionCase{"exportUsage", "GET", "/api/devices/sw/consumption/export", exportUsage, "Export failed: "},
-                      EndedSessionCase{"createRoom", "POST", "/api/rooms", createRoom, "Failed to create room: "},
-                      EndedSessionCase{"deleteDevice", "DELETE", "/api/devices/sw", deleteDevice,
-                                       "Failed to delete device: Exception: "}),
+    ::testing::Values(
+        EndedSessionCase{"deleteAction", "DELETE", "/api/reminders/m1", deleteAction, "Failed to delete action: "},
+        EndedSessionCase{"createAction", "POST", "/api/reminders", createAction, "Failed to create action: "},
+        EndedSessionCase{"deleteUnit", "DELETE", "/api/units/u1", deleteUnit, "Failed to delete unit: "},
+        EndedSessionCase{"createUnitInItsSheet", "POST", "/api/units", createUnit, "Failed to create unit: "},
+        EndedSessionCase{"assignRooms", "PUT", "/api/rooms/r1", assignRooms, "Failed to assign rooms: "},
+        EndedSessionCase{"exportUsage", "GET", "/api/devices/sw/consumption/export", exportUsage, "Export failed: "},
+        EndedSessionCase{"createRoom", "POST", "/api/rooms", createRoom, "Failed to create room: "},
+        EndedSessionCase{"deleteDevice", "DELETE", "/api/devices/sw", deleteDevice,
+                         "Failed to delete device: Exception: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

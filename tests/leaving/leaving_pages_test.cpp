@@ -56,11 +56,13 @@ public:
 
 QString startDeviceEdit(LeavingTest& test)
 {
-    test.server.respond("GET", "/api/rooms",
-                           ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Hall"},{"id":"r2","name":"Kitchen"}]})"));
-    core::Device device = core::Device::fromJson(Json::parse(R"({"id":"sw","name":"Lamp","type":"light","room_id":"r1"})"));
+    test.server.respond(
+        "GET", "/api/rooms",
+        ScriptedResponse::json(200, R"({"rooms":[{"id":"r1","name":"Hall"},{"id":"r2","name":"Kitchen"}]})"));
+    core::Device device =
+        core::Device::fromJson(Json::parse(R"({"id":"sw","name":"Lamp","type":"light","room_id":"r1"})"));
     QQuickItem* page = test.page = test.showPage(QStringLiteral("qrc:/Draviks/Devices/DeviceEditPage.qml"),
-                                 {{QStringLiteral("device"), QVariant::fromValue(device)}});
+                                                 {{QStringLiteral("device"), QVariant::fromValue(device)}});
     auto* state = page ? page->findChild<devices::DeviceEditPageState*>() : nullptr;
     if (!state || !test.waitUntil([&] { return state->roomOptions().size() == 3; }))
         return {};
@@ -87,7 +89,7 @@ QString startRoomAssignment(LeavingTest& test)
     unit.id = QStringLiteral("u7");
     unit.name = QStringLiteral("Beach House");
     QQuickItem* page = test.page = test.showPage(QStringLiteral("qrc:/Draviks/Units/UnitRoomAssignmentPage.qml"),
-                                 {{QStringLiteral("unit"), units::unitToVariant(unit)}});
+                                                 {{QStringLiteral("unit"), units::unitToVariant(unit)}});
     if (!page || !test.waitFor(QStringLiteral("roomAssignment.room.2.check")))
         return {};
     for (int room = 0; room < 3; ++room)
@@ -109,14 +111,14 @@ bool roomAssignmentDone(LeavingTest& test)
 QString startCsvExport(LeavingTest& test)
 {
     test.server.respond("GET", "/api/devices/sw/consumption",
-                           ScriptedResponse::json(200, R"({"start_date":"2024-05-01","end_date":"2024-05-07"})"));
+                        ScriptedResponse::json(200, R"({"start_date":"2024-05-01","end_date":"2024-05-07"})"));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     core::Device device;
     device.id = QStringLiteral("sw");
     device.name = QStringLiteral("Living Switch");
     device.type = QStringLiteral("orvane");
     QQuickItem* page = test.page = test.showPage(QStringLiteral("qrc:/Draviks/Devices/OrvaneConsumptionPage.qml"),
-                                 {{QStringLiteral("device"), QVariant::fromValue(device)}});
+                                                 {{QStringLiteral("device"), QVariant::fromValue(device)}});
     if (!page || !test.waitFor(QStringLiteral("consumption.copyCsv")))
         return {};
     test.click(QStringLiteral("consumption.copyCsv"));
@@ -132,7 +134,7 @@ TEST_P(LeavingTest, TheWorkGoesOutInFullAndThePageStaysQuiet)
     AnswerGate gate;
     server.respond(row.heldMethod, row.heldPath,
                    gate.hold(std::string(row.heldMethod) == "GET" ? ScriptedResponse::text(200, kCsv, "text/csv")
-                                                                 : ScriptedResponse::json(200, "{}")));
+                                                                  : ScriptedResponse::json(200, "{}")));
     resetStack(); // a page below, so that the page has its back arrow
     const QString bar = row.start(*this);
     ASSERT_FALSE(bar.isEmpty());
@@ -154,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, LeavingTest,
     ::testing::Values(LeavingCase{"deviceEdit", "PUT", "/api/devices/sw", startDeviceEdit, deviceEditDone},
                       LeavingCase{"roomAssignment", "PUT", "/api/rooms/r1", startRoomAssignment, roomAssignmentDone},
-                      LeavingCase{"csvExport", "GET", "/api/devices/sw/consumption/export", startCsvExport, csvExportDone}),
+                      LeavingCase{"csvExport", "GET", "/api/devices/sw/consumption/export", startCsvExport,
+                                  csvExportDone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

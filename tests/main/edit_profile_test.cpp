@@ -19,10 +19,7 @@ using testsupport::ScriptedResponse;
 
 const QString kEditProfileScreen = QStringLiteral("qrc:/Draviks/Profile/EditProfileScreen.qml");
 
-std::optional<QJsonObject> profileOf(const char* json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+std::optional<QJsonObject> profileOf(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
 ProfileForm validForm()
 {
@@ -130,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProfileChanges, HoldOnlyWhatDiffersFromTheProfileComparedTrimmed)
 {
-    const auto profile = profileOf(R"({"name":"Ada Lovelace","email":"ada@example.com","username":"ada","mobile":447700900123})");
+    const auto profile =
+        profileOf(R"({"name":"Ada Lovelace","email":"ada@example.com","username":"ada","mobile":447700900123})");
     ProfileForm form = validForm();
     form.name = QStringLiteral("  Ada Lovelace ");
     form.mobile = QStringLiteral("447700900123");
@@ -146,7 +144,8 @@ TEST(ProfileChanges, HoldOnlyWhatDiffersFromTheProfileComparedTrimmed)
 
 TEST(ProfileChanges, AddThePasswordsAsTypedOnlyWhenANewOneIsGiven)
 {
-    const auto profile = profileOf(R"({"name":"Ada Lovelace","email":"ada@example.com","username":"ada","mobile":"+44 (20) 7946-0958"})");
+    const auto profile = profileOf(
+        R"({"name":"Ada Lovelace","email":"ada@example.com","username":"ada","mobile":"+44 (20) 7946-0958"})");
     ProfileForm form = validForm();
     form.changePassword = true;
     form.currentPassword = QStringLiteral(" old one ");
@@ -242,7 +241,8 @@ TEST_F(EditProfileTest, APasswordChangeAloneSendsTheOldAndNewPasswords)
     // Typed passwords stay hidden until their eye button is pressed.
     EXPECT_TRUE(waitFor(QStringLiteral("editProfile.newPassword"))->property("obscured").toBool());
     click(QStringLiteral("editProfile.newPassword.trailing"));
-    EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("editProfile.newPassword"))->property("obscured").toBool(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !find(QStringLiteral("editProfile.newPassword"))->property("obscured").toBool(); }));
 
     click(QStringLiteral("editProfile.saveChanges"));
     ASSERT_TRUE(waitUntil([&] { return closed->done; }));
@@ -298,7 +298,8 @@ TEST_F(EditProfileTest, ARefusedUpdateKeepsTheInputAndSaysWhyInRed)
     enterText(QStringLiteral("editProfile.name"), QStringLiteral("Augusta Ada King"));
     click(QStringLiteral("editProfile.saveChanges"));
     EXPECT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
-    EXPECT_EQ(snackBarText(), QStringLiteral("Failed to update profile: An unexpected error occurred. Please try again."));
+    EXPECT_EQ(snackBarText(),
+              QStringLiteral("Failed to update profile: An unexpected error occurred. Please try again."));
     EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::kFailureRed);
     EXPECT_EQ(editor->property("name").toString(), QStringLiteral("Augusta Ada King"));
     EXPECT_FALSE(editor->loading());

@@ -68,8 +68,8 @@ TEST_F(ProfileScreenTest, EveryIntegrationShowsItsShippedLogo)
 
 TEST_F(ProfileScreenTest, AProfileWithoutNameOrNoProfileAtAllShowsLoadingTextsAndNoConnections)
 {
-    for (const std::string& answer : {std::string(R"({"profile":null})"), std::string(R"({})"),
-                                      std::string(R"({"profile":{"email":"x@y.z"}})")}) {
+    for (const std::string& answer :
+         {std::string(R"({"profile":null})"), std::string(R"({})"), std::string(R"({"profile":{"email":"x@y.z"}})")}) {
         SCOPED_TRACE(answer);
         signIn(2);
         server.respond("GET", "/api/profile", ScriptedResponse::json(200, answer));
@@ -79,7 +79,8 @@ TEST_F(ProfileScreenTest, AProfileWithoutNameOrNoProfileAtAllShowsLoadingTextsAn
         EXPECT_EQ(textOf(QStringLiteral("profile.name")), QStringLiteral("Loading..."));
         EXPECT_EQ(tile(state, QStringLiteral("google_home")).value(QStringLiteral("status")),
                   QStringLiteral("Not Connected"));
-        EXPECT_EQ(tile(state, QStringLiteral("alexa")).value(QStringLiteral("status")), QStringLiteral("Not Connected"));
+        EXPECT_EQ(tile(state, QStringLiteral("alexa")).value(QStringLiteral("status")),
+                  QStringLiteral("Not Connected"));
         resetStack();
     }
 }
@@ -119,13 +120,15 @@ void PrintTo(const PlatformsCase& c, std::ostream* out) { *out << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, IntegrationStatus,
-    ::testing::Values(
-        PlatformsCase{"GoogleOnAlexaOff", R"({"google_home":{"connected":true},"alexa":{"connected":false}})", true, false},
-        PlatformsCase{"BothOn", R"({"google_home":{"connected":true},"alexa":{"connected":true}})", true, true},
-        PlatformsCase{"NotAnObject", R"([{"google_home":{"connected":true}}])", false, false},
-        PlatformsCase{"EntryNotAnObject", R"({"google_home":true,"alexa":"connected"})", false, false},
-        PlatformsCase{"ConnectedNotABoolean", R"({"google_home":{"connected":"true"},"alexa":{"connected":1}})", false, false},
-        PlatformsCase{"EntryMissing", R"({"alexa":{}})", false, false}),
+    ::testing::Values(PlatformsCase{"GoogleOnAlexaOff",
+                                    R"({"google_home":{"connected":true},"alexa":{"connected":false}})", true, false},
+                      PlatformsCase{"BothOn", R"({"google_home":{"connected":true},"alexa":{"connected":true}})", true,
+                                    true},
+                      PlatformsCase{"NotAnObject", R"([{"google_home":{"connected":true}}])", false, false},
+                      PlatformsCase{"EntryNotAnObject", R"({"google_home":true,"alexa":"connected"})", false, false},
+                      PlatformsCase{"ConnectedNotABoolean",
+                                    R"({"google_home":{"connected":"true"},"alexa":{"connected":1}})", false, false},
+                      PlatformsCase{"EntryMissing", R"({"alexa":{}})", false, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ProfileScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailureAndRetries)
@@ -141,11 +144,7 @@ TEST_F(ProfileScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailureAn
          QStringLiteral("Failed to load profile"), QStringLiteral("An unexpected error occurred. Please try again.")},
         {"no session", [&] { platform.secureStore.clear(); }, QStringLiteral("Failed to load profile"),
          QStringLiteral("An unexpected error occurred. Please try again.")},
-        {"server unreachable",
-         [&] {
-             pointAt(unreachableUrl());
-         },
-         QStringLiteral("No Internet Connection"),
+        {"server unreachable", [&] { pointAt(unreachableUrl()); }, QStringLiteral("No Internet Connection"),
          QStringLiteral("Unable to connect to the server. Please check your internet connection.")},
     };
     for (const Case& c : cases) {
@@ -276,19 +275,32 @@ TEST_P(AppLaunch, OpensTheAppElseItsStorePageElseOffersToInstall)
 INSTANTIATE_TEST_SUITE_P(
     Links, AppLaunch,
     ::testing::Values(
-        AppLaunchCase{"AppInstalled", {kGoogleApp, kGoogleStore}, true,
-                   {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("launch ") + kGoogleApp},
-                   {kGoogleApp}, false},
-        AppLaunchCase{"AppMissingStoreReachable", {kGoogleStore}, true,
-                   {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("canLaunch ") + kGoogleStore,
-                    QStringLiteral("launch ") + kGoogleStore},
-                   {kGoogleStore}, false},
-        AppLaunchCase{"AppRefusesToOpen", {kGoogleApp, kGoogleStore}, false,
-                   {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("launch ") + kGoogleApp,
-                    QStringLiteral("canLaunch ") + kGoogleStore, QStringLiteral("launch ") + kGoogleStore},
-                   {}, false},
-        AppLaunchCase{"NeitherReachable", {}, true,
-                   {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("canLaunch ") + kGoogleStore}, {}, true}),
+        AppLaunchCase{"AppInstalled",
+                      {kGoogleApp, kGoogleStore},
+                      true,
+                      {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("launch ") + kGoogleApp},
+                      {kGoogleApp},
+                      false},
+        AppLaunchCase{"AppMissingStoreReachable",
+                      {kGoogleStore},
+                      true,
+                      {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("canLaunch ") + kGoogleStore,
+                       QStringLiteral("launch ") + kGoogleStore},
+                      {kGoogleStore},
+                      false},
+        AppLaunchCase{"AppRefusesToOpen",
+                      {kGoogleApp, kGoogleStore},
+                      false,
+                      {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("launch ") + kGoogleApp,
+                       QStringLiteral("canLaunch ") + kGoogleStore, QStringLiteral("launch ") + kGoogleStore},
+                      {},
+                      false},
+        AppLaunchCase{"NeitherReachable",
+                      {},
+                      true,
+                      {QStringLiteral("canLaunch ") + kGoogleApp, QStringLiteral("canLaunch ") + kGoogleStore},
+                      {},
+                      true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ProfileScreenTest, TheAlexaSheetNamesAlexaInItsInstallMessage)
@@ -324,15 +336,17 @@ TEST_F(ProfileScreenTest, ALegalTextOpensInADialogWithItsVersionLineAndSections)
 {
     signIn(2);
     serveProfile(kAda);
-    server.respond("GET", "/api/legal/terms",
-                   ScriptedResponse::json(200, R"({"title":"Terms of Service","version":"2.1","last_updated":"2024-05-01",
+    server.respond(
+        "GET", "/api/legal/terms",
+        ScriptedResponse::json(200, R"({"title":"Terms of Service","version":"2.1","last_updated":"2024-05-01",
                        "content":[{"section":"1. Use","text":"Use it kindly."},{"section":"2. Data","text":"We keep little."}]})"));
     ASSERT_TRUE(openProfile());
     click(QStringLiteral("profile.terms"));
     QQuickItem* dialog = waitFor(QStringLiteral("legalDialog"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Terms of Service"));
-    EXPECT_EQ(textOf(QStringLiteral("legalDialog.version")), QStringLiteral("Version: 2.1 \u2022 Last updated: 2024-05-01"));
+    EXPECT_EQ(textOf(QStringLiteral("legalDialog.version")),
+              QStringLiteral("Version: 2.1 \u2022 Last updated: 2024-05-01"));
     const QVariantList sections = dialog->property("sections").toList();
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections.at(1).toMap().value(QStringLiteral("section")), QStringLiteral("2. Data"));
@@ -418,10 +432,12 @@ TEST_F(ProfileScreenTest, AReplayWhoseScreenIsNotInThisBuildSaysSo)
     click(QStringLiteral("profile.appGuide"));
     ASSERT_TRUE(waitFor(QStringLiteral("tutorialRoute")));
     click(QStringLiteral("tutorial.next"));
-    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("tutorial.cta"))->property("text") == QStringLiteral("Add a new device"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return find(QStringLiteral("tutorial.cta"))->property("text") == QStringLiteral("Add a new device"); }));
     click(QStringLiteral("tutorial.cta"));
     EXPECT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
-    EXPECT_EQ(snackBarText(), QStringLiteral("Unable to launch tutorial: An unexpected error occurred. Please try again."));
+    EXPECT_EQ(snackBarText(),
+              QStringLiteral("Unable to launch tutorial: An unexpected error occurred. Please try again."));
     EXPECT_EQ(navigator->depth(), 1);
 }
 

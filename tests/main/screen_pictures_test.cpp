@@ -12,7 +12,6 @@
 // that the screen comes up.
 namespace {
 
-
 class ScreenPictures : public testsupport::ScreenTest {
 protected:
     void SetUp() override
@@ -38,7 +37,8 @@ TEST_F(ScreenPictures, ProfileTab)
     grab(QStringLiteral("profile-dark.png"));
     QQuickItem* tiles = waitFor(QStringLiteral("profile.integration.google_home"));
     QQuickItem* darkList = waitFor(QStringLiteral("profile.list"));
-    darkList->setProperty("contentY", tiles->mapToItem(darkList->property("contentItem").value<QQuickItem*>(), QPointF()).y() - 120);
+    darkList->setProperty(
+        "contentY", tiles->mapToItem(darkList->property("contentItem").value<QQuickItem*>(), QPointF()).y() - 120);
     grab(QStringLiteral("profile-integrations.png"));
     darkList->setProperty("contentY", 0);
     click(QStringLiteral("profile.darkModeSwitch"));

@@ -32,10 +32,8 @@ const QString kInvalid = QStringLiteral("Please enter a valid URL");
 
 INSTANTIATE_TEST_SUITE_P(Texts, ServerUrlCheck,
                          ::testing::Values(UrlCase{"", QStringLiteral("Please enter server URL")},
-                                           UrlCase{"   ", kInvalid},
-                                           UrlCase{"https://api.example.com", {}},
-                                           UrlCase{"api.example.com", {}},
-                                           UrlCase{"192.168.1.20:8080", {}},
+                                           UrlCase{"   ", kInvalid}, UrlCase{"https://api.example.com", {}},
+                                           UrlCase{"api.example.com", {}}, UrlCase{"192.168.1.20:8080", {}},
                                            UrlCase{" http://10.0.0.5:3000/api ", {}},
                                            UrlCase{"exa mple.com", kInvalid}));
 
@@ -54,7 +52,8 @@ TEST_F(SettingsPageTest, ShowsTheStoredUrlNormalisedOrTheDefault)
 {
     platform.preferences.setValue(kServerUrl, QStringLiteral("  192.168.1.20:8080 "));
     ASSERT_TRUE(openSetup());
-    EXPECT_TRUE(waitUntil([&] { return textOf(QStringLiteral("settings.url")) == QStringLiteral("http://192.168.1.20:8080"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return textOf(QStringLiteral("settings.url")) == QStringLiteral("http://192.168.1.20:8080"); }));
     EXPECT_EQ(waitFor(QStringLiteral("settings.url"))->property("hint"), core::defaultServerUrl());
 
     resetStack();
@@ -69,8 +68,11 @@ TEST_F(SettingsPageTest, ALocalAddressWithAPortIsStoredAndUsedOverHttp)
     ASSERT_TRUE(openSetup());
     enter(QStringLiteral("127.0.0.1:28917"));
     click(QStringLiteral("settings.continue"));
-    EXPECT_TRUE(waitUntil([&] { return platform.preferences.value(kServerUrl) == QCborValue(QStringLiteral("http://127.0.0.1:28917")); }));
-    EXPECT_TRUE(waitUntil([&] { return core::ApiService::instance().baseUrl() == QStringLiteral("http://127.0.0.1:28917"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return platform.preferences.value(kServerUrl) == QCborValue(QStringLiteral("http://127.0.0.1:28917"));
+    }));
+    EXPECT_TRUE(
+        waitUntil([&] { return core::ApiService::instance().baseUrl() == QStringLiteral("http://127.0.0.1:28917"); }));
     EXPECT_TRUE(waitUntil([&] { return snackBarText() == QStringLiteral("Server URL updated successfully"); }));
     // Opened from another page, it returns there.
     EXPECT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
@@ -112,8 +114,9 @@ TEST_F(SettingsPageTest, AsTheOnlyPageItGoesOnToSignIn)
 
 TEST_F(SettingsPageTest, ARejectedUrlShowsItsMessageAndChangesNothing)
 {
-    for (const auto& [typed, message] : {std::pair{QString(), QStringLiteral("Please enter server URL")},
-                                         std::pair{QStringLiteral("exa mple.com"), QStringLiteral("Please enter a valid URL")}}) {
+    for (const auto& [typed, message] :
+         {std::pair{QString(), QStringLiteral("Please enter server URL")},
+          std::pair{QStringLiteral("exa mple.com"), QStringLiteral("Please enter a valid URL")}}) {
         SCOPED_TRACE(typed.toStdString());
         const QString before = core::ApiService::instance().baseUrl();
         settings::SettingsPageState* setup = openSetup();
@@ -121,7 +124,8 @@ TEST_F(SettingsPageTest, ARejectedUrlShowsItsMessageAndChangesNothing)
         waitUntil([&] { return !textOf(QStringLiteral("settings.url")).isEmpty(); });
         enter(typed);
         click(QStringLiteral("settings.continue"));
-        EXPECT_TRUE(waitUntil([&] { return waitFor(QStringLiteral("settings.url"))->property("errorText") == message; }));
+        EXPECT_TRUE(
+            waitUntil([&] { return waitFor(QStringLiteral("settings.url"))->property("errorText") == message; }));
         QTest::qWait(50);
         EXPECT_EQ(platform.preferences.value(kServerUrl), QCborValue(QString::fromStdString(server.baseUrl())));
         EXPECT_EQ(core::ApiService::instance().baseUrl(), before);
@@ -135,12 +139,13 @@ TEST_F(SettingsPageTest, AFailedSaveSaysWhyInPlainWords)
     ASSERT_TRUE(openSetup());
     waitUntil([&] { return !textOf(QStringLiteral("settings.url")).isEmpty(); });
     enter(QStringLiteral("backend.example.org"));
-    platform.preferences.failWith(
-        testsupport::FakeFailure{QStringLiteral("preferences-damaged"), QStringLiteral("Cannot read /x/preferences.json")});
+    platform.preferences.failWith(testsupport::FakeFailure{QStringLiteral("preferences-damaged"),
+                                                           QStringLiteral("Cannot read /x/preferences.json")});
     click(QStringLiteral("settings.continue"));
     EXPECT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
-    EXPECT_EQ(snackBarText(), QStringLiteral("Error updating server URL: The settings file is damaged. Restart Draviks to "
-                                             "start with fresh settings."));
+    EXPECT_EQ(snackBarText(),
+              QStringLiteral("Error updating server URL: The settings file is damaged. Restart Draviks to "
+                             "start with fresh settings."));
     EXPECT_FALSE(messenger->currentSnackBar()->backgroundColor.isValid());
     // The client took the new URL before storing failed.
     EXPECT_EQ(core::ApiService::instance().baseUrl(), QStringLiteral("https://backend.example.org"));

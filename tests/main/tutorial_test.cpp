@@ -145,7 +145,8 @@ TEST_F(TutorialTest, ReplayShowsTheTourWhateverTheRoleAndFlagAndLeavesTheAutomat
     platform.preferences.setValue(kCompleted, false);
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("tutorialRoute")) == nullptr; }));
     const LaunchResult automatic = start(OwnerTutorialLauncher::maybeLaunch(context.get()));
-    ASSERT_TRUE(tourShown(automatic)) << automatic->done << " " << (automatic->value && *automatic->value ? int(**automatic->value) : -1);
+    ASSERT_TRUE(tourShown(automatic)) << automatic->done << " "
+                                      << (automatic->value && *automatic->value ? int(**automatic->value) : -1);
     tour()->skip();
     finish(automatic);
 }
@@ -181,8 +182,8 @@ TEST_F(TutorialTest, NextSpotlightWalksTheStepsAndFinishTourEndsWithoutAction)
         EXPECT_DOUBLE_EQ(tour()->progress(), (step + 1) * 0.25);
         EXPECT_TRUE(waitUntil([&] { return progress->property("value").toDouble() == (step + 1) * 0.25; }));
         EXPECT_EQ(tour()->callToActionLabel(), labels.at(step));
-        EXPECT_EQ(textOf(QStringLiteral("tutorial.next")), step < 3 ? QStringLiteral("Next spotlight")
-                                                                    : QStringLiteral("Finish tour"));
+        EXPECT_EQ(textOf(QStringLiteral("tutorial.next")),
+                  step < 3 ? QStringLiteral("Next spotlight") : QStringLiteral("Finish tour"));
         click(QStringLiteral("tutorial.next"));
     }
     finish(replay);
@@ -225,7 +226,8 @@ TEST_F(TutorialTest, ASwipeBeforeTheFirstStepBouncesBack)
     ASSERT_TRUE(tourShown(replay));
     QQuickItem* slides = waitFor(QStringLiteral("tutorial.slides"));
     drag(slides, QPoint(400, 0));
-    EXPECT_TRUE(waitUntil([&] { return slides->property("contentX").toReal() == 0 && !slides->property("moving").toBool(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return slides->property("contentX").toReal() == 0 && !slides->property("moving").toBool(); }));
     EXPECT_EQ(tour()->currentStep(), 0);
     tour()->skip();
     finish(replay);
@@ -294,7 +296,9 @@ TEST_F(TutorialTest, TheUnitsSlideShowsTheLoadedUnitsOrThreeSamples)
     office.name = QStringLiteral("Office");
     office.isDefault = false;
     providers->read<core::UnitProvider>().setUnits({home, office});
-    ASSERT_TRUE(waitUntil([&] { return names() == QStringList{QStringLiteral("Lake House"), QStringLiteral("Office")}; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return names() == QStringList{QStringLiteral("Lake House"), QStringLiteral("Office")};
+    }));
     const QVariantMap first = strip->property("model").toList().at(0).toMap();
     EXPECT_EQ(first.value(QStringLiteral("roomsLabel")), QStringLiteral("3 rooms"));
     EXPECT_EQ(first.value(QStringLiteral("badge")), QStringLiteral("Default"));
@@ -316,7 +320,11 @@ TEST_F(TutorialTest, RoomChipsFlipOnTapAndStartAsGiven)
         QQuickItem* flipped = find(QStringLiteral("tutorial.roomChip.1"));
         return flipped && flipped->property("modelData").toMap().value(QStringLiteral("on")).toBool();
     }));
-    EXPECT_TRUE(find(QStringLiteral("tutorial.roomChip.0"))->property("modelData").toMap().value(QStringLiteral("on")).toBool());
+    EXPECT_TRUE(find(QStringLiteral("tutorial.roomChip.0"))
+                    ->property("modelData")
+                    .toMap()
+                    .value(QStringLiteral("on"))
+                    .toBool());
     EXPECT_EQ(server.requestCount(), 0u);
     tour()->skip();
     finish(replay);

@@ -103,7 +103,7 @@ struct Expected {
     const char* accessibleName;
     bool checkable;
     bool checked;
-    const char* action; // empty: none is tried
+    const char* action;  // empty: none is tried
     const char* reports; // what the action reports, null for nothing
     bool checkedAfter;
 };
@@ -200,7 +200,8 @@ TEST_F(AccessibilityTest, EveryControlHasItsRoleNameAndStateAndActsOnItsAction)
         ASSERT_TRUE(actions->actionNames().contains(QString::fromLatin1(expected.action)));
         recorder.events.clear();
         actions->doAction(QString::fromLatin1(expected.action));
-        const QStringList reports = expected.reports ? QStringList{QString::fromLatin1(expected.reports)} : QStringList{};
+        const QStringList reports =
+            expected.reports ? QStringList{QString::fromLatin1(expected.reports)} : QStringList{};
         EXPECT_EQ(recorder.events, reports) << "once, and only when enabled";
         if (expected.checkable) {
             EXPECT_EQ(bool(control->state().checked), expected.checkedAfter);
@@ -263,4 +264,3 @@ TEST_F(AccessibilityTest, TheReadersFocusIsTheKeyboardFocus)
 }
 
 } // namespace
-

@@ -63,7 +63,8 @@ TEST(Hct, SolvedColoursKeepHueAndToneAndRoundTrip)
     for (const QRgb argb : {0xFF4ECCA3u, 0xFF6750A4u, 0xFFB3261Eu, 0xFF00639Bu, 0xFFFFD700u}) {
         const Hct original = Hct::fromArgb(argb);
         // Asking for the colour's own hue, chroma and tone gives the colour back.
-        EXPECT_EQ(Hct::from(original.hue(), original.chroma(), original.tone()).argb(), qRgb(qRed(argb), qGreen(argb), qBlue(argb)));
+        EXPECT_EQ(Hct::from(original.hue(), original.chroma(), original.tone()).argb(),
+                  qRgb(qRed(argb), qGreen(argb), qBlue(argb)));
         // An unreachable chroma gives the most colourful colour of that hue and tone.
         const Hct vivid = Hct::from(original.hue(), 200, original.tone());
         EXPECT_NEAR(vivid.tone(), original.tone(), 0.5);
@@ -99,8 +100,8 @@ TEST(TonalPalette, BlueMatchesReference)
     const Hct blue = Hct::fromArgb(0xFF0000FF);
     const TonalPalette palette(blue.hue(), blue.chroma());
     const std::pair<int, QRgb> expected[] = {
-        {0, 0xff000000},  {10, 0xff00006e}, {20, 0xff0001ac}, {30, 0xff0000ef}, {40, 0xff343dff},
-        {50, 0xff5a64ff}, {60, 0xff7c84ff}, {70, 0xff9da3ff}, {80, 0xffbec2ff}, {90, 0xffe0e0ff},
+        {0, 0xff000000},  {10, 0xff00006e}, {20, 0xff0001ac},  {30, 0xff0000ef}, {40, 0xff343dff},
+        {50, 0xff5a64ff}, {60, 0xff7c84ff}, {70, 0xff9da3ff},  {80, 0xffbec2ff}, {90, 0xffe0e0ff},
         {95, 0xfff1efff}, {99, 0xfffffbff}, {100, 0xffffffff},
     };
     for (const auto& [tone, argb] : expected)

@@ -219,10 +219,18 @@ TEST_F(KeyboardTest, EveryControlShowsItsFocusAndActsOnSpaceAndEnter)
 // circle (the desktop's accent colour is the seed).
 TEST_F(KeyboardTest, TheFocusRingStandsOutFromEverySurfaceInBothThemes)
 {
-    const char* const surfaces[] = {"surface", "surfaceDim", "surfaceBright", "surfaceContainerLowest",
-                                    "surfaceContainerLow", "surfaceContainer", "surfaceContainerHigh",
-                                    "surfaceContainerHighest", "surfaceVariant", "primaryContainer",
-                                    "secondaryContainer", "tertiaryContainer"};
+    const char* const surfaces[] = {"surface",
+                                    "surfaceDim",
+                                    "surfaceBright",
+                                    "surfaceContainerLowest",
+                                    "surfaceContainerLow",
+                                    "surfaceContainer",
+                                    "surfaceContainerHigh",
+                                    "surfaceContainerHighest",
+                                    "surfaceVariant",
+                                    "primaryContainer",
+                                    "secondaryContainer",
+                                    "tertiaryContainer"};
     material::Theme& theme = material::Theme::instance();
     const material::color::ColorScheme light = theme.lightScheme();
     const material::color::ColorScheme dark = theme.darkScheme();
@@ -273,10 +281,13 @@ TEST_F(KeyboardTest, ADropDownOpensAndPicksFromTheKeyboard)
         ASSERT_EQ(focused(), QStringLiteral("dropdown.field.input"));
         recorder.events.clear();
         QTest::keyClick(&view_, opening.key, opening.modifiers);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            auto* entry = qobject_cast<QQuickItem*>(search(view_.contentItem(), QStringLiteral("dropdown.0")));
-            return entry && entry->isVisible() && entry->hasActiveFocus();
-        }, 2000)) << "the menu did not open on its chosen entry";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* entry = qobject_cast<QQuickItem*>(search(view_.contentItem(), QStringLiteral("dropdown.0")));
+                return entry && entry->isVisible() && entry->hasActiveFocus();
+            },
+            2000))
+            << "the menu did not open on its chosen entry";
         // The arrows start from the chosen entry (Kitchen): one down is the next one.
         QTest::keyClick(&view_, Qt::Key_Down);
         QTest::keyClick(&view_, Qt::Key_Return);
@@ -293,8 +304,8 @@ TEST_F(KeyboardTest, TheArrowsMoveWithinAGroup)
     for (const char* group : {"segments", "tabs", "navigation", "filterChip"}) {
         SCOPED_TRACE(group);
         const QString first = QString::fromLatin1(group) + (QByteArray(group) == "filterChip" ? "" : ".0");
-        const QString second = QByteArray(group) == "filterChip" ? QStringLiteral("choiceChip")
-                                                                 : QString::fromLatin1(group) + ".1";
+        const QString second =
+            QByteArray(group) == "filterChip" ? QStringLiteral("choiceChip") : QString::fromLatin1(group) + ".1";
         find(first)->forceActiveFocus(Qt::TabFocusReason);
         recorder.events.clear();
         QTest::keyClick(&view_, Qt::Key_Right);

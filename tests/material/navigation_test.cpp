@@ -29,12 +29,14 @@ NavigatorHost { }
 
 Page page(const char* name)
 {
-    return Page{QUrl(QStringLiteral("qrc:/test/Page.qml")), {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
+    return Page{QUrl(QStringLiteral("qrc:/test/Page.qml")),
+                {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
 }
 
 Page barPage(const char* name)
 {
-    return Page{QUrl(QStringLiteral("qrc:/test/BarPage.qml")), {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
+    return Page{QUrl(QStringLiteral("qrc:/test/BarPage.qml")),
+                {{QStringLiteral("objectName"), QString::fromLatin1(name)}}};
 }
 
 class NavigationTest : public QuickFixture {
@@ -184,10 +186,12 @@ TEST_F(NavigationTest, NamedRoutesBuildTheirPageFromTheArguments)
 {
     navigator_.setRoutes({{QStringLiteral("/units"), [](const QVariant& arguments) {
                                Page units = page("units");
-                               units.properties.insert(QStringLiteral("title"), arguments.toMap().value(QStringLiteral("unit")));
+                               units.properties.insert(QStringLiteral("title"),
+                                                       arguments.toMap().value(QStringLiteral("unit")));
                                return units;
                            }}});
-    navigator_.pushNamed(QStringLiteral("/units"), QVariantMap{{QStringLiteral("unit"), QStringLiteral("Beach House")}});
+    navigator_.pushNamed(QStringLiteral("/units"),
+                         QVariantMap{{QStringLiteral("unit"), QStringLiteral("Beach House")}});
     settle();
     EXPECT_EQ(find("units")->property("title").toString(), QStringLiteral("Beach House"));
     EXPECT_EQ(navigator_.route(1).name, QStringLiteral("/units"));
@@ -197,8 +201,9 @@ TEST_F(NavigationTest, NamedRoutesBuildTheirPageFromTheArguments)
 TEST_F(NavigationTest, PopClosesTheOpenDialogFirst)
 {
     QVariant answer = QStringLiteral("unset");
-    messenger_.showDialog(Page{QUrl(QStringLiteral("qrc:/Draviks/Material/AlertDialog.qml")),
-                               {{QStringLiteral("title"), QStringLiteral("Delete Unit?")}}})
+    messenger_
+        .showDialog(Page{QUrl(QStringLiteral("qrc:/Draviks/Material/AlertDialog.qml")),
+                         {{QStringLiteral("title"), QStringLiteral("Delete Unit?")}}})
         .then([&](QVariant value) { answer = value; });
     settle();
     EXPECT_TRUE(messenger_.hasModal());
@@ -212,10 +217,11 @@ TEST_F(NavigationTest, DatePickerAnswersTheChosenDayOrNothing)
 {
     std::optional<QDate> picked;
     bool done = false;
-    messenger_.showDatePicker(QDate(2025, 8, 17), QDate(2025, 8, 5), QDate(2027, 8, 5)).then([&](std::optional<QDate> date) {
-        picked = date;
-        done = true;
-    });
+    messenger_.showDatePicker(QDate(2025, 8, 17), QDate(2025, 8, 5), QDate(2027, 8, 5))
+        .then([&](std::optional<QDate> date) {
+            picked = date;
+            done = true;
+        });
     settle();
     EXPECT_EQ(find("datePicker.headline")->property("text").toString(), QStringLiteral("Sun, Aug 17"));
     // Days before the first date cannot be chosen.
@@ -273,9 +279,10 @@ TEST_F(NavigationTest, APickerTakesKeepsAndGivesBackTheKeyboardFocus)
         stops << insidePicker();
     }
     EXPECT_FALSE(stops.contains(QString())) << stops.join(QLatin1Char(' ')).toStdString();
-    for (const char* part : {"timePicker.minute", "timePicker.am", "timePicker.pm", "timePicker.ok", "timePicker.cancel"})
-        EXPECT_TRUE(stops.contains(QString::fromLatin1(part))) << part << " is never reached: "
-                                                               << stops.join(QLatin1Char(' ')).toStdString();
+    for (const char* part :
+         {"timePicker.minute", "timePicker.am", "timePicker.pm", "timePicker.ok", "timePicker.cancel"})
+        EXPECT_TRUE(stops.contains(QString::fromLatin1(part)))
+            << part << " is never reached: " << stops.join(QLatin1Char(' ')).toStdString();
     QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_FALSE(insidePicker().isEmpty());
 
@@ -311,7 +318,12 @@ TEST_F(NavigationTest, SnackBarsQueueAndKeepTheirTime)
     EXPECT_TRUE(find("snackBar")->isVisible());
     QTest::qWait(1600);
     EXPECT_EQ(messenger_.currentSnackBar()->text, QStringLiteral("Turned on 2 lights"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return messenger_.currentSnackBar() && messenger_.currentSnackBar()->text == QStringLiteral("Room created successfully!"); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return messenger_.currentSnackBar() &&
+                   messenger_.currentSnackBar()->text == QStringLiteral("Room created successfully!");
+        },
+        1000));
     QTest::qWait(3500);
     EXPECT_TRUE(messenger_.currentSnackBar().has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !messenger_.currentSnackBar().has_value(); }, 1500));
@@ -467,7 +479,8 @@ Rectangle {
         onClicked: { parent.presses++; parent.modal.close(true) }
     }
 }
-)", QUrl());
+)",
+                           QUrl());
     ASSERT_TRUE(closingContent.isReady()) << closingContent.errorString().toStdString();
     QQmlComponent pageBelow(view_.engine());
     pageBelow.setData(R"(
@@ -477,7 +490,8 @@ Rectangle {
     property int presses: 0
     MouseArea { anchors.fill: parent; onClicked: parent.presses++ }
 }
-)", QUrl());
+)",
+                      QUrl());
     navigator_.push(Page{QVariant::fromValue(&pageBelow), {}});
     settle();
 
@@ -589,7 +603,8 @@ Rectangle {
         onClicked: parent.presses++
     }
 }
-)", QUrl());
+)",
+                     QUrl());
     ASSERT_TRUE(linkPage.isReady()) << linkPage.errorString().toStdString();
 
     struct Case {
@@ -601,8 +616,8 @@ Rectangle {
     const Case cases[] = {
         {"a page without a back control", page("bare"), [] {}, false},
         {"a title bar with its arrow", barPage("barred"), [] {}, true},
-        {"a title bar that is disabled", barPage("disabled"),
-         [this] { find("disabled.bar")->setEnabled(false); }, false},
+        {"a title bar that is disabled", barPage("disabled"), [this] { find("disabled.bar")->setEnabled(false); },
+         false},
         {"a title bar that is hidden", barPage("hidden"), [this] { find("hidden.bar")->setVisible(false); }, false},
         {"a title bar without an arrow", barPage("plain"),
          [this] { find("plain.bar")->setProperty("automaticallyImplyLeading", false); }, false},
@@ -612,11 +627,11 @@ Rectangle {
         navigator_.push(c.shown);
         settle();
         c.prepare();
-        for (const auto& press : {std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Escape); }),
-                                  std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier); }),
-                                  std::function<void()>([this] {
-                                      QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(300, 400));
-                                  })}) {
+        for (const auto& press :
+             {std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Escape); }),
+              std::function<void()>([this] { QTest::keyClick(&view_, Qt::Key_Left, Qt::AltModifier); }),
+              std::function<void()>(
+                  [this] { QTest::mouseClick(&view_, Qt::BackButton, Qt::NoModifier, QPoint(300, 400)); })}) {
             if (navigator_.depth() == 1)
                 break;
             press();
@@ -682,7 +697,8 @@ TEST(SnackBarColours, TextOnTheFixedBackgroundsPassesWcagAA)
         EXPECT_GE(material::color::contrastRatio(snackBar.backgroundColor.rgb(), snackBar.textColor.rgb()), 4.5);
     }
     // A dark fill keeps white text.
-    EXPECT_EQ(material::coloredSnackBar(QStringLiteral("Saved"), QColor(0x1B, 0x5E, 0x20)).textColor, QColor(Qt::white));
+    EXPECT_EQ(material::coloredSnackBar(QStringLiteral("Saved"), QColor(0x1B, 0x5E, 0x20)).textColor,
+              QColor(Qt::white));
 }
 
 } // namespace

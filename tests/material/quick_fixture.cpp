@@ -78,10 +78,7 @@ void QuickFixture::click(QQuickItem* item)
     QTest::mouseClick(&view_, Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
-void QuickFixture::settle()
-{
-    EXPECT_TRUE(testsupport::waitUntilSettled(&view_)) << "the window kept drawing";
-}
+void QuickFixture::settle() { EXPECT_TRUE(testsupport::waitUntilSettled(&view_)) << "the window kept drawing"; }
 
 // event_recorder.h has no source of its own.
 #include "moc_event_recorder.cpp"

@@ -97,7 +97,8 @@ TEST_F(WidgetsTest, NetworkErrorWidgetTextsIconAndRetry)
     };
     const Case cases[] = {
         {"", QStringLiteral("Please check your internet connection and try again.")},
-        {"Server error occurred. Please try again later.", QStringLiteral("Server error occurred. Please try again later.")},
+        {"Server error occurred. Please try again later.",
+         QStringLiteral("Server error occurred. Please try again later.")},
     };
     for (const Case& c : cases) {
         QByteArray qml = R"(
@@ -135,9 +136,8 @@ Item {
     QQuickItem* circle = find("errorState.circle");
     const qreal centred = (circle->parentItem()->width() - circle->width()) / 2;
     bool shook = circle->x() != centred + 8;
-    const QMetaObject::Connection watching = QObject::connect(&view_, &QQuickWindow::afterAnimating, &view_, [&] {
-        shook = shook || circle->x() != centred + 8;
-    });
+    const QMetaObject::Connection watching = QObject::connect(&view_, &QQuickWindow::afterAnimating, &view_,
+                                                              [&] { shook = shook || circle->x() != centred + 8; });
     settle();
     QObject::disconnect(watching);
     EXPECT_TRUE(shook) << "no frame shows it shaking";

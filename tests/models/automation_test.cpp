@@ -67,9 +67,9 @@ TEST(AutomationTest, AlternativeKeysAndNumbers)
 
 TEST(AutomationTest, RefusedValues)
 {
-    for (const char* json : {R"({"action": 1})", R"({"threshold": "20"})", R"({"status": true})",
-                             R"({"trigger_count": 2.5})", R"({"action_params": []})", R"({"created_at": 5})",
-                             R"({"source_device_id": 5, "device_id": "d"})"})
+    for (const char* json :
+         {R"({"action": 1})", R"({"threshold": "20"})", R"({"status": true})", R"({"trigger_count": 2.5})",
+          R"({"action_params": []})", R"({"created_at": 5})", R"({"source_device_id": 5, "device_id": "d"})"})
         EXPECT_THROW(Automation::fromJson(parse(json)), core::TypeFailure) << json;
     EXPECT_THROW(Automation::fromJson(parse(R"({"last_triggered": "never"})")), core::FormatFailure);
 }

@@ -48,8 +48,8 @@ TEST(DeviceTest, NullValuesReadAsDefaults)
 
 TEST(DeviceTest, StatusObjectCarriesConnectionBatteryAndGangs)
 {
-    const Device device = Device::fromJson(
-        parse(R"({"status": {"is_connected": true, "battery_level": 87.9, "gangs": []}})"));
+    const Device device =
+        Device::fromJson(parse(R"({"status": {"is_connected": true, "battery_level": 87.9, "gangs": []}})"));
     EXPECT_EQ(device.deviceStatus, DeviceStatus::ACTIVE);
     EXPECT_TRUE(device.isConnected);
     EXPECT_EQ(device.batteryLevel, 87);
@@ -217,10 +217,29 @@ TEST(DeviceTest, WriterKeepsKeyOrderAndWritesNulls)
     std::vector<std::string> keys;
     for (const auto& [key, value] : written.items())
         keys.push_back(key);
-    const std::vector<std::string> expected{"id", "name", "model", "serial_number", "type", "status",
-        "battery_level", "position", "sensor_data", "last_updated", "is_connected", "user_id",
-        "registration_status", "room_id", "room_name", "work", "walking", "charging", "led_state",
-        "oled_state", "cycle_state", "goal_state", "gangs"};
+    const std::vector<std::string> expected{"id",
+                                            "name",
+                                            "model",
+                                            "serial_number",
+                                            "type",
+                                            "status",
+                                            "battery_level",
+                                            "position",
+                                            "sensor_data",
+                                            "last_updated",
+                                            "is_connected",
+                                            "user_id",
+                                            "registration_status",
+                                            "room_id",
+                                            "room_name",
+                                            "work",
+                                            "walking",
+                                            "charging",
+                                            "led_state",
+                                            "oled_state",
+                                            "cycle_state",
+                                            "goal_state",
+                                            "gangs"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(written.dump(),
               R"({"id":"d1","name":"Hall","model":"M","serial_number":"S","type":"orvane",)"

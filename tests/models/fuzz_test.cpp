@@ -21,25 +21,105 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const std::vector<std::string> kKeys{
-    "_id", "id", "name", "model", "serial_number", "type", "status", "battery_level", "position",
-    "latitude", "longitude", "sensor_data", "last_updated", "is_connected", "user_id",
-    "registration_status", "registrationStatus", "room_id", "room_name", "work", "walking", "charging",
-    "led_state", "oled_state", "cycle_state", "goal_state", "gangs", "address", "description",
-    "is_default", "created_at", "updated_at", "room_count", "device_count", "unit_id", "unitId",
-    "device_ids", "username", "email", "firstName", "lastName", "phoneNumber", "isAdmin", "isVerified",
-    "createdAt", "updatedAt", "lastLoginAt", "preferences", "role", "device_id", "gang_index", "action",
-    "scheduled_time", "executed_at", "message", "is_multi_action", "delay_duration_minutes",
-    "source_device_id", "sensor_type", "trigger_type", "condition", "threshold", "time_condition",
-    "specific_time", "action_params", "enabled", "last_triggered", "trigger_count", "ssid", "password",
-    "nickname", "savedAt", "is24GHz"};
+const std::vector<std::string> kKeys{"_id",
+                                     "id",
+                                     "name",
+                                     "model",
+                                     "serial_number",
+                                     "type",
+                                     "status",
+                                     "battery_level",
+                                     "position",
+                                     "latitude",
+                                     "longitude",
+                                     "sensor_data",
+                                     "last_updated",
+                                     "is_connected",
+                                     "user_id",
+                                     "registration_status",
+                                     "registrationStatus",
+                                     "room_id",
+                                     "room_name",
+                                     "work",
+                                     "walking",
+                                     "charging",
+                                     "led_state",
+                                     "oled_state",
+                                     "cycle_state",
+                                     "goal_state",
+                                     "gangs",
+                                     "address",
+                                     "description",
+                                     "is_default",
+                                     "created_at",
+                                     "updated_at",
+                                     "room_count",
+                                     "device_count",
+                                     "unit_id",
+                                     "unitId",
+                                     "device_ids",
+                                     "username",
+                                     "email",
+                                     "firstName",
+                                     "lastName",
+                                     "phoneNumber",
+                                     "isAdmin",
+                                     "isVerified",
+                                     "createdAt",
+                                     "updatedAt",
+                                     "lastLoginAt",
+                                     "preferences",
+                                     "role",
+                                     "device_id",
+                                     "gang_index",
+                                     "action",
+                                     "scheduled_time",
+                                     "executed_at",
+                                     "message",
+                                     "is_multi_action",
+                                     "delay_duration_minutes",
+                                     "source_device_id",
+                                     "sensor_type",
+                                     "trigger_type",
+                                     "condition",
+                                     "threshold",
+                                     "time_condition",
+                                     "specific_time",
+                                     "action_params",
+                                     "enabled",
+                                     "last_triggered",
+                                     "trigger_count",
+                                     "ssid",
+                                     "password",
+                                     "nickname",
+                                     "savedAt",
+                                     "is24GHz"};
 
-const std::vector<std::string> kTexts{
-    "", "ACTIVE", "CHARGING", "on", "off", "admin", "Owner", "7", "-12", "99999999999999999999",
-    "2024-01-02", "2024-01-02T03:04:05", "2024-01-02T03:04:05.123456Z", "2024-01-02 03:04:05+02:00",
-    "2024-13-45T99:99:99", "Tue, 02 Jan 2024 03:04:05 GMT", "Tue, 99 Foo 2024 03:04 GMT", ", GMT",
-    "1700000000000", "-8640000000000001", "+275760-09-13T00:00:00Z", "-271821-04-20T00:00:00Z",
-    "0000-01-01", "\xc3\xa9t\xc3\xa9", "GMT, GMT, GMT"};
+const std::vector<std::string> kTexts{"",
+                                      "ACTIVE",
+                                      "CHARGING",
+                                      "on",
+                                      "off",
+                                      "admin",
+                                      "Owner",
+                                      "7",
+                                      "-12",
+                                      "99999999999999999999",
+                                      "2024-01-02",
+                                      "2024-01-02T03:04:05",
+                                      "2024-01-02T03:04:05.123456Z",
+                                      "2024-01-02 03:04:05+02:00",
+                                      "2024-13-45T99:99:99",
+                                      "Tue, 02 Jan 2024 03:04:05 GMT",
+                                      "Tue, 99 Foo 2024 03:04 GMT",
+                                      ", GMT",
+                                      "1700000000000",
+                                      "-8640000000000001",
+                                      "+275760-09-13T00:00:00Z",
+                                      "-271821-04-20T00:00:00Z",
+                                      "0000-01-01",
+                                      "\xc3\xa9t\xc3\xa9",
+                                      "GMT, GMT, GMT"};
 
 class Generator {
 public:
@@ -50,28 +130,34 @@ public:
     Json value(int depth)
     {
         switch (below(depth > 0 ? 11 : 8)) {
-        case 0: return nullptr;
-        case 1: return below(2) == 1;
-        case 2: return std::uniform_int_distribution<long long>(-1000, 1000)(random_);
+        case 0:
+            return nullptr;
+        case 1:
+            return below(2) == 1;
+        case 2:
+            return std::uniform_int_distribution<long long>(-1000, 1000)(random_);
         case 3: {
-            static const long long extremes[] = {0, -1, 8640000000000000LL, -8640000000000001LL,
-                                                 9223372036854775807LL, (-9223372036854775807LL - 1)};
+            static const long long extremes[] = {
+                0, -1, 8640000000000000LL, -8640000000000001LL, 9223372036854775807LL, (-9223372036854775807LL - 1)};
             return extremes[below(6)];
         }
-        case 4: return 18446744073709551615ULL;
+        case 4:
+            return 18446744073709551615ULL;
         case 5: {
             static const double doubles[] = {0.0, 55.5, -3.7, 1e300, -1e300, 95.0, 190.0, 1e-320};
             return doubles[below(8)];
         }
         case 6:
-        case 7: return kTexts[below(static_cast<int>(kTexts.size()))];
+        case 7:
+            return kTexts[below(static_cast<int>(kTexts.size()))];
         case 8: {
             Json array = Json::array();
             for (int i = below(4); i > 0; --i)
                 array.push_back(value(depth - 1));
             return array;
         }
-        default: return object(depth - 1);
+        default:
+            return object(depth - 1);
         }
     }
 
@@ -98,9 +184,15 @@ public:
             return text;
         const auto at = static_cast<std::size_t>(below(static_cast<int>(text.size())));
         switch (below(3)) {
-        case 0: text.resize(at); break;
-        case 1: text[at] = static_cast<char>(below(256)); break;
-        default: text.insert(at, 1, "{}[]\",:0-.e\\"[below(12)]); break;
+        case 0:
+            text.resize(at);
+            break;
+        case 1:
+            text[at] = static_cast<char>(below(256));
+            break;
+        default:
+            text.insert(at, 1, "{}[]\",:0-.e\\"[below(12)]);
+            break;
         }
         return text;
     }
@@ -137,9 +229,12 @@ struct Outcomes {
 TEST(ModelFuzzTest, RandomAndDamagedDocumentsEndInARecordOrAFailure)
 {
     const std::vector<Reader> readers{
-        readerOf<core::Device>("Device", false),        readerOf<core::Unit>("Unit", true),
-        readerOf<core::Room>("Room", true),             readerOf<core::User>("User", true),
-        readerOf<core::Reminder>("Reminder", false),    readerOf<core::Automation>("Automation", false),
+        readerOf<core::Device>("Device", false),
+        readerOf<core::Unit>("Unit", true),
+        readerOf<core::Room>("Room", true),
+        readerOf<core::User>("User", true),
+        readerOf<core::Reminder>("Reminder", false),
+        readerOf<core::Automation>("Automation", false),
         readerOf<core::WiFiCredentials>("WiFiCredentials", true),
     };
     Generator generator(20240501);

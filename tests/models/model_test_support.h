@@ -12,10 +12,7 @@
 
 using Json = nlohmann::ordered_json;
 
-inline Json parse(const char* text)
-{
-    return core::parseJson(text);
-}
+inline Json parse(const char* text) { return core::parseJson(text); }
 
 inline QDateTime localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {
@@ -31,10 +28,7 @@ inline QDateTime utcTime(int year, int month, int day, int hour = 0, int minute 
 class ReadingClock {
 public:
     ReadingClock() : before_(QDateTime::currentDateTime()) {}
-    bool covers(const QDateTime& time) const
-    {
-        return time >= before_ && time <= QDateTime::currentDateTime();
-    }
+    bool covers(const QDateTime& time) const { return time >= before_ && time <= QDateTime::currentDateTime(); }
 
 private:
     QDateTime before_;
@@ -42,8 +36,8 @@ private:
 
 // A tolerantly read date: the expected time with its time spec, or, when none is expected,
 // the time of reading.
-inline void expectReadDate(const QDateTime& read, const std::optional<QDateTime>& expected,
-                           const ReadingClock& clock, const char* json)
+inline void expectReadDate(const QDateTime& read, const std::optional<QDateTime>& expected, const ReadingClock& clock,
+                           const char* json)
 {
     if (expected) {
         EXPECT_EQ(read, *expected) << json;

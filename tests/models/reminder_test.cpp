@@ -51,8 +51,8 @@ TEST(ReminderTest, RefusedValues)
     for (const char* json : formatCases)
         EXPECT_THROW(Reminder::fromJson(parse(json)), core::FormatFailure) << json;
     const char* typeCases[] = {
-        R"({"scheduled_time": 1700000000})", R"({"gang_index": [0, 1.5]})", R"({"gang_index": 0})",
-        R"({"delay_duration_minutes": 1.5})", R"({"is_multi_action": 1})", R"({"message": {}})",
+        R"({"scheduled_time": 1700000000})",  R"({"gang_index": [0, 1.5]})", R"({"gang_index": 0})",
+        R"({"delay_duration_minutes": 1.5})", R"({"is_multi_action": 1})",   R"({"message": {}})",
     };
     for (const char* json : typeCases)
         EXPECT_THROW(Reminder::fromJson(parse(json)), core::TypeFailure) << json;

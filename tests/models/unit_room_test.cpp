@@ -75,9 +75,9 @@ TEST(UnitTest, WriterAndCopy)
         "address": "Main St 1", "is_default": false, "created_at": "2024-01-02T03:04:05.678Z",
         "updated_at": "2024-01-03T00:00:00", "room_count": 2, "device_count": 5})"));
     const Json written = unit.toJson();
-    EXPECT_EQ(keysOf(written), (std::vector<std::string>{"id", "user_id", "name", "type", "address", "description",
-                                                          "is_default", "created_at", "updated_at", "room_count",
-                                                          "device_count"}));
+    EXPECT_EQ(keysOf(written),
+              (std::vector<std::string>{"id", "user_id", "name", "type", "address", "description", "is_default",
+                                        "created_at", "updated_at", "room_count", "device_count"}));
     EXPECT_TRUE(written["description"].is_null());
     EXPECT_EQ(written["created_at"], "2024-01-02T03:04:05.678Z");
     EXPECT_EQ(written["updated_at"], "2024-01-03T00:00:00.000");

@@ -50,8 +50,8 @@ TEST(UserTest, WrongTypesAndBadDates)
     const struct {
         const char* key;
         const char* value;
-    } typeCases[] = {{"id", "1"}, {"isAdmin", "\"no\""}, {"firstName", "2"}, {"preferences", "[]"},
-                     {"lastLoginAt", "0"}, {"createdAt", "1700000000000"}};
+    } typeCases[] = {{"id", "1"},           {"isAdmin", "\"no\""}, {"firstName", "2"},
+                     {"preferences", "[]"}, {"lastLoginAt", "0"},  {"createdAt", "1700000000000"}};
     for (const auto& c : typeCases) {
         Json json = minimalUser();
         json[c.key] = parse(c.value);
@@ -68,9 +68,9 @@ TEST(UserTest, RoleReader)
         const char* role;
         qint64 expected;
     } cases[] = {
-        {"1", 1}, {"3", 3}, {"9", 9}, {"null", 2}, {"\"ELECTRICIAN\"", 1}, {"\"Admin\"", 3},
-        {"\"owner\"", 2}, {"\"7\"", 7}, {"\" 7 \"", 7}, {"\"-1\"", -1}, {"\"manager\"", 2},
-        {"true", 2}, {"3.0", 2}, {"[3]", 2}, {"\"\"", 2},
+        {"1", 1},           {"3", 3},         {"9", 9},     {"null", 2},    {"\"ELECTRICIAN\"", 1},
+        {"\"Admin\"", 3},   {"\"owner\"", 2}, {"\"7\"", 7}, {"\" 7 \"", 7}, {"\"-1\"", -1},
+        {"\"manager\"", 2}, {"true", 2},      {"3.0", 2},   {"[3]", 2},     {"\"\"", 2},
     };
     for (const auto& c : cases) {
         Json json = minimalUser();
@@ -85,9 +85,17 @@ TEST(SignInRoleTest, IntegersNamesAndDecimalTexts)
         const char* role; // nullptr: no role at all
         std::optional<qint64> expected;
     } cases[] = {
-        {"2", 2}, {"\"Owner\"", 2}, {"\"ADMIN\"", 3}, {"\"electrician\"", 1}, {"\"4\"", 4},
-        {"\"boss\"", std::nullopt}, {"null", std::nullopt}, {nullptr, std::nullopt}, {"true", std::nullopt},
-        {"2.0", std::nullopt}, {"\"99999999999999999999\"", std::nullopt},
+        {"2", 2},
+        {"\"Owner\"", 2},
+        {"\"ADMIN\"", 3},
+        {"\"electrician\"", 1},
+        {"\"4\"", 4},
+        {"\"boss\"", std::nullopt},
+        {"null", std::nullopt},
+        {nullptr, std::nullopt},
+        {"true", std::nullopt},
+        {"2.0", std::nullopt},
+        {"\"99999999999999999999\"", std::nullopt},
     };
     for (const auto& c : cases) {
         const Json role = c.role ? parse(c.role) : Json();

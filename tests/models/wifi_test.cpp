@@ -18,9 +18,10 @@ TEST(WifiNetworkTest, SignalStrengthAndDescription)
         int strength;
         const char* description;
     } cases[] = {
-        {-65, 50, "Fair"}, {-52, 69, "Good"}, {-44, 80, "Excellent"}, {-87, 19, "Very Weak"},
-        {-86, 20, "Weak"}, {-30, 100, "Excellent"}, {-10, 100, "Excellent"}, {-100, 0, "Very Weak"},
-        {-120, 0, "Very Weak"}, {-58, 60, "Good"}, {-59, 59, "Fair"}, {-72, 40, "Fair"}, {-73, 39, "Weak"},
+        {-65, 50, "Fair"},      {-52, 69, "Good"},       {-44, 80, "Excellent"},  {-87, 19, "Very Weak"},
+        {-86, 20, "Weak"},      {-30, 100, "Excellent"}, {-10, 100, "Excellent"}, {-100, 0, "Very Weak"},
+        {-120, 0, "Very Weak"}, {-58, 60, "Good"},       {-59, 59, "Fair"},       {-72, 40, "Fair"},
+        {-73, 39, "Weak"},
     };
     for (const auto& c : cases) {
         const WifiNetwork network{QStringLiteral("home"), c.rssi, 6, 3};
@@ -56,8 +57,9 @@ TEST(WiFiCredentialsTest, WritesAndReadsTheStoredRecord)
     const WiFiCredentials credentials{QStringLiteral("home"), QStringLiteral("p@ss"), std::nullopt,
                                       utcTime(2024, 3, 4, 5, 6, 7, 8), true};
     const Json written = credentials.toJson();
-    EXPECT_EQ(written.dump(),
-              R"({"ssid":"home","password":"p@ss","nickname":null,"savedAt":"2024-03-04T05:06:07.008Z","is24GHz":true})");
+    EXPECT_EQ(
+        written.dump(),
+        R"({"ssid":"home","password":"p@ss","nickname":null,"savedAt":"2024-03-04T05:06:07.008Z","is24GHz":true})");
     EXPECT_EQ(WiFiCredentials::fromJson(written), credentials);
 }
 
@@ -70,8 +72,7 @@ TEST(WiFiCredentialsTest, ReadingRules)
     EXPECT_EQ(read.savedAt, localTime(2024, 1, 1));
 
     for (const char* json : {R"({"password": "p", "savedAt": "2024-01-01"})",
-                             R"({"ssid": "s", "savedAt": "2024-01-01"})",
-                             R"({"ssid": "s", "password": "p"})",
+                             R"({"ssid": "s", "savedAt": "2024-01-01"})", R"({"ssid": "s", "password": "p"})",
                              R"({"ssid": "s", "password": "p", "savedAt": "2024-01-01", "nickname": 1})",
                              R"({"ssid": "s", "password": "p", "savedAt": "2024-01-01", "is24GHz": "yes"})"})
         EXPECT_THROW(WiFiCredentials::fromJson(parse(json)), core::TypeFailure) << json;

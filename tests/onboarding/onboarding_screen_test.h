@@ -20,9 +20,8 @@ protected:
     {
         ScreenTest::SetUp();
         core::di().reset();
-        core::di().registerLazySingleton<core::DeviceProvisioningService>([this] {
-            return std::make_unique<core::DeviceProvisioningService>(platform.pair.app(), quickTiming());
-        });
+        core::di().registerLazySingleton<core::DeviceProvisioningService>(
+            [this] { return std::make_unique<core::DeviceProvisioningService>(platform.pair.app(), quickTiming()); });
     }
 
     void TearDown() override

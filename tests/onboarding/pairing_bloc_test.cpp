@@ -138,9 +138,10 @@ TEST_F(PairingBlocTest, WithoutStoredCredentialsAConnectedDeviceGoesToTheNetwork
         if (seen.isEmpty() || seen.last() != state.connectionStage)
             seen.append(state.connectionStage);
     }
-    EXPECT_EQ(seen, (QList<ConnectionStage>{ConnectionStage::connecting, ConnectionStage::discoveringServices,
-                                            ConnectionStage::initializingTransport, ConnectionStage::establishingSession,
-                                            ConnectionStage::gettingVerificationCode}));
+    EXPECT_EQ(seen,
+              (QList<ConnectionStage>{ConnectionStage::connecting, ConnectionStage::discoveringServices,
+                                      ConnectionStage::initializingTransport, ConnectionStage::establishingSession,
+                                      ConnectionStage::gettingVerificationCode}));
     EXPECT_TRUE(device.receivedSsid.isEmpty());
 }
 
@@ -216,7 +217,8 @@ TEST_F(PairingBlocTest, EveryErrorTextMakesANewErrorState)
     emit service->errorOccurred(QStringLiteral("one"));
     emit service->errorOccurred(QStringLiteral("two"));
     ASSERT_EQ(states.size(), 2);
-    EXPECT_EQ(errorMessages(), (QList<QString>{QStringLiteral("Connection failed"), QStringLiteral("Connection failed")}));
+    EXPECT_EQ(errorMessages(),
+              (QList<QString>{QStringLiteral("Connection failed"), QStringLiteral("Connection failed")}));
     EXPECT_NE(states[0].error, states[1].error);
 }
 

@@ -73,14 +73,16 @@ TEST_F(PairingPagesTest, AChosenLineOpensItsPairingPageAndEachOpeningHasItsOwnSt
     auto* first = find(QStringLiteral("devicePairingPage"))->findChild<DevicePairingPageState*>();
     ASSERT_TRUE(first);
     QPointer<pairing::DevicePairingBloc> firstBloc(first->bloc());
-    EXPECT_TRUE(waitUntil([this] { return textOf(QStringLiteral("deviceList.scanningText")) ==
-                                          QStringLiteral("Scanning for Nimbrel devices..."); }));
+    EXPECT_TRUE(waitUntil([this] {
+        return textOf(QStringLiteral("deviceList.scanningText")) == QStringLiteral("Scanning for Nimbrel devices...");
+    }));
     EXPECT_EQ(textOf(QStringLiteral("pairing.stage")), QStringLiteral("Scanning for devices..."));
     grab(QStringLiteral("onboarding_pairing_scanning_dark.png"));
 
     navigator->pop();
-    ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("addDevice.start")) &&
-                                          find(QStringLiteral("addDevice.start"))->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([this] {
+        return find(QStringLiteral("addDevice.start")) && find(QStringLiteral("addDevice.start"))->isEnabled();
+    }));
     EXPECT_TRUE(!firstBloc || firstBloc->isClosed());
     EXPECT_EQ(textOf(QStringLiteral("addDevice.start")), QStringLiteral("Start Device Setup"));
 
@@ -256,8 +258,8 @@ TEST_F(PairingPagesTest, APageClosedBeforeItsPermissionCheckStartsNoScan)
 {
     ServiceRecorder recorder(service());
     showPage(QStringLiteral("qrc:/stand_ins/UnitsList.qml"));
-    QCoro::Task<QVariant> shown =
-        navigator->push(material::Page{QUrl(kPairingPage), {{QStringLiteral("deviceType"), QStringLiteral("nimbrel")}}});
+    QCoro::Task<QVariant> shown = navigator->push(
+        material::Page{QUrl(kPairingPage), {{QStringLiteral("deviceType"), QStringLiteral("nimbrel")}}});
     ASSERT_EQ(navigator->depth(), 2);
     navigator->pop();
     QTest::qWait(300);

@@ -244,7 +244,8 @@ TEST_P(ConnectionFaultTest, FailsReportsAndDisconnects)
     EXPECT_FALSE(recorder.stages.contains(ConnectionStage::gettingVerificationCode));
     EXPECT_FALSE(device.connected());
     EXPECT_EQ(service->getConnectedDeviceName(), std::nullopt);
-    EXPECT_TRUE(debugLogHas(QStringLiteral("Connection error: ") + last.mid(QStringLiteral("Connection failed: ").size())));
+    EXPECT_TRUE(
+        debugLogHas(QStringLiteral("Connection error: ") + last.mid(QStringLiteral("Connection failed: ").size())));
 }
 
 void withoutCharacteristic(SimulatedDevice& device, const QString& uuid) { device.services[1].second.removeAll(uuid); }
@@ -252,8 +253,7 @@ void withoutCharacteristic(SimulatedDevice& device, const QString& uuid) { devic
 INSTANTIATE_TEST_SUITE_P(
     Faults, ConnectionFaultTest,
     ::testing::Values(
-        ConnectionFault{"NoProvisioningService",
-                        [](SimulatedDevice& device) { device.services.removeLast(); },
+        ConnectionFault{"NoProvisioningService", [](SimulatedDevice& device) { device.services.removeLast(); },
                         "Required provisioning service not found"},
         ConnectionFault{"NoControl", [](SimulatedDevice& device) { withoutCharacteristic(device, uuids::kControl); },
                         "Control characteristic (prov-ctrl) not found"},
@@ -267,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "Custom data characteristic for PIN verification not found"},
         ConnectionFault{"NoSession", [](SimulatedDevice& device) { device.answersSession = false; },
                         "Failed to create provisioner: "},
-        ConnectionFault{"UserIdRefused", [](SimulatedDevice& device) { device.failingWrites.insert(uuids::kCustomData); },
+        ConnectionFault{"UserIdRefused",
+                        [](SimulatedDevice& device) { device.failingWrites.insert(uuids::kCustomData); },
                         "Failed to send user ID"},
         ConnectionFault{"NoAdapter", [](SimulatedDevice& device) { device.adapterPresent = false; },
                         "Failed to establish transport connection: "}),
@@ -278,7 +279,8 @@ TEST_F(ProvisioningServiceTest, ARefusedUserIdIsReportedByItselfAndByTheConnecti
     device.failingWrites.insert(uuids::kCustomData);
     EXPECT_FALSE(connect());
     ASSERT_EQ(recorder.errors.size(), 2);
-    EXPECT_TRUE(recorder.errors[0].startsWith(QStringLiteral("Failed to send user ID: "))) << recorder.errors[0].toStdString();
+    EXPECT_TRUE(recorder.errors[0].startsWith(QStringLiteral("Failed to send user ID: ")))
+        << recorder.errors[0].toStdString();
     EXPECT_TRUE(recorder.errors[1].startsWith(QStringLiteral("Connection failed: ")));
 }
 
@@ -294,18 +296,22 @@ TEST_F(ProvisioningServiceTest, ScansTheDevicesNetworksInTheDevicesOrder)
                        {QByteArrayLiteral("Cafe"), 6, -40, QByteArray::fromHex("0a0b0c0d0e0f"), 0}};
     ASSERT_TRUE(connect());
     const QList<core::WifiNetwork> networks = testsupport::awaitTask(service->scanWifiNetworks());
-    EXPECT_EQ(networks, (QList<core::WifiNetwork>{{QStringLiteral("Office"), -70, 11, 3}, {QStringLiteral("Cafe"), -40, 6, 0}}));
+    EXPECT_EQ(networks,
+              (QList<core::WifiNetwork>{{QStringLiteral("Office"), -70, 11, 3}, {QStringLiteral("Cafe"), -40, 6, 0}}));
     EXPECT_TRUE(recorder.errors.isEmpty());
 }
 
 TEST_F(ProvisioningServiceTest, WithoutAConnectionTheWifiOperationsReportDeviceNotConnected)
 {
     EXPECT_TRUE(testsupport::awaitTask(service->scanWifiNetworks()).isEmpty());
-    EXPECT_FALSE(testsupport::awaitTask(service->verifyAndConnect(QStringLiteral("Home"), QStringLiteral("secret123"))));
-    EXPECT_EQ(recorder.errors, (QStringList{QStringLiteral("Failed to scan WiFi networks: Exception: Device not connected"),
-                                            QStringLiteral("Failed to connect: Exception: Device not connected")}));
+    EXPECT_FALSE(
+        testsupport::awaitTask(service->verifyAndConnect(QStringLiteral("Home"), QStringLiteral("secret123"))));
+    EXPECT_EQ(recorder.errors,
+              (QStringList{QStringLiteral("Failed to scan WiFi networks: Exception: Device not connected"),
+                           QStringLiteral("Failed to connect: Exception: Device not connected")}));
     EXPECT_TRUE(recorder.stages.isEmpty());
-    EXPECT_EQ(testsupport::textOf(testsupport::failureOf(service->configureWifi(QStringLiteral("Home"), QStringLiteral("x")))),
+    EXPECT_EQ(testsupport::textOf(
+                  testsupport::failureOf(service->configureWifi(QStringLiteral("Home"), QStringLiteral("x")))),
               "Exception: Device not connected");
 }
 
@@ -327,7 +333,8 @@ TEST_F(ProvisioningServiceTest, AWrongPasswordEndsInTheFailedStage)
     device.outcome = testsupport::JoinOutcome::wrongPassword;
     ASSERT_TRUE(connect());
     recorder.stages.clear();
-    EXPECT_FALSE(testsupport::awaitTask(service->verifyAndConnect(QStringLiteral("Home"), QStringLiteral("wrong-pass"))));
+    EXPECT_FALSE(
+        testsupport::awaitTask(service->verifyAndConnect(QStringLiteral("Home"), QStringLiteral("wrong-pass"))));
     EXPECT_EQ(recorder.stages, QList<ConnectionStage>{ConnectionStage::wifiConnectionFailed});
 }
 
@@ -341,10 +348,12 @@ TEST_F(ProvisioningServiceTest, CredentialsGivenDuringAWifiScanGoOutOnceItHasEnd
     EXPECT_TRUE(device.receivedSsid.isEmpty()) << "the scan is still running";
 
     EXPECT_TRUE(testsupport::awaitTask(service->scanWifiNetworks()).isEmpty());
-    EXPECT_FALSE(testsupport::awaitTask(service->verifyAndConnect(QStringLiteral("Other"), QStringLiteral("other-pass"))));
-    EXPECT_EQ(recorder.errors,
-              (QStringList{QStringLiteral("Failed to scan WiFi networks: Exception: The device is busy with another request"),
-                           QStringLiteral("Failed to connect: Exception: The device is busy with another request")}));
+    EXPECT_FALSE(
+        testsupport::awaitTask(service->verifyAndConnect(QStringLiteral("Other"), QStringLiteral("other-pass"))));
+    EXPECT_EQ(
+        recorder.errors,
+        (QStringList{QStringLiteral("Failed to scan WiFi networks: Exception: The device is busy with another request"),
+                     QStringLiteral("Failed to connect: Exception: The device is busy with another request")}));
 
     EXPECT_TRUE(testsupport::awaitTask(std::move(join)));
     EXPECT_EQ(testsupport::awaitTask(std::move(scan)).size(), 1);
@@ -372,7 +381,8 @@ TEST_F(ProvisioningServiceTest, AFailedJoinIsRememberedUntilTheNextOneSucceeds)
     EXPECT_EQ(refused.reason, QStringLiteral("Authentication failed - check WiFi password"));
     EXPECT_TRUE(service->lastJoinFailed());
     device.outcome = testsupport::JoinOutcome::joins;
-    EXPECT_TRUE(testsupport::awaitTask(service->joinNetwork(QStringLiteral("Home"), QStringLiteral("right-pass"))).hasJoined());
+    EXPECT_TRUE(
+        testsupport::awaitTask(service->joinNetwork(QStringLiteral("Home"), QStringLiteral("right-pass"))).hasJoined());
     EXPECT_FALSE(service->lastJoinFailed());
 }
 

@@ -93,7 +93,10 @@ protected:
         return device::networkView({ssid, rssi, 6, auth});
     }
 
-    QQuickItem* showPasswordPage(const QVariantMap& shown) { return showPage(kPasswordPage, {{QStringLiteral("network"), shown}}); }
+    QQuickItem* showPasswordPage(const QVariantMap& shown)
+    {
+        return showPage(kPasswordPage, {{QStringLiteral("network"), shown}});
+    }
 
     void submit() { click(QStringLiteral("wifiPassword.connect")); }
 };
@@ -219,8 +222,9 @@ TEST_F(WifiPagesTest, WithoutAConnectedDeviceTheConnectingPageNamesItDeviceAndTh
     submit();
     EXPECT_EQ(textOf(QStringLiteral("connecting.deviceName")), QStringLiteral("Device"));
     ASSERT_TRUE(onlyDevicesScreenLeft());
-    EXPECT_EQ(snackBarText(),
-              QStringLiteral("The device could not join the network \"Home\": Failed to connect: Device not connected"));
+    EXPECT_EQ(
+        snackBarText(),
+        QStringLiteral("The device could not join the network \"Home\": Failed to connect: Device not connected"));
 }
 
 TEST_F(WifiPagesTest, APasswordSubmittedDuringARefreshScanReachesTheDeviceOnceTheScanHasEnded)
@@ -264,7 +268,8 @@ TEST_F(WifiPagesTest, APasswordSubmittedDuringARefreshScanReachesTheDeviceOnceTh
         const testsupport::GattOperation& operation = device.operations[i];
         if (operation.characteristic == testsupport::uuids::kWifiScan)
             lastScanOperation = i;
-        if (operation.characteristic == testsupport::uuids::kConfig && operation.method == QLatin1String("writeCharacteristic") &&
+        if (operation.characteristic == testsupport::uuids::kConfig &&
+            operation.method == QLatin1String("writeCharacteristic") &&
             operation.value.startsWith(QByteArray::fromHex("0802")))
             setConfigWrites.append(i);
     }
@@ -307,8 +312,9 @@ TEST_F(WifiPagesTest, TheBackKeysLeaveTheConnectingPageInPlaceAndItsOutcomeIsSho
         EXPECT_EQ(navigator->depth(), depth) << how;
     }
     ASSERT_TRUE(onlyDevicesScreenLeft());
-    EXPECT_EQ(snackBarText(),
-              QStringLiteral("The device could not join the network \"Home\": Authentication failed - check WiFi password"));
+    EXPECT_EQ(
+        snackBarText(),
+        QStringLiteral("The device could not join the network \"Home\": Authentication failed - check WiFi password"));
 }
 
 struct JoinCase {
@@ -352,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"ConnectionFailed", testsupport::JoinOutcome::connectionFailed, testsupport::LinkDrop::never,
                  "The device could not join the network \"Home\": Connection failed", true},
         // A device that restarts onto the network drops the link while it is being asked.
-        JoinCase{"LinkLostWhilePolling", testsupport::JoinOutcome::wrongPassword, testsupport::LinkDrop::afterApplyReply,
-                 "", true}),
+        JoinCase{"LinkLostWhilePolling", testsupport::JoinOutcome::wrongPassword,
+                 testsupport::LinkDrop::afterApplyReply, "", true}),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -32,10 +32,10 @@ TEST(Connectivity, GivesTheCurrentLinkKinds)
 
 TEST(Connectivity, WireNamesRoundTrip)
 {
-    for (auto kind : {platform::ConnectivityResult::bluetooth, platform::ConnectivityResult::wifi,
-                      platform::ConnectivityResult::ethernet, platform::ConnectivityResult::mobile,
-                      platform::ConnectivityResult::none, platform::ConnectivityResult::vpn,
-                      platform::ConnectivityResult::other})
+    for (auto kind :
+         {platform::ConnectivityResult::bluetooth, platform::ConnectivityResult::wifi,
+          platform::ConnectivityResult::ethernet, platform::ConnectivityResult::mobile,
+          platform::ConnectivityResult::none, platform::ConnectivityResult::vpn, platform::ConnectivityResult::other})
         EXPECT_EQ(platform::connectivityFromWireName(platform::toWireName(kind)), kind);
     EXPECT_EQ(platform::connectivityFromWireName(QStringLiteral("carrier-pigeon")), std::nullopt);
 }
@@ -57,10 +57,11 @@ protected:
     {
         QProcess process;
         process.start(QStringLiteral("ip"), arguments);
-        const bool done = process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-                          && process.exitCode() == 0;
+        const bool done =
+            process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         if (!done)
-            ADD_FAILURE() << "ip " << arguments.join(' ').toStdString() << ": " << process.readAllStandardError().toStdString();
+            ADD_FAILURE() << "ip " << arguments.join(' ').toStdString() << ": "
+                          << process.readAllStandardError().toStdString();
         return done;
     }
 };

@@ -60,10 +60,12 @@ TEST_F(PreferencesTest, KeepsEveryKindOfValueAcrossRestarts)
     testsupport::awaitTask(prefs_->setString(QStringLiteral("server_url"), QStringLiteral("http://10.0.0.5:3000")));
     testsupport::awaitTask(prefs_->setInt(QStringLiteral("user_role"), 3));
     testsupport::awaitTask(prefs_->setBool(QStringLiteral("owner_tutorial_completed"), true));
-    testsupport::awaitTask(prefs_->setStringList(QStringLiteral("favorite_devices"), {QStringLiteral("a"), QStringLiteral("b")}));
+    testsupport::awaitTask(
+        prefs_->setStringList(QStringLiteral("favorite_devices"), {QStringLiteral("a"), QStringLiteral("b")}));
 
     start();
-    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://10.0.0.5:3000"));
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))),
+              QStringLiteral("http://10.0.0.5:3000"));
     EXPECT_EQ(testsupport::awaitTask(prefs_->getInt(QStringLiteral("user_role"))), 3);
     EXPECT_EQ(testsupport::awaitTask(prefs_->getBool(QStringLiteral("owner_tutorial_completed"))), true);
     EXPECT_EQ(testsupport::awaitTask(prefs_->getStringList(QStringLiteral("favorite_devices"))),
@@ -122,18 +124,24 @@ TEST_P(WrongShapes, AreReportedAsDamagedAndMovedAsideOnAFreshStart)
     EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, WrongShapes,
-    ::testing::Values(
-        WrongShape{"NumberForText", QByteArray("{\"server_url\":5}"),
-                   reading([](const platform::Preferences& p) { return p.getString(QStringLiteral("server_url")); })},
-        WrongShape{"TextForNumber", QByteArray("{\"user_role\":\"3\"}"),
-                   reading([](const platform::Preferences& p) { return p.getInt(QStringLiteral("user_role")); })},
-        WrongShape{"TextForList", QByteArray("{\"favorite_devices\":\"a\"}"),
-                   reading([](const platform::Preferences& p) { return p.getStringList(QStringLiteral("favorite_devices")); })},
-        WrongShape{"NumberForFlag", QByteArray("{\"owner_tutorial_completed\":1}"),
-                   reading([](const platform::Preferences& p) { return p.getBool(QStringLiteral("owner_tutorial_completed")); })}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, WrongShapes,
+                         ::testing::Values(WrongShape{"NumberForText", QByteArray("{\"server_url\":5}"),
+                                                      reading([](const platform::Preferences& p) {
+                                                          return p.getString(QStringLiteral("server_url"));
+                                                      })},
+                                           WrongShape{"TextForNumber", QByteArray("{\"user_role\":\"3\"}"),
+                                                      reading([](const platform::Preferences& p) {
+                                                          return p.getInt(QStringLiteral("user_role"));
+                                                      })},
+                                           WrongShape{"TextForList", QByteArray("{\"favorite_devices\":\"a\"}"),
+                                                      reading([](const platform::Preferences& p) {
+                                                          return p.getStringList(QStringLiteral("favorite_devices"));
+                                                      })},
+                                           WrongShape{"NumberForFlag", QByteArray("{\"owner_tutorial_completed\":1}"),
+                                                      reading([](const platform::Preferences& p) {
+                                                          return p.getBool(QStringLiteral("owner_tutorial_completed"));
+                                                      })}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Damage {
     const char* name;
@@ -159,7 +167,10 @@ protected:
         return QFileInfo(at).isDir() ? QByteArray("<folder>") : readAll(at);
     }
     QByteArray damagedContent() const { return GetParam().bytes.isNull() ? QByteArray("<folder>") : GetParam().bytes; }
-    QStringList keptNames() const { return QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")}); }
+    QStringList keptNames() const
+    {
+        return QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")});
+    }
 };
 
 TEST_P(DamagedPreferences, IsReportedAsDamagedAndNeverOverwritten)
@@ -179,7 +190,9 @@ TEST_P(DamagedPreferences, FreshSettingsKeepTheDamagedFileBesideTheNewOne)
 
     ASSERT_EQ(keptNames().size(), 1);
     EXPECT_EQ(QFileInfo(keptAs).fileName(), keptNames().first());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^preferences\\.json\\.damaged-\\d{8}-\\d{6}$")).match(keptNames().first()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^preferences\\.json\\.damaged-\\d{8}-\\d{6}$"))
+                    .match(keptNames().first())
+                    .hasMatch());
     EXPECT_EQ(contentAt(keptAs), damagedContent());
     EXPECT_EQ(readAll(path()).trimmed(), QByteArray("{\n}"));
 
@@ -191,14 +204,14 @@ TEST_P(DamagedPreferences, FreshSettingsKeepTheDamagedFileBesideTheNewOne)
     EXPECT_EQ(keptNames().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, DamagedPreferences,
-    ::testing::Values(Damage{"Truncated", QByteArray("{\"server_url\": \"http://x")},
-                      Damage{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
-                      Damage{"NotAnObject", QByteArray("[1, 2]")},
-                      Damage{"WrongTypes", QByteArray("{\"user_role\": 2.5, \"favorite_devices\": [1]}")},
-                      Damage{"Folder", QByteArray()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedPreferences,
+                         ::testing::Values(Damage{"Truncated", QByteArray("{\"server_url\": \"http://x")},
+                                           Damage{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
+                                           Damage{"NotAnObject", QByteArray("[1, 2]")},
+                                           Damage{"WrongTypes",
+                                                  QByteArray("{\"user_role\": 2.5, \"favorite_devices\": [1]}")},
+                                           Damage{"Folder", QByteArray()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, TwoFreshStartsInOneSecondKeepBothDamagedFiles)
 {
@@ -207,7 +220,8 @@ TEST_F(PreferencesTest, TwoFreshStartsInOneSecondKeepBothDamagedFiles)
         start();
         testsupport::awaitTask(prefs_->startFresh());
     }
-    const QStringList kept = QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")}, QDir::Files, QDir::Name);
+    const QStringList kept =
+        QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")}, QDir::Files, QDir::Name);
     ASSERT_EQ(kept.size(), 2);
     QStringList contents;
     for (const QString& name : kept)
@@ -247,7 +261,8 @@ TEST_F(PreferencesTest, TwoCopiesKeepEachOthersChanges)
     testsupport::awaitTask(other.setString(QStringLiteral("server_url"), QStringLiteral("http://10.0.0.5")));
     testsupport::awaitTask(other.remove(QStringLiteral("never_there")));
 
-    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))), QStringLiteral("http://10.0.0.5"));
+    EXPECT_EQ(testsupport::awaitTask(prefs_->getString(QStringLiteral("server_url"))),
+              QStringLiteral("http://10.0.0.5"));
     start();
     EXPECT_EQ(testsupport::awaitTask(prefs_->getStringList(QStringLiteral("favorite_devices"))),
               QStringList{QStringLiteral("lamp")});
@@ -269,7 +284,8 @@ TEST_F(PreferencesTest, ChangesAtTheSameTimeFromTwoWritersAreAllKept)
     host::PreferencesFile file(path());
     for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
         for (int i = 0; i < kEach; ++i)
-            EXPECT_EQ(file.get(prefix + QString::number(i), QStringLiteral("int")).value, QCborValue(i)) << prefix.toStdString() << i;
+            EXPECT_EQ(file.get(prefix + QString::number(i), QStringLiteral("int")).value, QCborValue(i))
+                << prefix.toStdString() << i;
     }
 }
 
@@ -310,7 +326,8 @@ TEST_F(PreferencesTest, AListChangeOnAValueOfAnotherShapeIsRefusedAsDamaged)
     writeAll(path(), "{\"favorite_devices\":\"a\"}");
     start();
     for (auto change : {&platform::Preferences::addToStringList, &platform::Preferences::removeFromStringList}) {
-        const auto failure = testsupport::failureOf(((*prefs_).*change)(QStringLiteral("favorite_devices"), QStringLiteral("b")));
+        const auto failure =
+            testsupport::failureOf(((*prefs_).*change)(QStringLiteral("favorite_devices"), QStringLiteral("b")));
         EXPECT_TRUE(platform::isSettingsFileDamaged(failure)) << testsupport::textOf(failure);
     }
     EXPECT_EQ(readAll(path()), QByteArray("{\"favorite_devices\":\"a\"}"));
@@ -359,15 +376,15 @@ TEST_P(PreferencesOnAFullDisk, KeepTheOldFileAndReportTheFailure)
     host::PreferencesPlugin nextPlugin(path);
     nextPlugin.attach(nextPair.host());
     const platform::Preferences next(nextPair.app());
-    EXPECT_EQ(testsupport::awaitTask(next.getString(QStringLiteral("server_url"))), QStringLiteral("http://10.0.0.5:3000"));
+    EXPECT_EQ(testsupport::awaitTask(next.getString(QStringLiteral("server_url"))),
+              QStringLiteral("http://10.0.0.5:3000"));
     EXPECT_EQ(testsupport::awaitTask(next.getStringList(QStringLiteral("favorite_devices"))), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disks, PreferencesOnAFullDisk,
-    ::testing::Values(FullDisk{"NothingFree", 0, 8},
-                      // Room for the start of the new file, not for all of it.
-                      FullDisk{"RoomForPartOfTheFile", 8192, 40000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Disks, PreferencesOnAFullDisk,
+                         ::testing::Values(FullDisk{"NothingFree", 0, 8},
+                                           // Room for the start of the new file, not for all of it.
+                                           FullDisk{"RoomForPartOfTheFile", 8192, 40000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,10 +11,7 @@ namespace {
 
 class SecureStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        plugin_.attach(pair_.host());
-    }
+    void SetUp() override { plugin_.attach(pair_.host()); }
 
     engine::MessengerPair pair_;
     host::SecureStorePlugin plugin_;
@@ -25,7 +22,8 @@ class SecureStoreWithService : public SecureStoreTest {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsSet("DRAVIKS_EXPECT_NO_SECRET_SERVICE"))
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+            qEnvironmentVariableIsSet("DRAVIKS_EXPECT_NO_SECRET_SERVICE"))
             GTEST_SKIP() << "no session bus with a Secret Service (scripts/test starts one)";
         SecureStoreTest::SetUp();
     }

@@ -42,7 +42,8 @@ TEST_F(BleCentralFacade, ScanResultsReachEveryFacadeOnTheMessenger)
 
     const auto results = first.first().first().value<QList<platform::BleScanResult>>();
     ASSERT_EQ(results.size(), 1);
-    EXPECT_EQ(results.first().device, (platform::BleDevice{SimulatedDevice::kRemoteId, QStringLiteral("Nimbrel Kitchen")}));
+    EXPECT_EQ(results.first().device,
+              (platform::BleDevice{SimulatedDevice::kRemoteId, QStringLiteral("Nimbrel Kitchen")}));
     EXPECT_EQ(results.first().advertisedServiceUuids, QStringList{uuids::kService});
     EXPECT_EQ(results.first().rssi, -48);
     EXPECT_EQ(other.first().first().value<QList<platform::BleScanResult>>(), results);
@@ -138,7 +139,8 @@ TEST_F(BleCentralFacade, SlowOperationsFailAtTheirLimit)
 TEST_F(BleCentralFacade, UnknownCharacteristicFailsCleanly)
 {
     connectDevice();
-    const auto failure = failureOf(central.read({SimulatedDevice::kRemoteId, uuids::kService, QStringLiteral("0000beef-0000-1000-8000-00805f9b34fb")}));
+    const auto failure = failureOf(central.read(
+        {SimulatedDevice::kRemoteId, uuids::kService, QStringLiteral("0000beef-0000-1000-8000-00805f9b34fb")}));
     EXPECT_EQ(textOf(failure), "PlatformException(not-found, no such characteristic)");
 }
 

@@ -25,7 +25,8 @@ public:
     testsupport::PrivateBluetooth bluetooth;
 };
 
-auto* const privateBus = static_cast<PrivateBusEnvironment*>(::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment));
+auto* const privateBus =
+    static_cast<PrivateBusEnvironment*>(::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment));
 
 class BleCentralPluginTest : public ::testing::Test {
 protected:
@@ -33,7 +34,8 @@ protected:
     // without an adapter.
     void SetUp() override
     {
-        ASSERT_TRUE(privateBus->bluetooth.startDaemon({{QStringLiteral("adapter"), QJsonObject{{QStringLiteral("present"), false}}}}));
+        ASSERT_TRUE(privateBus->bluetooth.startDaemon(
+            {{QStringLiteral("adapter"), QJsonObject{{QStringLiteral("present"), false}}}}));
         plugin.attach(messengers.host());
     }
 
@@ -44,10 +46,7 @@ protected:
 
 const QString kDevice = QStringLiteral("AA:BB:CC:DD:EE:01");
 
-TEST_F(BleCentralPluginTest, WithoutAnAdapterBluetoothLeIsNotSupported)
-{
-    EXPECT_FALSE(await(central.isSupported()));
-}
+TEST_F(BleCentralPluginTest, WithoutAnAdapterBluetoothLeIsNotSupported) { EXPECT_FALSE(await(central.isSupported())); }
 
 TEST_F(BleCentralPluginTest, WithoutAnAdapterOperationsFailCleanly)
 {
@@ -63,7 +62,8 @@ TEST_F(BleCentralPluginTest, WithoutAnAdapterOperationsFailCleanly)
          "PlatformException(unavailable, Bluetooth LE is not available)"},
         {"discover", failureOf(central.discoverServices(kDevice)),
          "PlatformException(not-connected, device is not connected)"},
-        {"mtu", failureOf(central.requestMtu(kDevice, 512)), "PlatformException(not-connected, device is not connected)"},
+        {"mtu", failureOf(central.requestMtu(kDevice, 512)),
+         "PlatformException(not-connected, device is not connected)"},
         {"read", failureOf(central.read(config)), "PlatformException(not-connected, device is not connected)"},
         {"write", failureOf(central.write(config, QByteArray("x"))),
          "PlatformException(not-connected, device is not connected)"},
@@ -182,10 +182,11 @@ TEST_F(BleCentralPluginOnDaemon, TheIdentifierExchangeIsAWriteRequestThenARead)
 
 TEST_F(BleCentralPluginOnDaemon, TheDaemonsFailuresReachTheChannelAsItsCodes)
 {
-    const QJsonObject refusedRead{{QStringLiteral("failures"),
-                                   QJsonArray{QJsonObject{{QStringLiteral("characteristic"), kIdentifier},
-                                                          {QStringLiteral("operation"), QStringLiteral("read")},
-                                                          {QStringLiteral("error"), QStringLiteral("org.bluez.Error.NotPermitted")}}}}};
+    const QJsonObject refusedRead{
+        {QStringLiteral("failures"),
+         QJsonArray{QJsonObject{{QStringLiteral("characteristic"), kIdentifier},
+                                {QStringLiteral("operation"), QStringLiteral("read")},
+                                {QStringLiteral("error"), QStringLiteral("org.bluez.Error.NotPermitted")}}}}};
     const QJsonObject leavesAfterApply{{QStringLiteral("linkDrop"), QStringLiteral("afterApplyReply")}};
     const struct {
         const char* name;
@@ -196,31 +197,50 @@ TEST_F(BleCentralPluginOnDaemon, TheDaemonsFailuresReachTheChannelAsItsCodes)
         std::function<std::exception_ptr()> failing;
         const char* text;
     } cases[] = {
-        {"connection refused", {{QStringLiteral("refuseConnect"), true}}, {}, false,
+        {"connection refused",
+         {{QStringLiteral("refuseConnect"), true}},
+         {},
+         false,
          [this] {
              scanUntilHeard();
              return testsupport::failureOf(central.connectDevice(kAddress, 10s));
          },
          "PlatformException(connect-failed,"},
-        {"services never resolved", {{QStringLiteral("resolvesServices"), false}}, {}, false,
+        {"services never resolved",
+         {{QStringLiteral("resolvesServices"), false}},
+         {},
+         false,
          [this] {
              scanUntilHeard();
              return testsupport::failureOf(central.connectDevice(kAddress, 1500ms));
          },
          "PlatformException(connect-timeout, the device did not connect in time)"},
-        {"read refused", refusedRead, {}, true,
+        {"read refused",
+         refusedRead,
+         {},
+         true,
          [this] { return testsupport::failureOf(central.read(onDevice(kIdentifier))); },
          "PlatformException(gatt-error,"},
-        {"link dropped after the apply answer", leavesAfterApply, {}, true,
+        {"link dropped after the apply answer",
+         leavesAfterApply,
+         {},
+         true,
          [this] {
              await(central.write(onDevice(kConfig), QByteArray::fromHex("08047200")));
              await(central.read(onDevice(kConfig)));
              return testsupport::failureOf(central.read(onDevice(kConfig)));
          },
          "PlatformException(not-connected, device is not connected)"},
-        {"powered off", {}, {{QStringLiteral("powered"), false}}, false,
-         [this] { return testsupport::failureOf(central.startScan(1s)); }, "PlatformException(scan-failed,"},
-        {"no adapter", {}, {{QStringLiteral("present"), false}}, false,
+        {"powered off",
+         {},
+         {{QStringLiteral("powered"), false}},
+         false,
+         [this] { return testsupport::failureOf(central.startScan(1s)); },
+         "PlatformException(scan-failed,"},
+        {"no adapter",
+         {},
+         {{QStringLiteral("present"), false}},
+         false,
          [this] { return testsupport::failureOf(central.startScan(1s)); },
          "PlatformException(unavailable, Bluetooth LE is not available)"},
     };

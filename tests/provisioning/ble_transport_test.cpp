@@ -45,10 +45,14 @@ TEST_F(BleTransportTest, BindsEndpointsByUuidSubstringAcrossAllServices)
         {"control goes to the protocol-version characteristic", {}, kControl, uuids::kProtoVersion},
         {"scan", {}, kScan, uuids::kWifiScan},
         {"the later of two config characteristics wins",
-         {{uuids::kService, {uuids::kConfig}}, {uuids::kGenericAccess, {laterConfig}}}, kConfig, laterConfig},
+         {{uuids::kService, {uuids::kConfig}}, {uuids::kGenericAccess, {laterConfig}}},
+         kConfig,
+         laterConfig},
         {"a UUID with ff51 and ff50 binds as session", {{uuids::kService, {sessionAndScan}}}, kSession, sessionAndScan},
         {"... and not as scan", {{uuids::kService, {sessionAndScan}}}, kScan, QString()},
-        {"upper-case UUIDs from the platform", {{uuids::kService.toUpper(), {uuids::kConfig.toUpper()}}}, kConfig,
+        {"upper-case UUIDs from the platform",
+         {{uuids::kService.toUpper(), {uuids::kConfig.toUpper()}}},
+         kConfig,
          uuids::kConfig},
     };
     for (const auto& c : cases) {
@@ -133,8 +137,9 @@ TEST_F(BleTransportTest, OtherConfigReadFailuresGiveAnEmptyReply)
     auto transport = makeTransport();
     StdoutCapture capture;
     EXPECT_EQ(exchange(*transport, kConfig, kGetStatus), QByteArray());
-    EXPECT_NE(capture.take().find("[Transport] Direct read failed: PlatformException(gatt-error, GATT operation failed)"),
-              std::string::npos);
+    EXPECT_NE(
+        capture.take().find("[Transport] Direct read failed: PlatformException(gatt-error, GATT operation failed)"),
+        std::string::npos);
 }
 
 TEST_F(BleTransportTest, FailuresOfAnExchangePassToTheCaller)
@@ -153,7 +158,8 @@ TEST_F(BleTransportTest, FailuresOfAnExchangePassToTheCaller)
          "PlatformException(gatt-error, GATT operation failed)"},
         {"lost link on a scan", [](SimulatedDevice& d) { d.dropLink(); }, kScan,
          "PlatformException(not-connected, device is not connected)"},
-        {"unknown endpoint", [](SimulatedDevice&) {}, QStringLiteral("prov-scan"), "Exception: Unknown endpoint: prov-scan"},
+        {"unknown endpoint", [](SimulatedDevice&) {}, QStringLiteral("prov-scan"),
+         "Exception: Unknown endpoint: prov-scan"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +183,8 @@ TEST_F(BleTransportTest, EveryCentralOperationHasItsTimeLimit)
         device.replyDelay.insert(slow, 3s);
         QElapsedTimer clock;
         clock.start();
-        const auto failure = failureOf(transport->sendReceive(slow == uuids::kSession ? kSession : kConfig, kGetStatus));
+        const auto failure =
+            failureOf(transport->sendReceive(slow == uuids::kSession ? kSession : kConfig, kGetStatus));
         EXPECT_LT(clock.elapsed(), 1500);
         EXPECT_THROW(std::rethrow_exception(failure), core::TimeoutFailure);
     }

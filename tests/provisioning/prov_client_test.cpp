@@ -19,7 +19,8 @@ QList<SimulatedNetwork> networksNamed(int count)
 {
     QList<SimulatedNetwork> networks;
     for (int i = 0; i < count; ++i)
-        networks.append({QByteArray("net-") + QByteArray::number(i), 1 + i % 13, -40 - i, QByteArray::fromHex("a0b1c2d3e4f5"), i % 8});
+        networks.append({QByteArray("net-") + QByteArray::number(i), 1 + i % 13, -40 - i,
+                         QByteArray::fromHex("a0b1c2d3e4f5"), i % 8});
     return networks;
 }
 
@@ -45,7 +46,8 @@ TEST_F(ProvClientTest, SessionFailures)
         std::function<void(SimulatedDevice&)> shape;
         const char* line;
     } cases[] = {
-        {"empty reply", [](SimulatedDevice& d) { d.answersSession = false; }, "[ProvClient] Empty response from device"},
+        {"empty reply", [](SimulatedDevice& d) { d.answersSession = false; },
+         "[ProvClient] Empty response from device"},
         {"failed write", [](SimulatedDevice& d) { d.failingWrites.insert(uuids::kSession); },
          "[ProvClient] Failed to establish session: PlatformException(gatt-error, GATT operation failed)"},
     };
@@ -147,15 +149,15 @@ TEST_F(ProvClientTest, ScanFailuresAndEarlyEnds)
          0, "[ProvClient] Error scanning WiFi: PlatformException(gatt-error, GATT operation failed)"},
         {"a second batch without result field keeps the first",
          [](SimulatedDevice& d) {
-             d.replyOverride = [calls = 0](const QString& uuid, const QByteArray& request) mutable -> std::optional<QByteArray> {
+             d.replyOverride = [calls = 0](const QString& uuid,
+                                           const QByteArray& request) mutable -> std::optional<QByteArray> {
                  if (uuid == uuids::kWifiScan && request.startsWith(QByteArray::fromHex("0804")) && ++calls == 2)
                      return QByteArray::fromHex("0805");
                  return std::nullopt;
              };
          },
          5, "[ProvClient] Could not find resp_scan_result field"},
-        {"an entry without SSID counts as not received",
-         [](SimulatedDevice& d) { d.networks[2].ssid.clear(); }, 4,
+        {"an entry without SSID counts as not received", [](SimulatedDevice& d) { d.networks[2].ssid.clear(); }, 4,
          "[ProvClient] Received fewer results than requested (4 < 5), scan complete"},
         {"a damaged batch ends the scan",
          [](SimulatedDevice& d) {
@@ -201,8 +203,8 @@ TEST_F(ProvClientTest, ConfigurationOutcomes)
          Failure::networkNotFound, "[ProvClient] WiFi connection failed: Network not found - check WiFi name"},
         {"a reason the schema does not name", [](SimulatedDevice& d) { d.outcome = JoinOutcome::connectionFailed; },
          Failure::connectionFailed, "[ProvClient] WiFi connection failed: Connection failed"},
-        {"the link drops after the apply reply", [](SimulatedDevice& d) { d.linkDrop = LinkDrop::afterApplyReply; }, Failure::none,
-         "[ProvClient] Device disconnected - treating as success (device connected to WiFi)"},
+        {"the link drops after the apply reply", [](SimulatedDevice& d) { d.linkDrop = LinkDrop::afterApplyReply; },
+         Failure::none, "[ProvClient] Device disconnected - treating as success (device connected to WiFi)"},
         {"the link drops while the status is asked", [](SimulatedDevice& d) { d.linkDrop = LinkDrop::onStatusWrite; },
          Failure::none, "[ProvClient] Device disconnected after WiFi configuration - treating as success"},
         {"set config refused", [](SimulatedDevice& d) { d.setConfigStatus = 4; }, Failure::other,
@@ -229,8 +231,8 @@ TEST_F(ProvClientTest, ConfigurationOutcomes)
          Failure::other, "[ProvClient] Error configuring WiFi: InvalidProtocolBufferException"},
         {"a failing config write", [](SimulatedDevice& d) { d.failingWrites.insert(uuids::kConfig); }, Failure::other,
          "[ProvClient] Error in data exchange: PlatformException(gatt-error, GATT operation failed)"},
-        {"a device that keeps connecting until the bound", [](SimulatedDevice& d) { d.connectingReplies = 1000; }, Failure::other,
-         "[ProvClient] WiFi status polling stopped after 5 attempts without a result"},
+        {"a device that keeps connecting until the bound", [](SimulatedDevice& d) { d.connectingReplies = 1000; },
+         Failure::other, "[ProvClient] WiFi status polling stopped after 5 attempts without a result"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -105,11 +105,11 @@ TEST(SkipUnknown, GivesThePositionAfterTheValue)
         {"00 00 00 00 00", 0, 5, 4},
         {"96 01 00", 0, 0, 2},
         {"03 aa bb cc dd", 0, 2, 4},
-        {"05 aa", 0, 2, 6}, // past the end: the caller's read error
-        {"08 01 0c 55", 0, 3, 3},          // group: a varint field, then its end key
-        {"0b 08 01 0c 0c 55", 0, 3, 5},    // nested group
+        {"05 aa", 0, 2, 6},             // past the end: the caller's read error
+        {"08 01 0c 55", 0, 3, 3},       // group: a varint field, then its end key
+        {"0b 08 01 0c 0c 55", 0, 3, 5}, // nested group
         {"08 01 09 00 00 00 00 00 00 00 00 0c", 0, 3, 12},
-        {"08 01 08", 0, 3, 3},             // a group that never ends gives the length
+        {"08 01 08", 0, 3, 3}, // a group that never ends gives the length
     };
     for (const auto& c : cases)
         EXPECT_EQ(_skipUnknown(hex(c.bytes), c.position, c.wireType), c.expected) << c.bytes << " wt " << c.wireType;
@@ -138,9 +138,17 @@ TEST(ScanStatusReply, ReadsFinishedAndCount)
         {"finished reset by a later reply", "6a 02 08 00", {true, 7}, false, 7, ""},
         {"unknown fields are skipped", "1a 02 ff ff 6a 04 28 09 10 02", {}, false, 2, ""},
         {"reading stops after the status field", "6a 02 08 01 6a 02 10 09", {}, true, 0, ""},
-        {"cut inside the status field", "08 03 6a 04 08 01", {}, true, 0,
+        {"cut inside the status field",
+         "08 03 6a 04 08 01",
+         {},
+         true,
+         0,
          "[ProvClient] Failed to parse status response:"},
-        {"a skipped value past the end", "19 00 6a 02 08 01", {}, false, 0,
+        {"a skipped value past the end",
+         "19 00 6a 02 08 01",
+         {},
+         false,
+         0,
          "[ProvClient] Failed to parse status response:"},
         {"empty", "", {false, 3}, false, 3, ""},
     };
@@ -193,7 +201,7 @@ TEST(ScanResultReply, ReadsEntriesInOrder)
 TEST(ScanResultReply, DropsEntriesWithoutSsidAndDefaultsMissingFields)
 {
     const QByteArray entries = hex("0a 04 10 06 28 03") + // no SSID
-                               hex("0a 03 0a 01 41");      // SSID only
+                               hex("0a 03 0a 01 41");     // SSID only
     const ScanResultReply reply = readScanResultReply(resultReply(hex("08 05"), entries), Lines().sink());
     ASSERT_EQ(reply.outcome, ScanResultReply::Outcome::entries);
     EXPECT_EQ(reply.accessPoints, (QList<WifiAP>{{"A", 0, 0, 0}}));
@@ -213,7 +221,8 @@ TEST(ScanResultReply, WithoutResultFieldTheScanEnds)
 {
     for (const char* reply : {"", "08", "08 05", "08 05 10 00", "08 05 7a", "08 05 10", "12 00 7a 00"}) {
         Lines lines;
-        EXPECT_EQ(readScanResultReply(hex(reply), lines.sink()).outcome, ScanResultReply::Outcome::noResultField) << reply;
+        EXPECT_EQ(readScanResultReply(hex(reply), lines.sink()).outcome, ScanResultReply::Outcome::noResultField)
+            << reply;
         EXPECT_TRUE(lines.has(QStringLiteral("[ProvClient] Could not find resp_scan_result field"))) << reply;
     }
 }
@@ -236,7 +245,8 @@ TEST(ScanResultReply, ReadErrorsDiscardTheBatch)
         EXPECT_EQ(reply.outcome, ScanResultReply::Outcome::readError) << c.name;
         EXPECT_TRUE(reply.accessPoints.isEmpty()) << c.name;
         EXPECT_TRUE(lines.has(QStringLiteral("[ProvClient] Error parsing scan response: "))) << c.name;
-        EXPECT_TRUE(lines.has(QStringLiteral("[ProvClient] Raw response bytes: ") + QString::fromLatin1(c.reply.toHex(' '))))
+        EXPECT_TRUE(
+            lines.has(QStringLiteral("[ProvClient] Raw response bytes: ") + QString::fromLatin1(c.reply.toHex(' '))))
             << c.name;
     }
 }
@@ -277,8 +287,8 @@ WifiConnectionStatus joined(QString ssid, QString ip, int channel, WifiAuthMode 
 TEST(WifiStatusReply, ByteLevelFormsAndDecodedOutcomes)
 {
     using namespace prov::wifi;
-    const QByteArray fullFields = hex("0a 0c") + "192.168.4.20" + hex("10 03 1a 04") + "Home" +
-                                  hex("22 06 a0 b1 c2 d3 e4 f5 28 06");
+    const QByteArray fullFields =
+        hex("0a 0c") + "192.168.4.20" + hex("10 03 1a 04") + "Home" + hex("22 06 a0 b1 c2 d3 e4 f5 28 06");
     prov::wifi::WifiConfigPayload explicitDefaults; // status written although SUCCESS: not the connected form
     explicitDefaults.set_msg(WIFI_CONFIG_MSG_TYPE_RESP_GET_STATUS);
     auto* response = explicitDefaults.mutable_resp_get_status();
@@ -302,8 +312,7 @@ TEST(WifiStatusReply, ByteLevelFormsAndDecodedOutcomes)
          joined("Home", "192.168.4.20", 6, WIFI_AUTH_MODE_WPA2_PSK, hex("a0 b1 c2 d3 e4 f5"))},
         {"connected form without msg", connectedForm(fullFields).mid(2),
          joined("Home", "192.168.4.20", 6, WIFI_AUTH_MODE_WPA2_PSK, hex("a0 b1 c2 d3 e4 f5"))},
-        {"connected form, auth byte 6 reads WPA2_PSK",
-         connectedForm(hex("10 06 28 06 0a 0b") + "10.0.0.200."),
+        {"connected form, auth byte 6 reads WPA2_PSK", connectedForm(hex("10 06 28 06 0a 0b") + "10.0.0.200."),
          joined("", "10.0.0.200.", 6, WIFI_AUTH_MODE_WPA2_PSK, std::nullopt)},
         {"connected form, auth WEP", connectedForm(hex("10 01 0a 0e") + "192.168.100.10"),
          joined("", "192.168.100.10", 0, WIFI_AUTH_MODE_WEP, std::nullopt)},
@@ -315,7 +324,8 @@ TEST(WifiStatusReply, ByteLevelFormsAndDecodedOutcomes)
         {"short form, failed", hex("08 01 5a 02 10 03 00"),
          status(false, "Connecting...", WIFI_STATION_STATE_CONNECTION_FAILED, "Connection failed")},
         {"short form, failed with the auth reason", hex("08 01 5a 04 10 03 50 00"),
-         status(false, "Connecting...", WIFI_STATION_STATE_CONNECTION_FAILED, "Authentication failed - check WiFi password")},
+         status(false, "Connecting...", WIFI_STATION_STATE_CONNECTION_FAILED,
+                "Authentication failed - check WiFi password")},
         {"short form, failed with network not found", hex("08 01 5a 04 10 03 50 01"),
          status(false, "Connecting...", WIFI_STATION_STATE_CONNECTION_FAILED, "Network not found - check WiFi name")},
         {"short form, failed with an unnamed reason", hex("08 01 5a 04 10 03 50 07"),
@@ -330,7 +340,8 @@ TEST(WifiStatusReply, ByteLevelFormsAndDecodedOutcomes)
          status(false, "Connecting...", WIFI_STATION_STATE_DISCONNECTED, std::nullopt)},
         {"three FF bytes do not decode", hex("ff ff ff"),
          status(false, "", WIFI_STATION_STATE_DISCONNECTED,
-                "Failed to parse device response: InvalidProtocolBufferException: the reply is not a valid WifiConfigPayload")},
+                "Failed to parse device response: InvalidProtocolBufferException: the reply is not a valid "
+                "WifiConfigPayload")},
         {"empty reply", QByteArray(),
          status(false, "", WIFI_STATION_STATE_DISCONNECTED, "Missing respGetStatus in WiFi status response")},
         {"decoded, refused", padded("08 01 5a 04 08 01 10 00"),
@@ -363,13 +374,13 @@ TEST(WifiStatusReply, ByteLevelFormsAndDecodedOutcomes)
 TEST(WifiStatusReply, PrintsWhatItFound)
 {
     Lines lines;
-    readWifiStatusReply(connectedForm(hex("28 06 1a 04") + "Home" + hex("22 02 a0 0b 0a 07") + "1.2.3.4"), lines.sink());
-    for (const char* line : {"[ProvClient] ✓ Found msg field: TypeRespGetStatus",
-                             "[ProvClient] ✓ Found connected field, length: 21 bytes",
-                             "[ProvClient] ✓ Parsed channel: 6", "[ProvClient] ✓ Parsed SSID: Home (length: 4)",
-                             "[ProvClient] ✓ Parsed BSSID: a0:0b (length: 2)",
-                             "[ProvClient] ✓ Parsed IP address: 1.2.3.4 (length: 7)",
-                             "[ProvClient] === Complete Response Parsed Successfully ==="})
+    readWifiStatusReply(connectedForm(hex("28 06 1a 04") + "Home" + hex("22 02 a0 0b 0a 07") + "1.2.3.4"),
+                        lines.sink());
+    for (const char* line :
+         {"[ProvClient] ✓ Found msg field: TypeRespGetStatus", "[ProvClient] ✓ Found connected field, length: 21 bytes",
+          "[ProvClient] ✓ Parsed channel: 6", "[ProvClient] ✓ Parsed SSID: Home (length: 4)",
+          "[ProvClient] ✓ Parsed BSSID: a0:0b (length: 2)", "[ProvClient] ✓ Parsed IP address: 1.2.3.4 (length: 7)",
+          "[ProvClient] === Complete Response Parsed Successfully ==="})
         EXPECT_TRUE(lines.has(QString::fromUtf8(line))) << line << "\n" << lines.all.join('\n').toStdString();
 
     Lines decoded;

@@ -19,7 +19,8 @@ TEST(ActionFailures, ReminderCreationFailures)
     const material::SnackBar missing = reminders::reminderCreationFailure(core::MessageFailure("Route not found"));
     EXPECT_EQ(missing.text, QStringLiteral("Scheduled actions feature is not available yet. Please try again later."));
     EXPECT_FALSE(missing.backgroundColor.isValid());
-    const material::SnackBar refused = reminders::reminderCreationFailure(core::MessageFailure("Failed to create reminder"));
+    const material::SnackBar refused =
+        reminders::reminderCreationFailure(core::MessageFailure("Failed to create reminder"));
     EXPECT_EQ(refused.text, QStringLiteral("Failed to create action: An unexpected error occurred. Please try again."));
     EXPECT_TRUE(refused.backgroundColor.isValid());
 }
@@ -30,7 +31,8 @@ TEST(ActionFailures, AutomationCreationFailuresDropEveryExceptionPrefix)
               QStringLiteral("Automation feature is not available yet. Please try again later."));
     EXPECT_EQ(reminders::automationCreationFailure(core::MessageFailure("Exception: nested")).text,
               QStringLiteral("Failed to create automation: nested"));
-    EXPECT_FALSE(reminders::automationCreationFailure(core::FormatFailure("Invalid number: x")).backgroundColor.isValid());
+    EXPECT_FALSE(
+        reminders::automationCreationFailure(core::FormatFailure("Invalid number: x")).backgroundColor.isValid());
 }
 
 } // namespace

@@ -10,7 +10,10 @@ namespace {
 std::string scheduledIn(qint64 seconds)
 {
     // The backend's reminder times are UTC without a zone.
-    return QDateTime::currentDateTimeUtc().addSecs(seconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+    return QDateTime::currentDateTimeUtc()
+        .addSecs(seconds)
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        .toStdString();
 }
 
 } // namespace
@@ -30,8 +33,10 @@ void ActionsScreenTest::SetUp()
          "status":{"gangs":[{"name":"Not a switch"}]}}]})";
     roomsJson = R"({"rooms":[{"id":"room-living","name":"Living Room","user_id":"u1"},
                              {"id":"room-bed","name":"Bedroom","user_id":"u1"}]})";
-    server.respond("GET", "/api/devices", [this](const RecordedRequest&) { return ScriptedResponse::json(200, devicesJson); });
-    server.respond("GET", "/api/rooms", [this](const RecordedRequest&) { return ScriptedResponse::json(200, roomsJson); });
+    server.respond("GET", "/api/devices",
+                   [this](const RecordedRequest&) { return ScriptedResponse::json(200, devicesJson); });
+    server.respond("GET", "/api/rooms",
+                   [this](const RecordedRequest&) { return ScriptedResponse::json(200, roomsJson); });
     server.respond("GET", "/api/units",
                    ScriptedResponse::json(200, R"({"units":[{"id":"unit-home","name":"Home","is_default":true}]})"));
     serveReminders(R"({"reminders":[]})");
@@ -42,17 +47,17 @@ std::string ActionsScreenTest::reminderJson(const std::string& id, const std::st
                                             const std::string& deviceId, qint64 secondsFromNow,
                                             const std::string& gangIndex)
 {
-    return R"({"id":")" + id + R"(","name":")" + name + R"(","status":")" + status + R"(","device_id":")" + deviceId
-           + R"(","action":"on","scheduled_time":")" + scheduledIn(secondsFromNow) + R"(","created_at":")"
-           + scheduledIn(-86400) + R"(","gang_index":)" + gangIndex + "}";
+    return R"({"id":")" + id + R"(","name":")" + name + R"(","status":")" + status + R"(","device_id":")" + deviceId +
+           R"(","action":"on","scheduled_time":")" + scheduledIn(secondsFromNow) + R"(","created_at":")" +
+           scheduledIn(-86400) + R"(","gang_index":)" + gangIndex + "}";
 }
 
 std::string ActionsScreenTest::automationJson(const std::string& id, const std::string& name, const std::string& status,
                                               const std::string& roomId, const std::string& actionType)
 {
-    return R"({"id":")" + id + R"(","name":")" + name + R"(","status":")" + status + R"(","room_id":")" + roomId
-           + R"(","device_id":"dev-fan","trigger_type":"temperature","condition":"above","threshold":25,"action":")"
-           + actionType + R"(","created_at":"2026-01-01T10:00:00Z","trigger_count":0})";
+    return R"({"id":")" + id + R"(","name":")" + name + R"(","status":")" + status + R"(","room_id":")" + roomId +
+           R"(","device_id":"dev-fan","trigger_type":"temperature","condition":"above","threshold":25,"action":")" +
+           actionType + R"(","created_at":"2026-01-01T10:00:00Z","trigger_count":0})";
 }
 
 void ActionsScreenTest::serveReminders(const std::string& listJson)
@@ -96,9 +101,8 @@ bool ActionsScreenTest::selectSubTab(reminders::RemindersScreenState* state, int
 
 bool ActionsScreenTest::waitForReload(reminders::RemindersScreenState* state, std::size_t automationRequestsBefore)
 {
-    return waitUntil([&] {
-        return server.requestsTo("/api/automations").size() > automationRequestsBefore && !state->loading();
-    });
+    return waitUntil(
+        [&] { return server.requestsTo("/api/automations").size() > automationRequestsBefore && !state->loading(); });
 }
 
 } // namespace testsupport

@@ -75,7 +75,8 @@ TEST_F(AddAutomationPageTest, WithoutASensorRoomBothBoxesShowAndNothingCanBeCrea
     devicesJson = R"({"devices":[{"id":"dev-bed-fan","name":"Bed fan","type":"fan","room_id":"room-bed"}]})";
     reminders::AddAutomationPageState* page = openPage();
     ASSERT_TRUE(page);
-    EXPECT_TRUE(textOf(QStringLiteral("addAutomation.noRooms.text")).startsWith(QStringLiteral("No rooms with Nimbrel")));
+    EXPECT_TRUE(
+        textOf(QStringLiteral("addAutomation.noRooms.text")).startsWith(QStringLiteral("No rooms with Nimbrel")));
     EXPECT_TRUE(waitFor(QStringLiteral("addAutomation.noDevices")));
     enterText(QStringLiteral("addAutomation.name"), QStringLiteral("Cool"));
     EXPECT_FALSE(createEnabled());

@@ -216,7 +216,8 @@ TEST_F(AddReminderPageTest, ARefusedCreationKeepsThePageOpenWithItsChoices)
     enterText(QStringLiteral("addReminder.name"), QStringLiteral("Try"));
     click(QStringLiteral("addReminder.save"));
     EXPECT_TRUE(waitUntil([&] {
-        return snackBarText() == QStringLiteral("Failed to create action: An unexpected error occurred. Please try again.");
+        return snackBarText() ==
+               QStringLiteral("Failed to create action: An unexpected error occurred. Please try again.");
     }));
     EXPECT_TRUE(messenger->currentSnackBar()->backgroundColor.isValid());
     EXPECT_TRUE(find(QStringLiteral("addReminderPage")));

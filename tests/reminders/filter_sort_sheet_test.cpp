@@ -91,8 +91,7 @@ TEST(FilterSortSheet, TappingAChipTwiceSetsAndClearsItAndReportsEveryTime)
 TEST(FilterSortSheet, ChoosingASortKeepsTheDirectionAndTheArrowFlipsIt)
 {
     Reports reports;
-    FilterSortSheet sheet(reminders::automationSheetLayout({}), {}, QStringLiteral("name"), false,
-                          reports.callbacks());
+    FilterSortSheet sheet(reminders::automationSheetLayout({}), {}, QStringLiteral("name"), false, reports.callbacks());
     sheet.chooseSort(QStringLiteral("created"));
     sheet.flipSortDirection();
     ASSERT_EQ(reports.sorts.size(), 2u);

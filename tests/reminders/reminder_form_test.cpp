@@ -133,7 +133,8 @@ TEST(ReminderForm, GangTextsAndNameHints)
     EXPECT_EQ(reminders::gangIcon(orvane, 1), QStringLiteral("air"));
     EXPECT_EQ(reminders::gangIcon(orvane, 2), QStringLiteral("electrical_services"));
 
-    EXPECT_EQ(reminders::defaultActionName(nullptr, {}, QStringLiteral("on")), QStringLiteral("e.g., Turn off charger"));
+    EXPECT_EQ(reminders::defaultActionName(nullptr, {}, QStringLiteral("on")),
+              QStringLiteral("e.g., Turn off charger"));
     EXPECT_EQ(reminders::defaultActionName(&orvane, {}, QStringLiteral("on")), QStringLiteral("Turn on dev name"));
     EXPECT_EQ(reminders::defaultActionName(&orvane, {0}, QStringLiteral("off")), QStringLiteral("Turn off Ceiling"));
     EXPECT_EQ(reminders::defaultActionName(&orvane, {0, 1}, QStringLiteral("on")), QStringLiteral("Turn on 2 gangs"));
@@ -141,9 +142,12 @@ TEST(ReminderForm, GangTextsAndNameHints)
 
 TEST(ReminderForm, DeviceIcons)
 {
-    for (const auto& [type, icon] : std::vector<std::pair<const char*, const char*>>{
-             {"orvane", "electrical_services"}, {"quilvo", "smart_toy"}, {"sensor", "sensors"},
-             {"ac", "ac_unit"}, {"fan", "air"}, {"nimbrel", "devices_other"}}) {
+    for (const auto& [type, icon] : std::vector<std::pair<const char*, const char*>>{{"orvane", "electrical_services"},
+                                                                                     {"quilvo", "smart_toy"},
+                                                                                     {"sensor", "sensors"},
+                                                                                     {"ac", "ac_unit"},
+                                                                                     {"fan", "air"},
+                                                                                     {"nimbrel", "devices_other"}}) {
         EXPECT_EQ(reminders::deviceIcon(QString::fromLatin1(type)), QString::fromLatin1(icon)) << type;
     }
 }

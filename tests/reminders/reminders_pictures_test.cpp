@@ -14,13 +14,14 @@ protected:
     {
         windowSize = QSize(1000, 900);
         ActionsScreenTest::SetUp();
-        serveReminders("[" + reminderJson("r1", "Evening lights", "scheduled", "dev-switch", 3 * 3600, "[0]") + ","
-                       + reminderJson("r2", "Charger off", "scheduled", "dev-purifier", -1800) + ","
-                       + reminderJson("r3", "Morning lamp", "executed", "dev-switch", -20 * 3600, "[0,2]") + ","
-                       + reminderJson("r4", "Fan for guests", "failed", "dev-switch", 50 * 3600) + "]");
-        serveAutomations(R"({"automations":[)" + automationJson("a1", "Cool down living room", "active", "room-living")
-                         + "," + automationJson("a2", "Air the bedroom", "paused", "room-bed", "turn_off") + ","
-                         + automationJson("a3", "Old rule", "disabled", "room-gone", "set_temperature") + "]}");
+        serveReminders("[" + reminderJson("r1", "Evening lights", "scheduled", "dev-switch", 3 * 3600, "[0]") + "," +
+                       reminderJson("r2", "Charger off", "scheduled", "dev-purifier", -1800) + "," +
+                       reminderJson("r3", "Morning lamp", "executed", "dev-switch", -20 * 3600, "[0,2]") + "," +
+                       reminderJson("r4", "Fan for guests", "failed", "dev-switch", 50 * 3600) + "]");
+        serveAutomations(R"({"automations":[)" +
+                         automationJson("a1", "Cool down living room", "active", "room-living") + "," +
+                         automationJson("a2", "Air the bedroom", "paused", "room-bed", "turn_off") + "," +
+                         automationJson("a3", "Old rule", "disabled", "room-gone", "set_temperature") + "]}");
     }
 
     void useLightTheme() { providers->read<core::ThemeBloc>().add(core::ToggleTheme{}); }

@@ -13,7 +13,10 @@ using testsupport::ScriptedResponse;
 
 class RemindersScreenTest : public testsupport::ActionsScreenTest {
 protected:
-    QString cardText(const QString& card, const char* part) { return textOf(card + QLatin1Char('.') + QLatin1String(part)); }
+    QString cardText(const QString& card, const char* part)
+    {
+        return textOf(card + QLatin1Char('.') + QLatin1String(part));
+    }
 
     void showAutomationsTab(reminders::RemindersScreenState* state) { ASSERT_TRUE(selectSubTab(state, 1)); }
 };
@@ -52,9 +55,9 @@ TEST_F(RemindersScreenTest, WithAUnitSelectedTheTabAsksForItsRoomsAndLoadsAgainA
 
 TEST_F(RemindersScreenTest, ReminderCardsShowStatusDeviceTimeAndGangs)
 {
-    serveReminders("[" + reminderJson("r1", "Done", "EXECUTED", "dev-switch", -600, "[2]") + ","
-                   + reminderJson("r2", "Late", "scheduled", "dev-elsewhere", -300, "[0,1]") + ","
-                   + reminderJson("r3", "Soon", "pending", "dev-switch", 3600, "[]") + "]");
+    serveReminders("[" + reminderJson("r1", "Done", "EXECUTED", "dev-switch", -600, "[2]") + "," +
+                   reminderJson("r2", "Late", "scheduled", "dev-elsewhere", -300, "[0,1]") + "," +
+                   reminderJson("r3", "Soon", "pending", "dev-switch", 3600, "[]") + "]");
     ASSERT_TRUE(openTab());
     // Sorted by scheduled time, earliest first.
     EXPECT_EQ(cardText(QStringLiteral("reminders.card.0"), "name"), QStringLiteral("Done"));
@@ -70,8 +73,8 @@ TEST_F(RemindersScreenTest, ReminderCardsShowStatusDeviceTimeAndGangs)
 
 TEST_F(RemindersScreenTest, AutomationCardsShowRoomActionAndTrigger)
 {
-    serveAutomations(R"({"automations":[)" + automationJson("a1", "Cool", "Active", "room-living") + ","
-                     + automationJson("a2", "Far away", "disabled", "room-other", "turn_off") + "]}");
+    serveAutomations(R"({"automations":[)" + automationJson("a1", "Cool", "Active", "room-living") + "," +
+                     automationJson("a2", "Far away", "disabled", "room-other", "turn_off") + "]}");
     reminders::RemindersScreenState* state = openTab();
     ASSERT_TRUE(state);
     showAutomationsTab(state);
@@ -96,11 +99,7 @@ TEST_F(RemindersScreenTest, AFailedLoadShowsTheErrorViewTitledByTheKindOfFailure
          QStringLiteral("Something went wrong")},
         {"reminders refused", [&] { server.respond("GET", "/api/reminders", ScriptedResponse::json(500, "{}")); },
          QStringLiteral("Something went wrong")},
-        {"devices unreachable",
-         [&] {
-             pointAt(unreachableUrl());
-         },
-         QStringLiteral("No Internet Connection")},
+        {"devices unreachable", [&] { pointAt(unreachableUrl()); }, QStringLiteral("No Internet Connection")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,8 +150,8 @@ TEST_F(RemindersScreenTest, FiltersThatExcludeEverythingShowTheNoMatchViewAndThe
 
 TEST_F(RemindersScreenTest, TheSheetReportsEachTapAndItsClearButtonClosesIt)
 {
-    serveAutomations(R"({"automations":[)" + automationJson("a1", "beta", "active", "room-living") + ","
-                     + automationJson("a2", "Alpha", "paused", "room-bed") + "]}");
+    serveAutomations(R"({"automations":[)" + automationJson("a1", "beta", "active", "room-living") + "," +
+                     automationJson("a2", "Alpha", "paused", "room-bed") + "]}");
     reminders::RemindersScreenState* state = openTab();
     ASSERT_TRUE(state);
     showAutomationsTab(state);
@@ -196,8 +195,8 @@ TEST_F(RemindersScreenTest, TheSheetOpensAtNineTenthsAndIsDraggedBetweenHalfAndN
 
 TEST_F(RemindersScreenTest, PausingAndResumingSendsTheNewStatusAndReloads)
 {
-    serveAutomations(R"({"automations":[)" + automationJson("a1", "Cool", "Active", "room-living") + ","
-                     + automationJson("a2", "Dry", "disabled", "room-living") + "]}");
+    serveAutomations(R"({"automations":[)" + automationJson("a1", "Cool", "Active", "room-living") + "," +
+                     automationJson("a2", "Dry", "disabled", "room-living") + "]}");
     std::vector<nlohmann::json> bodies;
     auto answer = [&](const RecordedRequest& request) {
         bodies.push_back(nlohmann::json::parse(request.body));
@@ -234,7 +233,8 @@ TEST_F(RemindersScreenTest, AFailedStatusChangeShowsTheFullFailureTextAndDoesNot
     showAutomationsTab(state);
     const std::size_t before = server.requestsTo("/api/automations").size();
     click(QStringLiteral("automations.card.0.toggle"));
-    EXPECT_TRUE(waitUntil([&] { return snackBarText().startsWith(QStringLiteral("Failed to update automation: Exception: ")); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return snackBarText().startsWith(QStringLiteral("Failed to update automation: Exception: ")); }));
     EXPECT_FALSE(messenger->currentSnackBar()->backgroundColor.isValid()); // the default colour
     QTest::qWait(200);
     EXPECT_EQ(server.requestsTo("/api/automations").size(), before);
@@ -277,7 +277,8 @@ TEST_F(RemindersScreenTest, RefusedDeletionsKeepTheItemAndSayWhy)
     click(QStringLiteral("reminders.card.0.delete"));
     click(waitFor(QStringLiteral("deleteDialog.delete")));
     EXPECT_TRUE(waitUntil([&] {
-        return snackBarText() == QStringLiteral("Failed to delete action: An unexpected error occurred. Please try again.");
+        return snackBarText() ==
+               QStringLiteral("Failed to delete action: An unexpected error occurred. Please try again.");
     }));
     EXPECT_TRUE(messenger->currentSnackBar()->backgroundColor.isValid()); // the error colour
     EXPECT_TRUE(waitFor(QStringLiteral("reminders.card.0")));
@@ -289,7 +290,8 @@ TEST_F(RemindersScreenTest, RefusedDeletionsKeepTheItemAndSayWhy)
     ASSERT_TRUE(waitFor(QStringLiteral("deleteDialog")));
     EXPECT_EQ(waitFor(QStringLiteral("deleteDialog"))->property("title"), QStringLiteral("Delete Automation"));
     click(QStringLiteral("deleteDialog.delete"));
-    EXPECT_TRUE(waitUntil([&] { return snackBarText() == QStringLiteral("Failed to delete automation: Failed to delete automation"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return snackBarText() == QStringLiteral("Failed to delete automation: Failed to delete automation"); }));
     EXPECT_FALSE(messenger->currentSnackBar()->backgroundColor.isValid());
     EXPECT_TRUE(waitFor(QStringLiteral("automations.card.0")));
 }

@@ -47,7 +47,8 @@ class SignInRole : public Account, public ::testing::WithParamInterface<RoleCase
 TEST_P(SignInRole, StoresTheRoleOrAsksTheProfile)
 {
     const RoleCase& c = GetParam();
-    const std::string user = c.role ? std::string(R"({"_id":"u7","role":)") + c.role + "}" : R"({"id":null,"_id":"u7"})";
+    const std::string user =
+        c.role ? std::string(R"({"_id":"u7","role":)") + c.role + "}" : R"({"id":null,"_id":"u7"})";
     server.respond("POST", "/api/login", ScriptedResponse::json(200, R"({"token":"t","user":)" + user + "}"));
     server.respond("GET", "/api/profile", ScriptedResponse::json(200, kProfile));
 
@@ -61,14 +62,14 @@ TEST_P(SignInRole, StoresTheRoleOrAsksTheProfile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, SignInRole,
-                         ::testing::Values(RoleCase{"integer", "3", 3, false}, RoleCase{"owner_text", R"("Owner")", 2, false},
-                                           RoleCase{"admin_text", R"("ADMIN")", 3, false},
-                                           RoleCase{"electrician_text", R"("electrician")", 1, false},
-                                           RoleCase{"digit_text", R"("4")", 4, false},
-                                           RoleCase{"other_word", R"("wizard")", 1, true},
-                                           RoleCase{"null_role", "null", 1, true}, RoleCase{"no_role", nullptr, 1, true}),
-                         [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Roles, SignInRole,
+    ::testing::Values(RoleCase{"integer", "3", 3, false}, RoleCase{"owner_text", R"("Owner")", 2, false},
+                      RoleCase{"admin_text", R"("ADMIN")", 3, false},
+                      RoleCase{"electrician_text", R"("electrician")", 1, false},
+                      RoleCase{"digit_text", R"("4")", 4, false}, RoleCase{"other_word", R"("wizard")", 1, true},
+                      RoleCase{"null_role", "null", 1, true}, RoleCase{"no_role", nullptr, 1, true}),
+    [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Account, LoginWithoutAUserStoresOnlyTheTokenAndKeepsEarlierEntries)
 {
@@ -129,11 +130,13 @@ TEST_F(Account, LoginAnswerWithoutATextTokenIsATypeFailure)
 
 TEST_F(Account, RegisterSendsTheFullBodyAndStoresTokenAndId)
 {
-    server.respond("POST", "/api/register", ScriptedResponse::json(201, R"({"token":"reg","user":{"id":"n1","role":3}})"));
+    server.respond("POST", "/api/register",
+                   ScriptedResponse::json(201, R"({"token":"reg","user":{"id":"n1","role":3}})"));
     EXPECT_TRUE(run(api->registerUser(qs("Ada  Lovelace"), qs("ada@example.org"), qs("pw"))));
     const RecordedRequest request = onlyRequest();
-    EXPECT_EQ(request.body, R"({"name":"Ada  Lovelace","email":"ada@example.org","password":"pw","username":"ada__lovelace",)"
-                            R"("mobile":"","role":0,"type":0,"admin_status":0,"gender":"","country_code":"","email_unsubscribe":0})");
+    EXPECT_EQ(request.body,
+              R"({"name":"Ada  Lovelace","email":"ada@example.org","password":"pw","username":"ada__lovelace",)"
+              R"("mobile":"","role":0,"type":0,"admin_status":0,"gender":"","country_code":"","email_unsubscribe":0})");
     EXPECT_FALSE(request.header("Authorization"));
     EXPECT_EQ(token(), qs("reg"));
     EXPECT_EQ(pref("user_id"), QCborValue(qs("n1")));
@@ -302,7 +305,8 @@ class UnkeptSession : public Account, public ::testing::WithParamInterface<Unkep
 
 TEST_P(UnkeptSession, ASessionTheStoreCannotKeepIsSignedOutOnTheServer)
 {
-    server.respond("POST", "/api/login", ScriptedResponse::json(200, R"({"token":"fresh","user":{"id":"u1","role":2}})"));
+    server.respond("POST", "/api/login",
+                   ScriptedResponse::json(200, R"({"token":"fresh","user":{"id":"u1","role":2}})"));
     server.respond("POST", "/auth/logout", ScriptedResponse::json(200, "{}"));
     platform.secureStore.failWith(FakeFailure{qs(GetParam().storeCode), qs("no way")});
 

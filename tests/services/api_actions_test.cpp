@@ -32,7 +32,8 @@ Automation humidityRule()
 
 TEST_F(Actions, ReminderAndAutomationListsNameTheirKey)
 {
-    server.respond("GET", "/api/reminders", ScriptedResponse::json(200, R"({"reminders":[{"_id":"m1","device_id":"d1"}]})"));
+    server.respond("GET", "/api/reminders",
+                   ScriptedResponse::json(200, R"({"reminders":[{"_id":"m1","device_id":"d1"}]})"));
     server.respond("GET", "/api/automations", ScriptedResponse::json(200, R"([{"_id":"a1","action":"off"}])"));
     EXPECT_EQ(run(api->getReminders())[0].deviceId, qs("d1"));
     EXPECT_EQ(run(api->getAutomations())[0].actionType, qs("turn_off"));
@@ -40,9 +41,11 @@ TEST_F(Actions, ReminderAndAutomationListsNameTheirKey)
         EXPECT_FALSE(request.hasQuery);
 
     server.respond("GET", "/api/reminders", ScriptedResponse::json(200, R"({"reminders":{}})"));
-    EXPECT_EQ(textOf(failureOf(api->getReminders())), "Exception: Invalid response format: reminders field is not a list");
+    EXPECT_EQ(textOf(failureOf(api->getReminders())),
+              "Exception: Invalid response format: reminders field is not a list");
     server.respond("GET", "/api/automations", ScriptedResponse::json(200, R"({"automations":3})"));
-    EXPECT_EQ(textOf(failureOf(api->getAutomations())), "Exception: Invalid response format: automations field is not a list");
+    EXPECT_EQ(textOf(failureOf(api->getAutomations())),
+              "Exception: Invalid response format: automations field is not a list");
     server.respond("GET", "/api/reminders", ScriptedResponse::json(500, R"({})"));
     EXPECT_EQ(textOf(failureOf(api->getReminders())), "Exception: Failed to load reminders");
     server.respond("GET", "/api/automations", ScriptedResponse::json(404, R"({})"));
@@ -63,7 +66,8 @@ TEST_F(Actions, CreateReminderPostsTheRecordAndReadsTheCreatedOne)
     EXPECT_EQ(onlyRequest().body, reminder.toJson().dump());
 
     server.respond("POST", "/api/reminders",
-                   ScriptedResponse::json(201, R"({"reminder":{"_id":"m7","device_id":"d1","scheduled_time":"2024-06-01T22:00:00"}})"));
+                   ScriptedResponse::json(
+                       201, R"({"reminder":{"_id":"m7","device_id":"d1","scheduled_time":"2024-06-01T22:00:00"}})"));
     EXPECT_EQ(run(api->createReminder(reminder)).id, qs("m7"));
     server.respond("POST", "/api/reminders", ScriptedResponse::json(400, R"({})"));
     EXPECT_EQ(textOf(failureOf(api->createReminder(reminder))), "Exception: Failed to create reminder");
@@ -81,7 +85,8 @@ TEST_F(Actions, CreateAutomationSendsTheBackendsVocabulary)
 
     server.respond("POST", "/api/automation", ScriptedResponse::json(200, R"({"ok":true})"));
     EXPECT_EQ(run(api->createAutomation(rule)), rule);
-    server.respond("POST", "/api/automation", ScriptedResponse::json(200, R"({"automation":{"_id":"a3","enabled":true}})"));
+    server.respond("POST", "/api/automation",
+                   ScriptedResponse::json(200, R"({"automation":{"_id":"a3","enabled":true}})"));
     EXPECT_EQ(run(api->createAutomation(rule)).id, qs("a3"));
     server.respond("POST", "/api/automation", ScriptedResponse::json(200, R"({"automation_id":12})"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->createAutomation(rule))));
@@ -103,7 +108,8 @@ TEST_F(Actions, UpdateAutomationSendsOnlyWhatTheRuleHas)
     Automation rule = humidityRule();
     rule.name.clear();
     rule.threshold.reset();
-    server.respond("PUT", "/api/automations/a1", ScriptedResponse::json(200, R"({"automation":{"_id":"a1","name":"Dry"}})"));
+    server.respond("PUT", "/api/automations/a1",
+                   ScriptedResponse::json(200, R"({"automation":{"_id":"a1","name":"Dry"}})"));
     EXPECT_EQ(run(api->updateAutomation(rule)).name, qs("Dry"));
     EXPECT_EQ(onlyRequest().body, R"({"sensor_type":"humidity","condition":"below","action":"off","enabled":false})");
 
@@ -116,8 +122,10 @@ TEST_F(Actions, UpdateAutomationSendsOnlyWhatTheRuleHas)
 TEST_F(Actions, LiveConsumptionIsTheSessionList)
 {
     const std::pair<const char*, std::size_t> answers[] = {
-        {R"({"active_sessions":[{"gang":1},{"gang":2}]})", 2}, {R"([{"gang":1}])", 1},
-        {R"({"active_sessions":null})", 0},                   {R"([])", 0},
+        {R"({"active_sessions":[{"gang":1},{"gang":2}]})", 2},
+        {R"([{"gang":1}])", 1},
+        {R"({"active_sessions":null})", 0},
+        {R"([])", 0},
         {R"({"sessions":[1]})", 0},
     };
     for (const auto& [body, count] : answers) {
@@ -125,7 +133,8 @@ TEST_F(Actions, LiveConsumptionIsTheSessionList)
         EXPECT_EQ(std::size_t(run(api->getOrvaneConsumptionLive(qs("d1"))).size()), count) << body;
     }
     server.respond("GET", "/api/devices/d1/consumption/live", ScriptedResponse::json(500, "{}"));
-    EXPECT_EQ(textOf(failureOf(api->getOrvaneConsumptionLive(qs("d1")))), "Exception: Failed to load live consumption data");
+    EXPECT_EQ(textOf(failureOf(api->getOrvaneConsumptionLive(qs("d1")))),
+              "Exception: Failed to load live consumption data");
 }
 
 TEST_F(Actions, ConsumptionSummaryAsksForARange)
@@ -136,7 +145,8 @@ TEST_F(Actions, ConsumptionSummaryAsksForARange)
     server.respond("GET", "/api/devices/d1/consumption", ScriptedResponse::json(200, R"([])"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getOrvaneConsumptionSummary(qs("d1"), qs("day")))));
     server.respond("GET", "/api/devices/d1/consumption", ScriptedResponse::json(400, R"({})"));
-    EXPECT_EQ(textOf(failureOf(api->getOrvaneConsumptionSummary(qs("d1"), qs("day")))), "Exception: Failed to load consumption data");
+    EXPECT_EQ(textOf(failureOf(api->getOrvaneConsumptionSummary(qs("d1"), qs("day")))),
+              "Exception: Failed to load consumption data");
 }
 
 TEST_F(Actions, ConsumptionExportGivesTheCsvText)
@@ -150,14 +160,15 @@ TEST_F(Actions, ConsumptionExportGivesTheCsvText)
     run(api->exportOrvaneConsumptionCsv(qs("d1"), qs("2024-05-01T00:00:00+02:00"), qs("2024-05-31 & later")));
     const RecordedRequest ranged = server.requests().back();
     EXPECT_EQ(ranged.query.substr(0, 6), "start=");
-    EXPECT_EQ(ranged.queryItems(),
-              (std::map<std::string, std::string>{{"start", "2024-05-01T00:00:00+02:00"}, {"end", "2024-05-31 & later"}}));
+    EXPECT_EQ(ranged.queryItems(), (std::map<std::string, std::string>{{"start", "2024-05-01T00:00:00+02:00"},
+                                                                       {"end", "2024-05-31 & later"}}));
     run(api->exportOrvaneConsumptionCsv(qs("d1"), std::nullopt, qs("2024-05-31")));
     EXPECT_EQ(server.requests().back().query, "end=2024-05-31");
 
     for (const int status : {201, 500}) {
         server.respond("GET", "/api/devices/d1/consumption/export", ScriptedResponse::text(status, csv));
-        EXPECT_EQ(textOf(failureOf(api->exportOrvaneConsumptionCsv(qs("d1")))), "Exception: Failed to export consumption data")
+        EXPECT_EQ(textOf(failureOf(api->exportOrvaneConsumptionCsv(qs("d1")))),
+                  "Exception: Failed to export consumption data")
             << status;
     }
     // An ended session says so, as every other call does.
@@ -176,7 +187,8 @@ TEST_F(Actions, AdminDeviceListNeedsAList)
     EXPECT_TRUE(run(api->getAllDevicesAdmin()).isEmpty());
     for (const char* body : {R"({})", R"({"devices":"x"})", R"(7)"}) {
         server.respond("GET", "/api/admin/devices", ScriptedResponse::json(200, body));
-        EXPECT_EQ(textOf(failureOf(api->getAllDevicesAdmin())), "Exception: Invalid response format: expected devices list")
+        EXPECT_EQ(textOf(failureOf(api->getAllDevicesAdmin())),
+                  "Exception: Invalid response format: expected devices list")
             << body;
     }
     server.respond("GET", "/api/admin/devices", ScriptedResponse::json(403, R"({})"));
@@ -187,7 +199,8 @@ TEST_F(Actions, UserAndElectricianListsComeWithATotal)
 {
     server.respond("GET", "/api/admin/electricians", ScriptedResponse::json(200, R"({})"));
     EXPECT_EQ(run(api->getElectricians()), Json::parse(R"({"electricians":[],"total":0})"));
-    server.respond("GET", "/api/admin/users", ScriptedResponse::json(200, R"({"total":2,"users":[{"id":"u1"},{"id":"u2"}]})"));
+    server.respond("GET", "/api/admin/users",
+                   ScriptedResponse::json(200, R"({"total":2,"users":[{"id":"u1"},{"id":"u2"}]})"));
     EXPECT_EQ(run(api->getAllUsers()).dump(), R"({"users":[{"id":"u1"},{"id":"u2"}],"total":2})");
 
     server.respond("GET", "/api/admin/electricians", ScriptedResponse::json(200, R"({"electricians":[],"total":"2"})"));
@@ -205,8 +218,9 @@ TEST_F(Actions, AssigningDevicesSendsNotesAndTheDateInUtc)
     server.respond("POST", "/api/admin/electricians/e1/devices", ScriptedResponse::empty(200));
     const QDateTime date(QDate(2024, 7, 1), QTime(9, 30), Qt::OffsetFromUTC, 2 * 3600);
     run(api->assignDevicesToElectrician(qs("e1"), QStringList{qs("d1")}, qs("Basement first"), date));
-    EXPECT_EQ(onlyRequest().body,
-              R"({"device_ids":["d1"],"assignment_notes":"Basement first","expected_installation_date":"2024-07-01T07:30:00.000Z"})");
+    EXPECT_EQ(
+        onlyRequest().body,
+        R"({"device_ids":["d1"],"assignment_notes":"Basement first","expected_installation_date":"2024-07-01T07:30:00.000Z"})");
 }
 
 } // namespace

@@ -31,7 +31,10 @@ public:
     // No pause longer than a few frames, or, on a machine so loaded that the scheduler alone
     // keeps the thread waiting that long, than a quarter of the whole wait: reading the answer
     // on the UI thread would be one pause of most of it.
-    bool stayedResponsive() const { return longestPauseMs() < std::max<qint64>(kResponsivePauseMs, running_.elapsed() / 4); }
+    bool stayedResponsive() const
+    {
+        return longestPauseMs() < std::max<qint64>(kResponsivePauseMs, running_.elapsed() / 4);
+    }
 
 private:
     static constexpr qint64 kResponsivePauseMs = 150;
@@ -104,7 +107,8 @@ TEST_F(ApiTest, ALargeAnswerUnderTheLimitIsReadOffTheUiThread)
 
     ASSERT_EQ(devices.size(), count);
     EXPECT_EQ(devices.last().name, qs("Device 89999"));
-    EXPECT_TRUE(watch.stayedResponsive()) << watch.longestPauseMs() << " ms without a tick, " << watch.ticks() << " ticks";
+    EXPECT_TRUE(watch.stayedResponsive())
+        << watch.longestPauseMs() << " ms without a tick, " << watch.ticks() << " ticks";
 }
 
 TEST_F(ApiTest, AFailureFoundOffTheUiThreadReachesTheCaller)
@@ -114,7 +118,8 @@ TEST_F(ApiTest, AFailureFoundOffTheUiThreadReachesTheCaller)
     server.respond("GET", "/api/devices", ScriptedResponse::json(200, jsonOfSize(1024 * 1024) + ","));
     EXPECT_TRUE(isKind<FormatFailure>(failureOf(api->getDevices())));
     // Large and of the wrong shape: the reader's own refusal.
-    server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"({"devices":")" + std::string(1024 * 1024, 'x') + "\"}"));
+    server.respond("GET", "/api/devices",
+                   ScriptedResponse::json(200, R"({"devices":")" + std::string(1024 * 1024, 'x') + "\"}"));
     EXPECT_EQ(textOf(failureOf(api->getDevices())), "Exception: Invalid response format: devices field is not a list");
 }
 

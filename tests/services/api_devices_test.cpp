@@ -33,8 +33,9 @@ core::Unit editedUnit()
 }
 
 const SimpleOperation kSimpleOperations[] = {
-    {"update_device", [](ApiService& a) { return discard(a.updateDevice(qs("d1"), Json::parse(R"({"name":"Lamp","x":[1]})"))); },
-     "PUT", "/api/devices/d1", R"({"name":"Lamp","x":[1]})", "Failed to update device"},
+    {"update_device",
+     [](ApiService& a) { return discard(a.updateDevice(qs("d1"), Json::parse(R"({"name":"Lamp","x":[1]})"))); }, "PUT",
+     "/api/devices/d1", R"({"name":"Lamp","x":[1]})", "Failed to update device"},
     {"assign_device", [](ApiService& a) { return discard(a.assignDeviceToRoom(qs("d1"), qs("r1"))); }, "PUT",
      "/api/devices/d1", R"({"room_id":"r1"})", "Failed to assign device to room"},
     {"unassign_device", [](ApiService& a) { return discard(a.unassignDeviceFromRoom(qs("d1"))); }, "PUT",
@@ -59,11 +60,13 @@ const SimpleOperation kSimpleOperations[] = {
      "/api/reminders/m1", nullptr, "Failed to delete reminder"},
     {"delete_automation", [](ApiService& a) { return discard(a.deleteAutomation(qs("a1"))); }, "DELETE",
      "/api/automations/a1", nullptr, "Failed to delete automation"},
-    {"soft_register", [](ApiService& a) { return discard(a.softRegisterDevice(qs("dev-9"), qs("orvane"), qs("2gang"))); },
-     "POST", "/api/admin/devices/soft-register", R"({"device_id":"dev-9","device_type":"orvane","switch_type":"2gang"})",
+    {"soft_register",
+     [](ApiService& a) { return discard(a.softRegisterDevice(qs("dev-9"), qs("orvane"), qs("2gang"))); }, "POST",
+     "/api/admin/devices/soft-register", R"({"device_id":"dev-9","device_type":"orvane","switch_type":"2gang"})",
      "Failed to register device"},
-    {"assign_electrician", [](ApiService& a) { return discard(a.assignDevicesToElectrician(qs("e1"), twoDevices(), qs(""))); },
-     "POST", "/api/admin/electricians/e1/devices", R"({"device_ids":["d1","d2"]})", "Failed to assign devices"},
+    {"assign_electrician",
+     [](ApiService& a) { return discard(a.assignDevicesToElectrician(qs("e1"), twoDevices(), qs(""))); }, "POST",
+     "/api/admin/electricians/e1/devices", R"({"device_ids":["d1","d2"]})", "Failed to assign devices"},
 };
 
 class SimpleOperations : public ApiTest, public ::testing::WithParamInterface<SimpleOperation> {};
@@ -90,7 +93,8 @@ TEST_P(SimpleOperations, SendTheirRequestAndSucceedOn200And201Only)
         {401, "Exception: Authentication required. Please log in again."},
     };
     for (const auto& [status, text] : refusals) {
-        server.respond(op.method, op.path, status == 302 ? ScriptedResponse::redirect(302, "/x") : ScriptedResponse::json(status, "{}"));
+        server.respond(op.method, op.path,
+                       status == 302 ? ScriptedResponse::redirect(302, "/x") : ScriptedResponse::json(status, "{}"));
         EXPECT_EQ(textOf(failureOf(op.call(*api))), text) << status;
     }
 
@@ -148,7 +152,9 @@ TEST_P(SimpleOperations, TimeOutWithTheirOutcomeUnknownAndAreNotSentAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Endpoints, SimpleOperations, ::testing::ValuesIn(kSimpleOperations),
-                         [](const ::testing::TestParamInfo<SimpleOperation>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SimpleOperation>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The other calls that change something, whatever they answer.
 struct Change {
@@ -264,31 +270,35 @@ TEST_F(Devices, ListsAreAcceptedBareOrWrapped)
 // whole answer first: its syntax, then the list, then the records in order.
 struct ListAnswer {
     const char* body;
-    const char* ids;     // the devices read, comma-separated; nullptr: the list fails
-    const char* failure; // the failure's text
+    const char* ids;             // the devices read, comma-separated; nullptr: the list fails
+    const char* failure;         // the failure's text
     const char* names = nullptr; // the devices' names, comma-separated, when they matter
 };
 
 const ListAnswer kListAnswers[] = {
     {R"([])", "", nullptr},
     {R"({"devices":[]})", "", nullptr},
-    {R"({"rooms":[{"_id":"r1"}],"devices":[{"_id":"d1","status":{"gangs":[{"name":"A"}]}}],"more":[[{"_id":"x"}]]})", "d1",
-     nullptr},
+    {R"({"rooms":[{"_id":"r1"}],"devices":[{"_id":"d1","status":{"gangs":[{"name":"A"}]}}],"more":[[{"_id":"x"}]]})",
+     "d1", nullptr},
     {R"({"devices":7,"devices":[{"_id":"d2"}]})", "d2", nullptr},
     {R"({"devices":[{"_id":"d1"}],"devices":[{"_id":"d2"},{"_id":"d3"}]})", "d2,d3", nullptr},
     {R"({"devices":[{"status":5}],"devices":[{"_id":"d2"}]})", "d2", nullptr},
-    {R"({"devices":[{"_id":"d1"}],"devices":null})", nullptr, "Exception: Invalid response format: devices field is not a list"},
+    {R"({"devices":[{"_id":"d1"}],"devices":null})", nullptr,
+     "Exception: Invalid response format: devices field is not a list"},
     {R"({"devices":{"_id":"d1"}})", nullptr, "Exception: Invalid response format: devices field is not a list"},
     {R"({"list":[{"_id":"d1"}]})", nullptr, "Exception: Invalid response format: devices field is not a list"},
     {R"(null)", nullptr, "Exception: Invalid response format: devices field is not a list"},
-    {R"([{"_id":"d1"},[{"_id":"d2"}]])", nullptr, "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"([{"_id":"d1"},[{"_id":"d2"}]])", nullptr,
+     "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
     {R"({"devices":[null]})", nullptr, "type 'Null' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
     {R"([{"name":7},{"status":5}])", nullptr, "type 'int' is not a subtype of type 'String' of 'name'"},
-    {R"([{"name":7},{"_id":"d2","status":{"gangs":[{"name":"A"}]}}])", nullptr, "type 'int' is not a subtype of type 'String' of 'name'"},
+    {R"([{"name":7},{"_id":"d2","status":{"gangs":[{"name":"A"}]}}])", nullptr,
+     "type 'int' is not a subtype of type 'String' of 'name'"},
     {R"([{"status":5},{"name":7}])", nullptr, "type 'int' is not a subtype of type 'String' of 'status'"},
     // A fault of the text wins over a record that does not read before it.
     {R"([{"name":7},{"_id":"d2"})", nullptr, "FormatException: Unexpected end of input (at character 25)"},
-    {R"({"devices":[{"name":7}],"devices":[{"_id":"d2"}],})", nullptr, "FormatException: Unexpected character (at character 50)"},
+    {R"({"devices":[{"name":7}],"devices":[{"_id":"d2"}],})", nullptr,
+     "FormatException: Unexpected character (at character 50)"},
     {R"({"devices":[{"name":7}]} x)", nullptr, "FormatException: Unexpected character (at character 26)"},
     // Half of a UTF-16 pair reads as U+FFFD in place, as ill-formed UTF-8 does; a whole pair
     // and an escaped backslash before "u" stay as they are.
@@ -336,7 +346,8 @@ TEST_F(Devices, ADeviceListForAUnitHoldsOnlyTheDevicesOfItsRooms)
     for (const Device& device : run(api->getDevices(qs("u1"))))
         ids.append(device.id);
     EXPECT_EQ(ids, (QStringList{"d1", "d4"}));
-    EXPECT_EQ(server.requestsTo("/api/rooms").at(0).queryItems(), (std::map<std::string, std::string>{{"unit_id", "u1"}}));
+    EXPECT_EQ(server.requestsTo("/api/rooms").at(0).queryItems(),
+              (std::map<std::string, std::string>{{"unit_id", "u1"}}));
 
     const std::size_t sent = server.requestCount();
     EXPECT_EQ(run(api->getDevices(qs(""))).size(), 4) << "an empty unit id lists every device";
@@ -374,7 +385,8 @@ TEST_F(Devices, RoomsComeOnlyWrapped)
 
 TEST_F(Devices, CreateRoomSendsTheUnitOnlyWhenGiven)
 {
-    server.respond("POST", "/api/rooms", ScriptedResponse::json(201, R"({"room":{"_id":"r9","name":"Attic","unit_id":"u1"}})"));
+    server.respond("POST", "/api/rooms",
+                   ScriptedResponse::json(201, R"({"room":{"_id":"r9","name":"Attic","unit_id":"u1"}})"));
     const Room room = run(api->createRoom(qs("Attic"), qs("storage"), qs("u1")));
     EXPECT_EQ(room.id, qs("r9"));
     EXPECT_EQ(server.requests().back().body, R"({"name":"Attic","type":"storage","unit_id":"u1"})");
@@ -389,7 +401,8 @@ TEST_F(Devices, CreateRoomSendsTheUnitOnlyWhenGiven)
 
 TEST_F(Devices, RoomLightsTakeOnlyOnOrOff)
 {
-    EXPECT_EQ(textOf(failureOf(api->controlRoomLights(qs("r1"), qs("ON")))), "Exception: Action must be \"on\" or \"off\"");
+    EXPECT_EQ(textOf(failureOf(api->controlRoomLights(qs("r1"), qs("ON")))),
+              "Exception: Action must be \"on\" or \"off\"");
     EXPECT_EQ(server.requestCount(), 0u);
 
     server.respond("POST", "/api/rooms/r1/lights/control", ScriptedResponse::json(200, R"({"switched":3})"));
@@ -398,14 +411,18 @@ TEST_F(Devices, RoomLightsTakeOnlyOnOrOff)
     server.respond("POST", "/api/rooms/r1/lights/control", ScriptedResponse::json(200, R"([])"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->controlRoomLights(qs("r1"), qs("on")))));
     server.respond("POST", "/api/rooms/r1/lights/control", ScriptedResponse::json(404, R"({})"));
-    EXPECT_EQ(textOf(failureOf(api->controlRoomLights(qs("r1"), qs("on")))), "Exception: Failed to control room lights");
+    EXPECT_EQ(textOf(failureOf(api->controlRoomLights(qs("r1"), qs("on")))),
+              "Exception: Failed to control room lights");
 }
 
 TEST_F(Devices, UnitListsAreTolerant)
 {
     const std::pair<const char*, qsizetype> answers[] = {
-        {R"({"units":[{"_id":"u1"},{"_id":"u2"}]})", 2}, {R"([{"_id":"u1"}])", 1}, {R"({"units":null})", 0},
-        {R"({"total":3})", 0},                            {R"("units")", 0},
+        {R"({"units":[{"_id":"u1"},{"_id":"u2"}]})", 2},
+        {R"([{"_id":"u1"}])", 1},
+        {R"({"units":null})", 0},
+        {R"({"total":3})", 0},
+        {R"("units")", 0},
     };
     for (const auto& [body, count] : answers) {
         server.respond("GET", "/api/units", ScriptedResponse::json(200, body));
@@ -465,9 +482,11 @@ TEST_F(Devices, CreateUnitHasItsOwnStatusRules)
     EXPECT_EQ(server.requests().back().body, R"({"name":"Flat","type":"airbnb","description":"Top floor"})");
 
     server.respond("POST", "/api/units", ScriptedResponse::json(200, R"({"unit":{}})"));
-    EXPECT_EQ(textOf(failureOf(api->createUnit(qs("A"), qs("home")))), R"(Exception: Failed to create unit: 200 - {"unit":{}})");
+    EXPECT_EQ(textOf(failureOf(api->createUnit(qs("A"), qs("home")))),
+              R"(Exception: Failed to create unit: 200 - {"unit":{}})");
     server.respond("POST", "/api/units", ScriptedResponse::json(401, R"({})"));
-    EXPECT_EQ(textOf(failureOf(api->createUnit(qs("A"), qs("home")))), "Exception: Authentication required. Please log in again.");
+    EXPECT_EQ(textOf(failureOf(api->createUnit(qs("A"), qs("home")))),
+              "Exception: Authentication required. Please log in again.");
     server.respond("POST", "/api/units", ScriptedResponse::json(201, R"([1])"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->createUnit(qs("A"), qs("home")))));
 

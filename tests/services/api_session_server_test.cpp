@@ -17,15 +17,15 @@ protected:
     void signInAt(TestHttpServer& at, const char* token)
     {
         api->setBaseUrl(urlOf(at));
-        at.respond(
-            "POST", "/api/login", ScriptedResponse::json(200, std::string(R"({"token":")") + token + R"("})"));
+        at.respond("POST", "/api/login", ScriptedResponse::json(200, std::string(R"({"token":")") + token + R"("})"));
         ASSERT_TRUE(run(api->login(qs("ada@example.org"), qs("secret1"))));
     }
 
     static bool anyCarriesAuthorization(const TestHttpServer& at)
     {
         const auto requests = at.requests();
-        return std::any_of(requests.begin(), requests.end(), [](const RecordedRequest& r) { return r.header("Authorization"); });
+        return std::any_of(requests.begin(), requests.end(),
+                           [](const RecordedRequest& r) { return r.header("Authorization"); });
     }
 
     TestHttpServer other;

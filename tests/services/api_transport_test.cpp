@@ -86,17 +86,26 @@ TEST_F(Transport, DecodesTheBodyByItsCharacterSet)
 {
     signIn();
     server.respond("GET", "/api/devices",
-                   ScriptedResponse::text(200, "[{\"_id\":\"d1\",\"name\":\"K\xfc" "che\"}]", "application/json; charset=iso-8859-1"));
+                   ScriptedResponse::text(200,
+                                          "[{\"_id\":\"d1\",\"name\":\"K\xfc"
+                                          "che\"}]",
+                                          "application/json; charset=iso-8859-1"));
     EXPECT_EQ(run(api->getDevices())[0].name, qs("Küche"));
-    server.respond("GET", "/api/devices", ScriptedResponse::json(200, "[{\"_id\":\"d1\",\"name\":\"K\xc3\xbc" "che\"}]"));
+    server.respond("GET", "/api/devices",
+                   ScriptedResponse::json(200, "[{\"_id\":\"d1\",\"name\":\"K\xc3\xbc"
+                                               "che\"}]"));
     EXPECT_EQ(run(api->getDevices())[0].name, qs("Küche")) << "no charset named: UTF-8";
     // UTF-8 bytes go to the JSON reader as they came; what the decoder would mend still reads.
     const struct {
         const char* body;
         const char* name;
     } utf8Cases[] = {
-        {"\xef\xbb\xbf[{\"_id\":\"d1\",\"name\":\"K\xc3\xbc" "che\"}]", "Küche"},
-        {"[{\"_id\":\"d1\",\"name\":\"K\xfc" "che\"}]", "K\uFFFDche"},
+        {"\xef\xbb\xbf[{\"_id\":\"d1\",\"name\":\"K\xc3\xbc"
+         "che\"}]",
+         "Küche"},
+        {"[{\"_id\":\"d1\",\"name\":\"K\xfc"
+         "che\"}]",
+         "K\uFFFDche"},
     };
     for (const auto& c : utf8Cases) {
         server.respond("GET", "/api/devices", ScriptedResponse::text(200, c.body, "application/json; charset=utf-8"));
@@ -299,18 +308,17 @@ TEST_P(SecureConnection, IsRefusedForItsCauseBeforeAnythingIsSent)
 
 INSTANTIATE_TEST_SUITE_P(
     Certificates, SecureConnection,
-    ::testing::Values(
-        RefusedServer{"trusted", ServerCertificate::valid, false, nullptr},
-        RefusedServer{"selfSigned", ServerCertificate::selfSigned, false,
-                      "The server's certificate is not trusted, so no secure connection was made."},
-        RefusedServer{"unknownAuthority", ServerCertificate::unknownAuthority, false,
-                      "The server's certificate is not trusted, so no secure connection was made."},
-        RefusedServer{"expired", ServerCertificate::expired, false,
-                      "The server's certificate has expired, so no secure connection was made."},
-        RefusedServer{"otherName", ServerCertificate::otherName, false,
-                      "The server's certificate is for another name, so no secure connection was made."},
-        RefusedServer{"tls10", ServerCertificate::valid, true,
-                      "The server's security protocol is too old, so no secure connection was made."}),
+    ::testing::Values(RefusedServer{"trusted", ServerCertificate::valid, false, nullptr},
+                      RefusedServer{"selfSigned", ServerCertificate::selfSigned, false,
+                                    "The server's certificate is not trusted, so no secure connection was made."},
+                      RefusedServer{"unknownAuthority", ServerCertificate::unknownAuthority, false,
+                                    "The server's certificate is not trusted, so no secure connection was made."},
+                      RefusedServer{"expired", ServerCertificate::expired, false,
+                                    "The server's certificate has expired, so no secure connection was made."},
+                      RefusedServer{"otherName", ServerCertificate::otherName, false,
+                                    "The server's certificate is for another name, so no secure connection was made."},
+                      RefusedServer{"tls10", ServerCertificate::valid, true,
+                                    "The server's security protocol is too old, so no secure connection was made."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transport, TheTokenNeverReachesTheDebugLog)

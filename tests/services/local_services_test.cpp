@@ -53,25 +53,22 @@ TEST_P(ServerUrlNormalisation, StoresTheNormalisedText)
     EXPECT_EQ(awaitTask(SettingsService::getStoredServerUrl()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ServerUrlNormalisation,
-                         ::testing::Values(StoreCase{"192.168.1.20:8080", "http://192.168.1.20:8080"},
-                                           StoreCase{"203.0.113.7/api", "https://203.0.113.7/api"},
-                                           StoreCase{"  https://example.org/base  ", "https://example.org/base"},
-                                           // Locality is decided on the host: a port leaves it as it is.
-                                           StoreCase{"127.0.0.1:8787", "http://127.0.0.1:8787"},
-                                           StoreCase{"localhost:3000", "http://localhost:3000"},
-                                           StoreCase{"192.168.1.10:80", "http://192.168.1.10:80"},
-                                           StoreCase{"example.com:8443", "https://example.com:8443"},
-                                           StoreCase{"example.com", "https://example.com"},
-                                           StoreCase{"localhost", "http://localhost"},
-                                           StoreCase{"LocalHost", "http://LocalHost"},
-                                           StoreCase{"10.0.0.5:3000", "http://10.0.0.5:3000"},
-                                           StoreCase{"172.16", "http://172.16"},
-                                           StoreCase{"172.31.4.4/x", "http://172.31.4.4/x"},
-                                           StoreCase{"172.32.0.5", "https://172.32.0.5"},
-                                           StoreCase{"172.abc.0.1", "https://172.abc.0.1"},
-                                           StoreCase{"HTTP://x.org", "https://HTTP://x.org"},
-                                           StoreCase{"   ", nullptr}, StoreCase{"", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ServerUrlNormalisation,
+    ::testing::Values(StoreCase{"192.168.1.20:8080", "http://192.168.1.20:8080"},
+                      StoreCase{"203.0.113.7/api", "https://203.0.113.7/api"},
+                      StoreCase{"  https://example.org/base  ", "https://example.org/base"},
+                      // Locality is decided on the host: a port leaves it as it is.
+                      StoreCase{"127.0.0.1:8787", "http://127.0.0.1:8787"},
+                      StoreCase{"localhost:3000", "http://localhost:3000"},
+                      StoreCase{"192.168.1.10:80", "http://192.168.1.10:80"},
+                      StoreCase{"example.com:8443", "https://example.com:8443"},
+                      StoreCase{"example.com", "https://example.com"}, StoreCase{"localhost", "http://localhost"},
+                      StoreCase{"LocalHost", "http://LocalHost"}, StoreCase{"10.0.0.5:3000", "http://10.0.0.5:3000"},
+                      StoreCase{"172.16", "http://172.16"}, StoreCase{"172.31.4.4/x", "http://172.31.4.4/x"},
+                      StoreCase{"172.32.0.5", "https://172.32.0.5"}, StoreCase{"172.abc.0.1", "https://172.abc.0.1"},
+                      StoreCase{"HTTP://x.org", "https://HTTP://x.org"}, StoreCase{"   ", nullptr},
+                      StoreCase{"", nullptr}));
 
 // Which URL is effective for a stored URL and the current links.
 struct EffectiveCase {
@@ -102,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         EffectiveCase{"private_on_mobile", "http://192.168.1.20:8080", {ConnectivityResult::mobile}, true},
         EffectiveCase{"private_without_link", "http://192.168.1.20:8080", {ConnectivityResult::none}, true},
         EffectiveCase{"private_on_wifi", "http://192.168.1.20:8080", {ConnectivityResult::wifi}, false},
-        EffectiveCase{"private_on_ethernet_and_vpn", "http://10.1.2.3", {ConnectivityResult::vpn, ConnectivityResult::ethernet}, false},
+        EffectiveCase{"private_on_ethernet_and_vpn",
+                      "http://10.1.2.3",
+                      {ConnectivityResult::vpn, ConnectivityResult::ethernet},
+                      false},
         EffectiveCase{"range_172_20_on_mobile", "http://172.20.0.5", {ConnectivityResult::mobile}, true},
         EffectiveCase{"range_172_32_on_mobile", "http://172.32.0.5", {ConnectivityResult::mobile}, false},
         EffectiveCase{"localhost_on_mobile", "http://localhost:3000", {ConnectivityResult::mobile}, true},
@@ -138,7 +138,8 @@ TEST_F(LocalServices, AFavouriteThatCouldNotBeStoredIsNotShownAsOne)
     platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("a")});
     EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{"a"});
 
-    platform.preferences.failWith(testsupport::FakeFailure{QStringLiteral("preferences-unavailable"), QStringLiteral("disk full")});
+    platform.preferences.failWith(
+        testsupport::FakeFailure{QStringLiteral("preferences-unavailable"), QStringLiteral("disk full")});
     EXPECT_TRUE(testsupport::isKind<PlatformFailure>(testsupport::failureOf(FavoritesService::toggleFavorite("c"))));
     platform.preferences.failWith(std::nullopt);
 
@@ -148,7 +149,8 @@ TEST_F(LocalServices, AFavouriteThatCouldNotBeStoredIsNotShownAsOne)
 
 TEST_F(LocalServices, ToggleFavoriteTwiceRestoresTheStoredList)
 {
-    platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("a"), QStringLiteral("b")});
+    platform.preferences.setValue(QStringLiteral("favorite_devices"),
+                                  QCborArray{QStringLiteral("a"), QStringLiteral("b")});
 
     EXPECT_TRUE(awaitTask(FavoritesService::toggleFavorite(QStringLiteral("c"))));
     EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), (QStringList{"a", "b", "c"}));
@@ -166,7 +168,8 @@ TEST_F(LocalServices, FavouritesAreReadOnceAndRereadAfterARemoval)
     EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{"a"});
 
     // A change behind the service's back is not seen while the cache holds...
-    platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("a"), QStringLiteral("x")});
+    platform.preferences.setValue(QStringLiteral("favorite_devices"),
+                                  QCborArray{QStringLiteral("a"), QStringLiteral("x")});
     EXPECT_EQ(awaitTask(FavoritesService::getFavoriteDeviceIds()), QStringList{"a"});
     // ...and is after a removal dropped it; the removal takes out only its own id.
     EXPECT_FALSE(awaitTask(FavoritesService::toggleFavorite(QStringLiteral("a"))));
@@ -187,7 +190,7 @@ TEST_F(LocalServices, OverlappingTogglesKeepBothIds)
 // has read them: this copy's change keeps the other's, in the real store's file.
 struct OtherCopyCase {
     const char* name;
-    QStringList readHere;     // the favourites when this copy read them
+    QStringList readHere;      // the favourites when this copy read them
     QStringList storedByOther; // what the other copy left in the file afterwards
     const char* toggled;
     bool nowFavourite;
@@ -212,9 +215,13 @@ protected:
 
     void storeAsTheOtherCopy(const QStringList& ids)
     {
-        ASSERT_FALSE(host::PreferencesFile(path()).set(QStringLiteral("favorite_devices"), QCborArray::fromStringList(ids)));
+        ASSERT_FALSE(
+            host::PreferencesFile(path()).set(QStringLiteral("favorite_devices"), QCborArray::fromStringList(ids)));
     }
-    QCborValue storedList() { return host::PreferencesFile(path()).get(QStringLiteral("favorite_devices"), std::nullopt).value; }
+    QCborValue storedList()
+    {
+        return host::PreferencesFile(path()).get(QStringLiteral("favorite_devices"), std::nullopt).value;
+    }
     QString path() const { return dir_.filePath(QStringLiteral("preferences.json")); }
 
     QTemporaryDir dir_;

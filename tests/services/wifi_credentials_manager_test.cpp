@@ -152,8 +152,9 @@ TEST_F(WiFiCredentialsStore, MalformedEntriesReadAsNothing)
 {
     ASSERT_TRUE(awaitTask(manager.saveCredentials(homeNetwork())));
     const QString goodRecord = *platform.secureStore.value(kRecordEntry);
-    for (const QString& record : {QStringLiteral("{"), QStringLiteral("[]"), QStringLiteral(R"({"cipherText":1,"nonce":"","mac":""})"),
-                                  QStringLiteral(R"({"cipherText":"@@","nonce":"AAAA","mac":"AAAA"})")}) {
+    for (const QString& record :
+         {QStringLiteral("{"), QStringLiteral("[]"), QStringLiteral(R"({"cipherText":1,"nonce":"","mac":""})"),
+          QStringLiteral(R"({"cipherText":"@@","nonce":"AAAA","mac":"AAAA"})")}) {
         platform.secureStore.setValue(kRecordEntry, record);
         EXPECT_EQ(awaitTask(manager.getCredentials()), std::nullopt) << record.toStdString();
     }

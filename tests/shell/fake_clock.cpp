@@ -26,7 +26,10 @@ struct FakeSleep {
     std::chrono::milliseconds delay;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting) { clock.schedule(delay, [waiting] { waiting.resume(); }); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        clock.schedule(delay, [waiting] { waiting.resume(); });
+    }
     void await_resume() const noexcept {}
 };
 
@@ -38,15 +41,9 @@ void settleEvents()
     }
 }
 
-FakeClock::FakeClock() : start_(QDateTime::currentDateTime()), now_(start_)
-{
-    install(this);
-}
+FakeClock::FakeClock() : start_(QDateTime::currentDateTime()), now_(start_) { install(this); }
 
-FakeClock::~FakeClock()
-{
-    install(nullptr);
-}
+FakeClock::~FakeClock() { install(nullptr); }
 
 QCoro::Task<> FakeClock::wait(std::chrono::milliseconds delay)
 {

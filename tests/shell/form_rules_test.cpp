@@ -16,10 +16,7 @@ void PrintTo(const RuleCase& value, std::ostream* out) { *out << value.name; }
 
 class FormRulesTest : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(FormRulesTest, GivesTheFieldsMessage)
-{
-    EXPECT_EQ(GetParam().check(), QString::fromUtf8(GetParam().message));
-}
+TEST_P(FormRulesTest, GivesTheFieldsMessage) { EXPECT_EQ(GetParam().check(), QString::fromUtf8(GetParam().message)); }
 
 const QString kPassword = QStringLiteral("secret1");
 

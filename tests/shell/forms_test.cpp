@@ -56,7 +56,10 @@ quint16 closedPortWithoutStatusDigits()
 // The sign-in and registration screens in a window, against the test server.
 class FormsTest : public ::testing::Test {
 protected:
-    void SetUp() override { app::debugPrint = [](const QString&) {}; }
+    void SetUp() override
+    {
+        app::debugPrint = [](const QString&) {};
+    }
     void TearDown() override { app::debugPrint = app::printToStderr; }
 
     void startAt(const QString& serverUrl)
@@ -151,16 +154,19 @@ TEST_P(SignInTransportTest, RefusedConnectionPicksItsSentenceAndStyle)
     QQuickItem* box = shell.item(QStringLiteral("errorBox"));
     QQuickItem* icon = shell.item(QStringLiteral("errorBox.icon"));
     EXPECT_EQ(box->property("network").toBool(), GetParam().network);
-    EXPECT_EQ(icon->property("name").toString(), GetParam().network ? QStringLiteral("wifi_off") : QStringLiteral("error"));
+    EXPECT_EQ(icon->property("name").toString(),
+              GetParam().network ? QStringLiteral("wifi_off") : QStringLiteral("error"));
     if (GetParam().network) {
         EXPECT_EQ(icon->property("color").value<QColor>(), QColor(0xFF, 0x98, 0x00));
-        EXPECT_EQ(shell.item(QStringLiteral("errorBox.text"))->property("color").value<QColor>(), QColor(0xF5, 0x7C, 0x00));
+        EXPECT_EQ(shell.item(QStringLiteral("errorBox.text"))->property("color").value<QColor>(),
+                  QColor(0xF5, 0x7C, 0x00));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, SignInTransportTest,
-    ::testing::Values(TransportCase{"portWith504", closedPortWith504, "Server error occurred. Please try again later.", false},
+    ::testing::Values(TransportCase{"portWith504", closedPortWith504, "Server error occurred. Please try again later.",
+                                    false},
                       TransportCase{"refused", closedPortWithoutStatusDigits,
                                     "Unable to connect to the server. Please check your internet connection.", true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -245,7 +251,8 @@ TEST_F(RegisterTest, ChecksEveryFieldWhenPressed)
     EXPECT_EQ(fieldError(QStringLiteral("passwordField")), QStringLiteral("Please enter a password"));
     EXPECT_EQ(fieldError(QStringLiteral("confirmPasswordField")), QStringLiteral("Please confirm your password"));
 
-    fill(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), QStringLiteral("secret1"), QStringLiteral("secret2"));
+    fill(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), QStringLiteral("secret1"),
+         QStringLiteral("secret2"));
     ASSERT_TRUE(shell.click(QStringLiteral("signUpButton")));
     EXPECT_EQ(fieldError(QStringLiteral("nameField")), QString());
     EXPECT_EQ(fieldError(QStringLiteral("confirmPasswordField")), QStringLiteral("Passwords do not match"));

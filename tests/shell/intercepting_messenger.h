@@ -18,7 +18,10 @@ public:
 
     explicit InterceptingMessenger(engine::BinaryMessenger& inner) : inner_(inner) {}
 
-    void intercept(const QString& channel, Interceptor interceptor) { interceptors_.insert(channel, std::move(interceptor)); }
+    void intercept(const QString& channel, Interceptor interceptor)
+    {
+        interceptors_.insert(channel, std::move(interceptor));
+    }
 
     void send(const QString& channel, const QByteArray& message, engine::BinaryReply reply) override
     {

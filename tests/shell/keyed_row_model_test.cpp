@@ -10,7 +10,10 @@ namespace {
 class PairModel : public app::KeyedRowModel {
 public:
     PairModel() : KeyedRowModel(2, nullptr) {}
-    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole + 1, "key"}, {Qt::UserRole + 2, "value"}}; }
+    QHash<int, QByteArray> roleNames() const override
+    {
+        return {{Qt::UserRole + 1, "key"}, {Qt::UserRole + 2, "value"}};
+    }
 };
 
 // "a1 b2" is the rows a with value 1 and b with value 2.
@@ -42,7 +45,8 @@ struct Mirror {
     explicit Mirror(PairModel& model)
     {
         const auto rowAt = [&model](int row) {
-            return app::KeyedRowModel::Row{model.index(row).data(Qt::UserRole + 1), model.index(row).data(Qt::UserRole + 2)};
+            return app::KeyedRowModel::Row{model.index(row).data(Qt::UserRole + 1),
+                                           model.index(row).data(Qt::UserRole + 2)};
         };
         QObject::connect(&model, &QAbstractItemModel::modelReset, [this, &model, rowAt] {
             ++resets;
@@ -50,11 +54,12 @@ struct Mirror {
             for (int row = 0; row < model.rowCount(); ++row)
                 rows.append(rowAt(row));
         });
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this, rowAt](const QModelIndex&, int first, int last) {
-            ++inserts;
-            for (int row = first; row <= last; ++row)
-                rows.insert(row, rowAt(row));
-        });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                         [this, rowAt](const QModelIndex&, int first, int last) {
+                             ++inserts;
+                             for (int row = first; row <= last; ++row)
+                                 rows.insert(row, rowAt(row));
+                         });
         QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
             ++removals;
             rows.remove(first, last - first + 1);
@@ -114,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Differences, KeyedRowModelTest,
                                            Case{"insertions", "a1 d1", "a1 b1 c1 d1 e1", false, 0},
                                            Case{"moves", "a1 b1 c1 d1", "d2 b1 c1 a1", false, 1},
                                            Case{"allAtOnce", "a1 b1 c1", "c1 x1 a2", false, 1},
-                                           Case{"emptied", "a1 b1", "", true, 0},
-                                           Case{"filled", "", "a1 b1", true, 0},
+                                           Case{"emptied", "a1 b1", "", true, 0}, Case{"filled", "", "a1 b1", true, 0},
                                            Case{"repeatedKeys", "a1 b1", "a1 a2", true, 0}));
 
 TEST(KeyedRowModel, ReordersManyRowsWithOneReset)

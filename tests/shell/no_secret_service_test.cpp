@@ -29,14 +29,15 @@ protected:
         app::debugPrint = [](const QString&) {};
         plugin_.attach(store_.host());
         const QString channel = QString::fromLatin1(engine::channels::kSecureStore);
-        shell.messenger.intercept(channel, [this, channel](const QByteArray& message, engine::BinaryReply reply,
-                                                           engine::BinaryMessenger&) {
-            store_.app().send(channel, message, std::move(reply));
-        });
+        shell.messenger.intercept(
+            channel, [this, channel](const QByteArray& message, engine::BinaryReply reply, engine::BinaryMessenger&) {
+                store_.app().send(channel, message, std::move(reply));
+            });
         server.respond("POST", "/auth/logout", ScriptedResponse::json(200, "{}"));
         shell.platform.preferences.setValue(QStringLiteral("server_url"), QString::fromStdString(server.baseUrl()));
         shell.start(app::pages::loginScreen());
-        ASSERT_TRUE(ShellHarness::waitUntil([&] { return shell.api->baseUrl() == QString::fromStdString(server.baseUrl()); }));
+        ASSERT_TRUE(
+            ShellHarness::waitUntil([&] { return shell.api->baseUrl() == QString::fromStdString(server.baseUrl()); }));
         ASSERT_TRUE(shell.waitForStack());
     }
     void TearDown() override { app::debugPrint = app::printToStderr; }
@@ -64,7 +65,8 @@ protected:
 
 TEST_F(NoSecretService, SignInSaysWhatIsMissingAndClosesTheNewSessionOnTheServer)
 {
-    server.respond("POST", "/api/login", ScriptedResponse::json(200, R"({"token":"fresh-token","user":{"id":"u-1","role":2}})"));
+    server.respond("POST", "/api/login",
+                   ScriptedResponse::json(200, R"({"token":"fresh-token","user":{"id":"u-1","role":2}})"));
     shell.type(QStringLiteral("emailField"), QStringLiteral("owner@example.com"));
     shell.type(QStringLiteral("passwordField"), QStringLiteral("secret1"));
     ASSERT_TRUE(shell.click(QStringLiteral("signInButton")));
@@ -80,7 +82,8 @@ TEST_F(NoSecretService, SignInSaysWhatIsMissingAndClosesTheNewSessionOnTheServer
 
 TEST_F(NoSecretService, RegistrationSaysTheSameAndClosesItsSessionToo)
 {
-    server.respond("POST", "/api/register", ScriptedResponse::json(201, R"({"token":"new-account-token","user":{"id":"u-9"}})"));
+    server.respond("POST", "/api/register",
+                   ScriptedResponse::json(201, R"({"token":"new-account-token","user":{"id":"u-9"}})"));
     ASSERT_TRUE(shell.click(QStringLiteral("signUpButton")));
     ASSERT_EQ(shell.topPageUrl(), app::pages::registerScreen());
     ASSERT_TRUE(shell.waitForStack());

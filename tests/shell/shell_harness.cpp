@@ -69,15 +69,9 @@ void ShellHarness::start(const QUrl& firstPage)
     window->show();
 }
 
-QUrl ShellHarness::pageUrl(int index) const
-{
-    return navigator.route(index).page.component.toUrl();
-}
+QUrl ShellHarness::pageUrl(int index) const { return navigator.route(index).page.component.toUrl(); }
 
-QUrl ShellHarness::topPageUrl() const
-{
-    return depth() > 0 ? pageUrl(depth() - 1) : QUrl();
-}
+QUrl ShellHarness::topPageUrl() const { return depth() > 0 ? pageUrl(depth() - 1) : QUrl(); }
 
 QQuickItem* ShellHarness::topPage() const
 {
@@ -85,7 +79,6 @@ QQuickItem* ShellHarness::topPage() const
         return nullptr;
     return qvariant_cast<QQuickItem*>(navigator.pageItem(depth() - 1)->property("page"));
 }
-
 
 QQuickItem* ShellHarness::item(const QString& objectName) const
 {

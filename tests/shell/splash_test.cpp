@@ -107,7 +107,7 @@ TEST_F(SplashTest, TypesTheNameOnItsScheduleThenCyclesTwoDotsWithoutTheCursor)
     qint64 completeAt = -1;
     QString lastText = splash->shownText();
     letterTimes.append(0); // "D" is typed during set-up
-    QObject records; // ends the connection before the records go
+    QObject records;       // ends the connection before the records go
     QObject::connect(splash, &SplashScreenState::changed, &records, [&] {
         if (splash->shownText() != lastText) {
             lastText = splash->shownText();
@@ -288,14 +288,17 @@ protected:
         plugin_ = std::make_unique<host::PreferencesPlugin>(path());
         plugin_->attach(preferences_.host());
         const QString channel = QString::fromLatin1(engine::channels::kPreferences);
-        shell.messenger.intercept(channel, [this, channel](const QByteArray& message, engine::BinaryReply reply,
-                                                           engine::BinaryMessenger&) {
-            preferences_.app().send(channel, message, std::move(reply));
-        });
+        shell.messenger.intercept(
+            channel, [this, channel](const QByteArray& message, engine::BinaryReply reply, engine::BinaryMessenger&) {
+                preferences_.app().send(channel, message, std::move(reply));
+            });
     }
 
     QString path() const { return dir_.filePath(QStringLiteral("preferences.json")); }
-    QStringList keptFiles() const { return QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")}); }
+    QStringList keptFiles() const
+    {
+        return QDir(dir_.path()).entryList({QStringLiteral("preferences.json.damaged-*")});
+    }
     QByteArray contentOf(const QString& name) const
     {
         QFile file(dir_.filePath(name));

@@ -76,7 +76,10 @@ public:
     QQuickItem* root() const { return root_; }
     QQuickWindow& window() { return *window_; }
     material::Navigator* navigator() { return material::Navigator::of(&engine_); }
-    app::MyApp* myApp() const { return root_ ? root_->findChild<app::MyApp*>(QString(), Qt::FindDirectChildrenOnly) : nullptr; }
+    app::MyApp* myApp() const
+    {
+        return root_ ? root_->findChild<app::MyApp*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    }
 
 private:
     QString dataDir_;
@@ -168,12 +171,12 @@ class AccentTest : public StartUpTest, public ::testing::WithParamInterface<Acce
 TEST_P(AccentTest, ThemesComeFromTheAccentColourElseFromTheSeed)
 {
     const std::optional<QRgb> accent = GetParam().accent;
-    processChannels().intercept(
-        QString::fromLatin1(engine::channels::kDynamicColor),
-        [accent](const QByteArray&, engine::BinaryReply reply, engine::BinaryMessenger&) {
-            const QCborValue answer = accent ? QCborValue(qint64(*accent)) : QCborValue(QCborValue::Null);
-            reply(engine::encodeResponse(engine::MethodResponse::success(answer)));
-        });
+    processChannels().intercept(QString::fromLatin1(engine::channels::kDynamicColor),
+                                [accent](const QByteArray&, engine::BinaryReply reply, engine::BinaryMessenger&) {
+                                    const QCborValue answer =
+                                        accent ? QCborValue(qint64(*accent)) : QCborValue(QCborValue::Null);
+                                    reply(engine::encodeResponse(engine::MethodResponse::success(answer)));
+                                });
     QQmlEngine engine;
     {
         app::MyApp root(engine);

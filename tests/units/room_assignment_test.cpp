@@ -120,7 +120,8 @@ TEST_F(RoomAssignmentTest, TheFirstFailureEndsTheRunAndTheNextSaveStartsOver)
     tick(1);
     tick(2);
     click(QStringLiteral("roomAssignment.save"));
-    EXPECT_TRUE(waitForSnackBar(QStringLiteral("Failed to assign rooms: An unexpected error occurred. Please try again.")));
+    EXPECT_TRUE(
+        waitForSnackBar(QStringLiteral("Failed to assign rooms: An unexpected error occurred. Please try again.")));
     EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().error());
     EXPECT_TRUE(waitUntil([&] { return !state->saving(); }));
     auto puts = assignments();
@@ -155,7 +156,8 @@ TEST_F(RoomAssignmentTest, ATickWhileSavingEndsTheRunAsAFailure)
     EXPECT_TRUE(find(QStringLiteral("roomAssignment.saving")));
     // The one request under way was the last, yet the run counts as failed.
     state->setRoomChosen(QStringLiteral("r2"), true);
-    EXPECT_TRUE(waitForSnackBar(QStringLiteral("Failed to assign rooms: An unexpected error occurred. Please try again.")));
+    EXPECT_TRUE(
+        waitForSnackBar(QStringLiteral("Failed to assign rooms: An unexpected error occurred. Please try again.")));
     EXPECT_EQ(assignments().size(), 1u);
     EXPECT_TRUE(waitUntil([&] { return !state->saving(); }));
     EXPECT_EQ(navigator->depth(), 2);
@@ -169,7 +171,8 @@ TEST_F(RoomAssignmentTest, AFailedLoadOffersRetry)
                                 {{QStringLiteral("unit"), units::unitToVariant(unit)}});
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.error")));
-    EXPECT_EQ(textOf(QStringLiteral("roomAssignment.errorText")), QStringLiteral("An unexpected error occurred. Please try again."));
+    EXPECT_EQ(textOf(QStringLiteral("roomAssignment.errorText")),
+              QStringLiteral("An unexpected error occurred. Please try again."));
 
     server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":null})"));
     click(QStringLiteral("roomAssignment.retry"));

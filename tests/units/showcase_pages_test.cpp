@@ -23,7 +23,8 @@ TEST_F(ShowcasePagesTest, TheScenesPageShowsTheFiveSampleScenesAndOnlyReportsWha
 {
     openPage("/airbnb-scenes", {"u2", "Lakeside Rental", "airbnb"});
     ASSERT_TRUE(waitFor(QStringLiteral("scenesPage")));
-    EXPECT_EQ(find(QStringLiteral("scenes.bar"))->property("title").toString(), QStringLiteral("Scenes - Lakeside Rental"));
+    EXPECT_EQ(find(QStringLiteral("scenes.bar"))->property("title").toString(),
+              QStringLiteral("Scenes - Lakeside Rental"));
 
     struct Scene {
         const char* id;

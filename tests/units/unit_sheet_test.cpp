@@ -103,8 +103,8 @@ TEST_P(UnitTypeSent, AsTheBackendsWord)
     click(QStringLiteral("unitSheet.submit"));
     ASSERT_TRUE(waitUntil([&] { return creations() == 1u; }));
     const nlohmann::json body = lastCreation();
-    EXPECT_EQ(body, nlohmann::json::parse(std::string(R"({"name":"Beach House","type":")") + GetParam().wireType +
-                                          R"("})"));
+    EXPECT_EQ(body,
+              nlohmann::json::parse(std::string(R"({"name":"Beach House","type":")") + GetParam().wireType + R"("})"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, UnitTypeSent,
@@ -127,8 +127,9 @@ TEST_F(UnitSheetTest, AddressAndDescriptionAreSentTrimmedAndOnlyWhenThereIsText)
     enterText(QStringLiteral("unitSheet.description"), QStringLiteral(" Sea view "));
     click(QStringLiteral("unitSheet.submit"));
     ASSERT_TRUE(waitUntil([&] { return creations() == 2u; }));
-    EXPECT_EQ(lastCreation(), nlohmann::json::parse(
-                                  R"({"name":"Beach House","type":"home","address":"1 Shore Rd","description":"Sea view"})"));
+    EXPECT_EQ(lastCreation(),
+              nlohmann::json::parse(
+                  R"({"name":"Beach House","type":"home","address":"1 Shore Rd","description":"Sea view"})"));
 }
 
 TEST_F(UnitSheetTest, AFailedCreationKeepsTheSheetOpenAndFilled)
@@ -138,8 +139,8 @@ TEST_F(UnitSheetTest, AFailedCreationKeepsTheSheetOpenAndFilled)
     server.respond("POST", "/api/units", ScriptedResponse::json(500, R"({"message":"boom"})"));
     enterText(QStringLiteral("unitSheet.name"), QStringLiteral("Beach House"));
     click(QStringLiteral("unitSheet.submit"));
-    EXPECT_TRUE(waitForSnackBar(
-        QStringLiteral("Failed to create unit: Server error occurred. Please try again later.")));
+    EXPECT_TRUE(
+        waitForSnackBar(QStringLiteral("Failed to create unit: Server error occurred. Please try again later.")));
     EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().error());
     EXPECT_TRUE(waitUntil([&] { return !sheet->submitting(); }));
     EXPECT_TRUE(find(QStringLiteral("unitSheet")));
@@ -172,7 +173,7 @@ TEST_F(UnitSheetTest, ClosingWhileACreationIsUnderWayLeavesTheSheetClosed)
     QTest::qWait(900);
     EXPECT_EQ(creations(), 1u);
     EXPECT_EQ(navigator->depth(), 2); // no room assignment
-    EXPECT_EQ(unitLoads(), 1u); // no reload
+    EXPECT_EQ(unitLoads(), 1u);       // no reload
     EXPECT_EQ(snackBarText(), QString());
 }
 
@@ -207,10 +208,9 @@ TEST_P(UnitSheetEditing, OpensWithTheUnitsValues)
               GetParam().selection.isEmpty() ? QVariant() : GetParam().selection.first());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, UnitSheetEditing,
-    ::testing::Values(EditCase{"office", "office", {QStringLiteral("work")}},
-                      EditCase{"home", "home", {QStringLiteral("home")}},
-                      EditCase{"garage", "garage", {}}, EditCase{"other", "other", {}}));
+INSTANTIATE_TEST_SUITE_P(Types, UnitSheetEditing,
+                         ::testing::Values(EditCase{"office", "office", {QStringLiteral("work")}},
+                                           EditCase{"home", "home", {QStringLiteral("home")}},
+                                           EditCase{"garage", "garage", {}}, EditCase{"other", "other", {}}));
 
 } // namespace

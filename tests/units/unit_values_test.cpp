@@ -20,11 +20,12 @@ TEST_P(UnitTypePresentation, IsLookedUpWithoutRegardToCase)
     EXPECT_EQ(units::unitTypeIcon(QString::fromLatin1(c.type)), c.icon);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, UnitTypePresentation,
-                         ::testing::Values(PresentationCase{"home", "Home", 0xE9B2}, PresentationCase{"HOME", "Home", 0xE9B2},
-                                           PresentationCase{"Airbnb", "Airbnb", 0xE549}, PresentationCase{"office", "Office", 0xE7EE},
-                                           PresentationCase{"garage", "Garage", 0xF011}, PresentationCase{"work", "Other", 0xF1DB},
-                                           PresentationCase{"", "Other", 0xF1DB}, PresentationCase{"castle", "Other", 0xF1DB}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, UnitTypePresentation,
+    ::testing::Values(PresentationCase{"home", "Home", 0xE9B2}, PresentationCase{"HOME", "Home", 0xE9B2},
+                      PresentationCase{"Airbnb", "Airbnb", 0xE549}, PresentationCase{"office", "Office", 0xE7EE},
+                      PresentationCase{"garage", "Garage", 0xF011}, PresentationCase{"work", "Other", 0xF1DB},
+                      PresentationCase{"", "Other", 0xF1DB}, PresentationCase{"castle", "Other", 0xF1DB}));
 
 TEST(UnitCounts, OnlyExactlyOneTakesTheSingular)
 {
@@ -84,10 +85,9 @@ TEST(EditedUnit, KeepsWhatTheFormDoesNotShowAndTakesTheTrimmedTexts)
     unit.deviceCount = 7;
     const QDateTime now(QDate(2026, 5, 6), QTime(7, 8), Qt::UTC);
 
-    const core::Unit kept =
-        units::editedUnit(unit, {QStringLiteral("  Boat Shed "), QStringLiteral("  "), QStringLiteral(" dry "),
-                                 QStringLiteral("garage")},
-                          now);
+    const core::Unit kept = units::editedUnit(
+        unit, {QStringLiteral("  Boat Shed "), QStringLiteral("  "), QStringLiteral(" dry "), QStringLiteral("garage")},
+        now);
     EXPECT_EQ(kept.id, unit.id);
     EXPECT_EQ(kept.userId, unit.userId);
     EXPECT_TRUE(kept.isDefault);

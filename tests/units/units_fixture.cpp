@@ -56,7 +56,8 @@ void UnitsScreenTest::serveUnits(const std::vector<UnitJson>& units)
 {
     server.respond("GET", "/api/units", testsupport::ScriptedResponse::json(200, unitsAnswer(units)));
     for (const UnitJson& unit : units)
-        server.respond("PUT", "/api/units/" + unit.id, testsupport::ScriptedResponse::json(200, R"({"message":"Unit updated"})"));
+        server.respond("PUT", "/api/units/" + unit.id,
+                       testsupport::ScriptedResponse::json(200, R"({"message":"Unit updated"})"));
 }
 
 size_t UnitsScreenTest::unitLoads() const

@@ -105,13 +105,8 @@ TEST_F(UnitsListTest, AFailedLoadShowsTheFailureViewAndTryAgainLoadsAgain)
              server.respond("GET", "/api/units",
                             ScriptedResponse::json(403, R"({"message":"Forbidden for this role"})"));
          },
-         QStringLiteral("Failed to load units"),
-         QStringLiteral("You don't have permission to perform this action.")},
-        {"server unreachable",
-         [&] {
-             pointAt(unreachableUrl());
-         },
-         QStringLiteral("No Internet Connection"),
+         QStringLiteral("Failed to load units"), QStringLiteral("You don't have permission to perform this action.")},
+        {"server unreachable", [&] { pointAt(unreachableUrl()); }, QStringLiteral("No Internet Connection"),
          QStringLiteral("Unable to connect to the server. Please check your internet connection.")},
     };
     for (const Case& c : cases) {
@@ -257,7 +252,8 @@ TEST_F(UnitsListTest, TheDeleteQuestionStandsOutFromTheDimmedPageInBothThemes)
         ASSERT_TRUE(testsupport::waitUntilSettled(window.get()));
         const QImage picture = window->grabWindow();
         // Beside the text, and just outside the dialog's left edge.
-        const QColor fill = picture.pixelColor(dialog->mapToScene(QPointF(dialog->width() - 12, dialog->height() / 2)).toPoint());
+        const QColor fill =
+            picture.pixelColor(dialog->mapToScene(QPointF(dialog->width() - 12, dialog->height() / 2)).toPoint());
         const QColor around = picture.pixelColor(dialog->mapToScene(QPointF(-12, dialog->height() / 2)).toPoint());
         const QColor raised = material::Theme::instance().surfaceContainerHigh();
         EXPECT_NEAR(fill.red(), raised.red(), 2) << fill.name().toStdString();
@@ -283,8 +279,7 @@ TEST_F(UnitsListTest, AFailedDeleteFromTheOptionsSheetKeepsTheListAsItWas)
               QStringLiteral("Are you sure you want to delete \"Maple Street Home\"? This will unassign all rooms "
                              "from this unit, but the rooms themselves will not be deleted."));
     click(QStringLiteral("deleteUnitDialog.delete"));
-    EXPECT_TRUE(
-        waitForSnackBar(QStringLiteral("Failed to delete unit: The requested resource was not found.")));
+    EXPECT_TRUE(waitForSnackBar(QStringLiteral("Failed to delete unit: The requested resource was not found.")));
     EXPECT_EQ(messenger->currentSnackBar()->backgroundColor, material::Theme::instance().errorContainer());
     EXPECT_EQ(unitLoads(), 1u);
     EXPECT_EQ(textOf(QStringLiteral("unitCard.0.name")), QStringLiteral("Maple Street Home"));
@@ -430,7 +425,8 @@ TEST_F(UnitsListTest, ARentalPropertysEntriesOpenItsShowcasePages)
     click(QStringLiteral("unitCard.1.tap"));
     click(QStringLiteral("unitOptions.airbnbScenes"));
     ASSERT_TRUE(waitFor(QStringLiteral("scenesPage")));
-    EXPECT_EQ(find(QStringLiteral("scenes.bar"))->property("title").toString(), QStringLiteral("Scenes - Lakeside Rental"));
+    EXPECT_EQ(find(QStringLiteral("scenes.bar"))->property("title").toString(),
+              QStringLiteral("Scenes - Lakeside Rental"));
     click(QStringLiteral("scenes.bar.leading"));
     ASSERT_TRUE(waitUntil([&] { return navigator->depth() == 2; }));
 

@@ -17,7 +17,7 @@ void usage(FILE* out)
                "  --port N     port on 127.0.0.1 (0, the default, picks a free one)\n"
                "  --data FILE  keep the state in this JSON file\n"
                "  --demo       seed the demo data when there is no saved state\n",
-        out);
+               out);
 }
 
 [[noreturn]] void refuse(const std::string& message)
@@ -59,7 +59,7 @@ backend::Options optionsFrom(int argc, char** argv)
     return options;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -35,10 +35,7 @@ QStringList flagsOf(const QString& uuid)
 
 QString hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()); }
 
-QVariantMap optionsOf(const QVariant& argument)
-{
-    return qdbus_cast<QVariantMap>(argument);
-}
+QVariantMap optionsOf(const QVariant& argument) { return qdbus_cast<QVariantMap>(argument); }
 
 QString handleText(int handle) { return QStringLiteral("%1").arg(handle, 4, 16, QLatin1Char('0')); }
 
@@ -70,7 +67,8 @@ BluezTree::BluezTree(Scenario scenario, QDBusConnection bus, QObject* parent)
     for (const DeviceScenario& device : scenario_.devices) {
         Device entry;
         entry.scenario = device;
-        entry.path = kAdapterPath + QStringLiteral("/dev_") + QString(device.address).replace(QLatin1Char(':'), QLatin1Char('_'));
+        entry.path = kAdapterPath + QStringLiteral("/dev_") +
+                     QString(device.address).replace(QLatin1Char(':'), QLatin1Char('_'));
         devices_.push_back(std::move(entry));
     }
 }
@@ -91,7 +89,8 @@ bool BluezTree::handleMessage(const QDBusMessage& message, const QDBusConnection
         reply(message, {QStringLiteral("<node>%1</node>").arg(introspect(path))});
     } else if (interface == kProperties) {
         if (!handleProperties(message))
-            refuse(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), QStringLiteral("no such property"));
+            refuse(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                   QStringLiteral("no such property"));
     } else if (path == QLatin1String("/") && message.member() == QLatin1String("GetManagedObjects")) {
         ManagedObjects objects;
         for (auto object = objects_.begin(); object != objects_.end(); ++object)
@@ -313,8 +312,9 @@ void BluezTree::buildGatt(Device& device)
             if (!notifies)
                 continue;
             const QString descriptorPath = path + QStringLiteral("/desc") + handleText(handle++);
-            device.attributes.insert(descriptorPath,
-                                     {Attribute::Kind::descriptor, kConfigurationDescriptor, uuid, {QStringLiteral("read")}});
+            device.attributes.insert(
+                descriptorPath,
+                {Attribute::Kind::descriptor, kConfigurationDescriptor, uuid, {QStringLiteral("read")}});
             addObject(descriptorPath, {{kGattDescriptor,
                                         {{QStringLiteral("UUID"), kConfigurationDescriptor},
                                          {QStringLiteral("Characteristic"), QVariant::fromValue(QDBusObjectPath(path))},
@@ -375,8 +375,9 @@ void BluezTree::handleAttribute(Device& device, const QString& path, const QDBus
         }
         const QString& member = message.member();
         const bool notify = member != QLatin1String("ReadValue") && member != QLatin1String("WriteValue");
-        const QString operation = notify ? QStringLiteral("notify") : member == QLatin1String("ReadValue") ? QStringLiteral("read")
-                                                                                                            : QStringLiteral("write");
+        const QString operation = notify                                 ? QStringLiteral("notify")
+                                  : member == QLatin1String("ReadValue") ? QStringLiteral("read")
+                                                                         : QStringLiteral("write");
         if (const QString error = failureFor(device, uuid, operation); !error.isEmpty()) {
             refuse(message, error, QStringLiteral("%1 refused by the device").arg(operation));
             return;
@@ -391,7 +392,8 @@ void BluezTree::handleAttribute(Device& device, const QString& path, const QDBus
             reply(message);
             setProperty(path, kGattCharacteristic, QStringLiteral("Notifying"), start);
         } else if (member == QLatin1String("ReadValue")) {
-            const QByteArray value = uuid == devicesim::uuids::kDeviceName ? device.scenario.alias.toUtf8() : firmware.read(uuid);
+            const QByteArray value =
+                uuid == devicesim::uuids::kDeviceName ? device.scenario.alias.toUtf8() : firmware.read(uuid);
             reply(message, {value});
         } else if (firmware.write(uuid, arguments.value(0).toByteArray())) {
             reply(message);
@@ -454,7 +456,8 @@ QString BluezTree::journalText() const
 void BluezTree::addObject(const QString& path, const InterfaceList& interfaces)
 {
     objects_.insert(path, interfaces);
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"));
     signal << QVariant::fromValue(QDBusObjectPath(path)) << QVariant::fromValue(interfaces);
     bus_.send(signal);
 }
@@ -462,7 +465,8 @@ void BluezTree::addObject(const QString& path, const InterfaceList& interfaces)
 void BluezTree::removeObject(const QString& path)
 {
     const QStringList interfaces = objects_.take(path).keys();
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesRemoved"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesRemoved"));
     signal << QVariant::fromValue(QDBusObjectPath(path)) << interfaces;
     bus_.send(signal);
 }

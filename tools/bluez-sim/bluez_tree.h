@@ -54,7 +54,7 @@ private:
         QString path;
         bool onBus = false;
         bool connected = false;
-        bool quieter = false; // alternates the advertised RSSI
+        bool quieter = false;                // alternates the advertised RSSI
         QMap<QString, Attribute> attributes; // by path, while connected
         QSet<QString> notifying;             // characteristic UUIDs
         QJsonArray journal;

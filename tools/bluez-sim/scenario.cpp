@@ -49,7 +49,8 @@ FailureRule failureFrom(const QJsonObject& object)
     FailureRule rule{object.value(QLatin1String("characteristic")).toString().toLower(),
                      object.value(QLatin1String("operation")).toString(),
                      object.value(QLatin1String("error")).toString()};
-    if (!QStringList{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("notify")}.contains(rule.operation))
+    if (!QStringList{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("notify")}.contains(
+            rule.operation))
         refuse(QStringLiteral("failures: unknown operation %1").arg(rule.operation));
     if (!rule.error.startsWith(QLatin1String("org.bluez.Error.")))
         refuse(QStringLiteral("failures: %1 is not an org.bluez.Error").arg(rule.error));

@@ -5,12 +5,18 @@ namespace core {
 QString deviceStatusName(DeviceStatus status)
 {
     switch (status) {
-    case DeviceStatus::ACTIVE: return QStringLiteral("ACTIVE");
-    case DeviceStatus::IDLE: return QStringLiteral("IDLE");
-    case DeviceStatus::CHARGING: return QStringLiteral("CHARGING");
-    case DeviceStatus::MAINTENANCE: return QStringLiteral("MAINTENANCE");
-    case DeviceStatus::ERROR: return QStringLiteral("ERROR");
-    case DeviceStatus::MEDITATIVE: return QStringLiteral("MEDITATIVE");
+    case DeviceStatus::ACTIVE:
+        return QStringLiteral("ACTIVE");
+    case DeviceStatus::IDLE:
+        return QStringLiteral("IDLE");
+    case DeviceStatus::CHARGING:
+        return QStringLiteral("CHARGING");
+    case DeviceStatus::MAINTENANCE:
+        return QStringLiteral("MAINTENANCE");
+    case DeviceStatus::ERROR:
+        return QStringLiteral("ERROR");
+    case DeviceStatus::MEDITATIVE:
+        return QStringLiteral("MEDITATIVE");
     }
     return {};
 }

@@ -5,9 +5,12 @@ namespace core {
 QString deviceTypeWireString(DeviceType type)
 {
     switch (type) {
-    case DeviceType::orvane: return QStringLiteral("orvane");
-    case DeviceType::nimbrel: return QStringLiteral("nimbrel");
-    case DeviceType::quilvo: return QStringLiteral("quilvo");
+    case DeviceType::orvane:
+        return QStringLiteral("orvane");
+    case DeviceType::nimbrel:
+        return QStringLiteral("nimbrel");
+    case DeviceType::quilvo:
+        return QStringLiteral("quilvo");
     }
     return {};
 }
@@ -15,9 +18,12 @@ QString deviceTypeWireString(DeviceType type)
 QString deviceTypeDisplayName(DeviceType type)
 {
     switch (type) {
-    case DeviceType::orvane: return QStringLiteral("Orvane");
-    case DeviceType::nimbrel: return QStringLiteral("Nimbrel");
-    case DeviceType::quilvo: return QStringLiteral("Quilvo");
+    case DeviceType::orvane:
+        return QStringLiteral("Orvane");
+    case DeviceType::nimbrel:
+        return QStringLiteral("Nimbrel");
+    case DeviceType::quilvo:
+        return QStringLiteral("Quilvo");
     }
     return {};
 }

@@ -5,8 +5,7 @@
 
 namespace core {
 
-GeoPosition::GeoPosition(double latitude, double longitude)
-    : latitude_(std::clamp(latitude, -90.0, 90.0))
+GeoPosition::GeoPosition(double latitude, double longitude) : latitude_(std::clamp(latitude, -90.0, 90.0))
 {
     double wrapped = std::fmod(longitude + 180.0, 360.0);
     if (wrapped < 0)

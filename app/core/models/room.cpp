@@ -50,7 +50,8 @@ std::optional<Timestamp> readGmtForm(std::string_view text)
     if (parts.size() != 4)
         return std::nullopt;
     const std::string day = parts[0].size() < 2 ? "0" + std::string(parts[0]) : std::string(parts[0]);
-    const std::string built = std::string(parts[2]) + "-" + monthNumber(parts[1]) + "-" + day + "T" + std::string(parts[3]);
+    const std::string built =
+        std::string(parts[2]) + "-" + monthNumber(parts[1]) + "-" + day + "T" + std::string(parts[3]);
     return tryParseIso8601(built);
 }
 
@@ -61,7 +62,8 @@ std::optional<Timestamp> readDateText(std::string_view text)
         return time;
     if (text.find(',') != std::string::npos && text.find("GMT") != std::string::npos)
         return readGmtForm(text);
-    if (const auto milliseconds = parseDecimalInteger(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))))
+    if (const auto milliseconds =
+            parseDecimalInteger(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))))
         return json::localTimeFromEpochMs(*milliseconds);
     return std::nullopt;
 }

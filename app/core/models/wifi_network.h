@@ -10,9 +10,9 @@ namespace core {
 // One Wi-Fi network as a device reports it in a scan during onboarding.
 struct WifiNetwork {
     QString ssid;
-    int rssi = 0;    // dBm, negative
+    int rssi = 0; // dBm, negative
     int channel = 0;
-    int auth = 0;    // authentication mode number as the device reports it
+    int auth = 0; // authentication mode number as the device reports it
 
     // 0..100 from the RSSI: -100 dBm and below give 0, -30 dBm and above give 100.
     int signalStrength() const;

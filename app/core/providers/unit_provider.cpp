@@ -14,7 +14,8 @@ std::optional<QString> idOf(const std::optional<Unit>& unit)
 void UnitProvider::setUnits(QList<Unit> units)
 {
     units_ = std::move(units);
-    if (selectedUnit_ && std::none_of(units_.cbegin(), units_.cend(), [&](const Unit& u) { return u.id == selectedUnit_->id; }))
+    if (selectedUnit_ &&
+        std::none_of(units_.cbegin(), units_.cend(), [&](const Unit& u) { return u.id == selectedUnit_->id; }))
         selectedUnit_.reset();
     if (!selectedUnit_ && !units_.isEmpty()) {
         const auto preferred = std::find_if(units_.cbegin(), units_.cend(), [](const Unit& u) { return u.isDefault; });

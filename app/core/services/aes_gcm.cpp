@@ -72,7 +72,8 @@ Sealed seal(const QByteArray& key, const QByteArray& nonce, const QByteArray& pl
     if (c.EVP_EncryptInit_ex(context.get(), c.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         c.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
         c.EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
-        c.EVP_EncryptUpdate(context.get(), bytes(sealed.cipherText), &written, bytes(plainText), int(plainText.size())) != 1 ||
+        c.EVP_EncryptUpdate(context.get(), bytes(sealed.cipherText), &written, bytes(plainText),
+                            int(plainText.size())) != 1 ||
         c.EVP_EncryptFinal_ex(context.get(), bytes(sealed.cipherText) + written, &finalWritten) != 1 ||
         c.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes(sealed.tag)) != 1)
         throw std::runtime_error("AES-GCM encryption failed");

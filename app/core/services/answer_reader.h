@@ -33,8 +33,8 @@ QCoro::Task<Result> readAnswer(HttpResponse response, std::function<Result(const
         co_return read(response);
     // Owned by the work, not borrowed from this frame.
     auto outcome = std::make_shared<std::optional<Result>>();
-    QCoro::Task<> reading =
-        runOffThread([outcome, response = std::move(response), read = std::move(read)] { *outcome = read(response); }, heap);
+    QCoro::Task<> reading = runOffThread(
+        [outcome, response = std::move(response), read = std::move(read)] { *outcome = read(response); }, heap);
     co_await std::move(reading);
     co_return std::move(**outcome);
 }

@@ -57,7 +57,7 @@ bool isTransportError(QNetworkReply::NetworkError error)
 
 // A transport error as the failure kind that the error sentences are chosen by.
 [[noreturn]] void throwTransportFailure(QNetworkReply::NetworkError error, const QString& description, const QUrl& url,
-                                       const QList<QSslError>& sslErrors)
+                                        const QList<QSslError>& sslErrors)
 {
     const std::string where = url.toDisplayString(QUrl::RemoveUserInfo).toStdString();
     switch (error) {
@@ -66,7 +66,9 @@ bool isTransportError(QNetworkReply::NetworkError error)
             QStringList found;
             for (const QSslError& sslError : sslErrors)
                 found.append(sslError.errorString());
-            const QString details = found.isEmpty() ? description : description + QStringLiteral(" (") + found.join(QStringLiteral("; ")) + u')';
+            const QString details = found.isEmpty()
+                                        ? description
+                                        : description + QStringLiteral(" (") + found.join(QStringLiteral("; ")) + u')';
             throw TlsFailure("HandshakeException: " + details.toStdString() + ", uri=" + where, *cause);
         }
         throw HttpClientFailure("ClientException: " + description.toStdString() + ", uri=" + where);
@@ -282,7 +284,8 @@ QCoro::Task<> ApiService::_keepSession(QString token, QString baseUrl)
         co_await _send("POST", _buildUrl(baseUrl, QStringLiteral("/auth/logout")), withBearer(_buildHeaders(), token),
                        std::nullopt, "Future not completed");
     } catch (const std::exception& error) {
-        debugLog(QStringLiteral("The session that could not be kept was not signed out: %1").arg(QString::fromUtf8(error.what())));
+        debugLog(QStringLiteral("The session that could not be kept was not signed out: %1")
+                     .arg(QString::fromUtf8(error.what())));
     }
     if (isSecureStoreUnavailable(failure))
         throw SecureStorageUnavailable();
@@ -321,7 +324,8 @@ QCoro::Task<bool> ApiService::isAuthenticated()
 {
     const std::optional<QString> token = co_await _getToken();
     const bool found = token.has_value();
-    debugLog(found ? QStringLiteral("Authentication check: Token found") : QStringLiteral("Authentication check: No token"));
+    debugLog(found ? QStringLiteral("Authentication check: Token found")
+                   : QStringLiteral("Authentication check: No token"));
     co_return found;
 }
 
@@ -394,7 +398,8 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     const ReplySizeLimit* sizeLimit = new ReplySizeLimit(reply);
     // What the certificate check found, to tell the user why a secure connection was refused.
     auto sslErrors = std::make_shared<QList<QSslError>>();
-    connect(reply, &QNetworkReply::sslErrors, reply, [sslErrors](const QList<QSslError>& errors) { *sslErrors = errors; });
+    connect(reply, &QNetworkReply::sslErrors, reply,
+            [sslErrors](const QList<QSslError>& errors) { *sslErrors = errors; });
     bool timedOut = false;
     QTimer limitTimer;
     limitTimer.setSingleShot(true);
@@ -408,9 +413,10 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     co_await reply.get();
     _requireAlive(self);
     if (!reply)
-        throw HttpClientFailure("ClientException: the request was dropped, uri=" + url.toDisplayString(QUrl::RemoveUserInfo).toStdString());
+        throw HttpClientFailure("ClientException: the request was dropped, uri=" +
+                                url.toDisplayString(QUrl::RemoveUserInfo).toStdString());
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.get(),
-                                                                          [](QNetworkReply* r) { r->deleteLater(); });
+                                                                         [](QNetworkReply* r) { r->deleteLater(); });
     limitTimer.stop();
     if (timedOut)
         throw TimeoutFailure(limit, timeoutMessage);
@@ -435,7 +441,8 @@ QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, Htt
         debugLog(QStringLiteral("%1 %2 completed with status %3").arg(method, where).arg(response.status));
         co_return response;
     } catch (const TimeoutFailure& failure) {
-        debugLog(QStringLiteral("%1 %2 timed out after %3: %4").arg(method, where, limit, QString::fromUtf8(failure.what())));
+        debugLog(QStringLiteral("%1 %2 timed out after %3: %4")
+                     .arg(method, where, limit, QString::fromUtf8(failure.what())));
         throw;
     } catch (const SocketFailure& failure) {
         debugLog(QStringLiteral("%1 %2 socket error: %3").arg(method, where, QString::fromUtf8(failure.what())));
@@ -450,7 +457,8 @@ QCoro::Task<HttpResponse> ApiService::_get(QString path, std::optional<QueryPara
     const QString base = baseUrl_;
     HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    co_return co_await _sendLogged("GET", _buildUrl(base, path, queryParams), std::move(headers), std::nullopt, QString());
+    co_return co_await _sendLogged("GET", _buildUrl(base, path, queryParams), std::move(headers), std::nullopt,
+                                   QString());
 }
 
 QCoro::Task<HttpResponse> ApiService::_post(QString path, std::optional<Json> body, bool requireAuth)
@@ -525,14 +533,16 @@ void ApiService::_checkStatus(const HttpResponse& response, const QString& error
     throw MessageFailure(errorText.toStdString());
 }
 
-QCoro::Task<> ApiService::_checkResponse(HttpResponse response, QString errorText, CustomErrorHandlers customErrorHandlers)
+QCoro::Task<> ApiService::_checkResponse(HttpResponse response, QString errorText,
+                                         CustomErrorHandlers customErrorHandlers)
 {
     if (response.status == 401)
         _failAuthentication();
-    QCoro::Task<bool> checking = readAnswer<bool>(std::move(response), [errorText, customErrorHandlers](const HttpResponse& answer) {
-        _checkStatus(answer, errorText, customErrorHandlers);
-        return true;
-    });
+    QCoro::Task<bool> checking =
+        readAnswer<bool>(std::move(response), [errorText, customErrorHandlers](const HttpResponse& answer) {
+            _checkStatus(answer, errorText, customErrorHandlers);
+            return true;
+        });
     co_await std::move(checking);
 }
 

@@ -175,15 +175,16 @@ private:
     QCoro::Task<HttpResponse> _send(QByteArray verb, QUrl url, HttpHeaders headers, std::optional<QByteArray> body,
                                     std::optional<std::string> timeoutMessage);
     // _send with the debug-log entries of _get and _post.
-    QCoro::Task<HttpResponse> _sendLogged(QByteArray verb, QUrl url, HttpHeaders headers, std::optional<QByteArray> body,
-                                          QString authNote);
+    QCoro::Task<HttpResponse> _sendLogged(QByteArray verb, QUrl url, HttpHeaders headers,
+                                          std::optional<QByteArray> body, QString authNote);
 
     // Raises unless the status is 200 or 201 (401, custom handlers, the error text).
     static void _checkStatus(const HttpResponse& response, const QString& errorText,
                              const CustomErrorHandlers& customErrorHandlers = {});
     // _checkStatus for an answer whose error body the custom handlers read; a large body is
     // read off the UI thread.
-    static QCoro::Task<> _checkResponse(HttpResponse response, QString errorText, CustomErrorHandlers customErrorHandlers);
+    static QCoro::Task<> _checkResponse(HttpResponse response, QString errorText,
+                                        CustomErrorHandlers customErrorHandlers);
     // _checkStatus, then parser on the body decoded as JSON. Decoding, parsing and the parser
     // run off the UI thread for a large body, so parser must touch nothing of the UI thread.
     template <typename Result>
@@ -219,8 +220,8 @@ private:
 
 template <typename Result>
 QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString errorText,
-                                               std::function<Result(Json&&)> parser,
-                                               CustomErrorHandlers customErrorHandlers)
+                                                std::function<Result(Json&&)> parser,
+                                                CustomErrorHandlers customErrorHandlers)
 {
     return _handleResponseText<Result>(
         std::move(response), std::move(errorText),
@@ -230,25 +231,29 @@ QCoro::Task<Result> ApiService::_handleResponse(HttpResponse response, QString e
 
 template <typename Result>
 QCoro::Task<Result> ApiService::_handleResponseText(HttpResponse response, QString errorText,
-                                                   std::function<Result(std::string_view)> reader, PoolHeap heap,
-                                                   CustomErrorHandlers customErrorHandlers)
+                                                    std::function<Result(std::string_view)> reader, PoolHeap heap,
+                                                    CustomErrorHandlers customErrorHandlers)
 {
     // Here, on the UI thread: the refusal is written to the debug log, which lives there.
     if (response.status == 401)
         _failAuthentication();
-    return readAnswer<Result>(std::move(response), [errorText = std::move(errorText), reader = std::move(reader),
-                                                    handlers = std::move(customErrorHandlers)](const HttpResponse& answer) {
-        _checkStatus(answer, errorText, handlers);
-        const QByteArray text = answer.bodyUtf8();
-        return reader(std::string_view(text.constData(), std::size_t(text.size())));
-    }, heap);
+    return readAnswer<Result>(
+        std::move(response),
+        [errorText = std::move(errorText), reader = std::move(reader),
+         handlers = std::move(customErrorHandlers)](const HttpResponse& answer) {
+            _checkStatus(answer, errorText, handlers);
+            const QByteArray text = answer.bodyUtf8();
+            return reader(std::string_view(text.constData(), std::size_t(text.size())));
+        },
+        heap);
 }
 
 template <typename Result>
 QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<Result(Json&&)> parser)
 {
-    return readAnswer<Result>(std::move(response),
-                              [parser = std::move(parser)](const HttpResponse& answer) { return parser(_bodyJson(answer)); });
+    return readAnswer<Result>(std::move(response), [parser = std::move(parser)](const HttpResponse& answer) {
+        return parser(_bodyJson(answer));
+    });
 }
 
 template <typename Record, typename Reader>

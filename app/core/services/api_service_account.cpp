@@ -52,7 +52,10 @@ SessionAnswer sessionAnswerOf(const Json& answer)
 }
 
 // The "profile" object of a profile answer; none when absent or null.
-std::optional<Json> profileOf(const Json& answer) { return json::optionalObject(json::requireObject(answer), "profile"); }
+std::optional<Json> profileOf(const Json& answer)
+{
+    return json::optionalObject(json::requireObject(answer), "profile");
+}
 
 std::optional<User> userOfProfileAnswer(const Json& answer)
 {
@@ -84,7 +87,8 @@ constexpr qsizetype kMostMessageCharacters = 200;
             message = QString::fromStdString(given->get<std::string>());
     } catch (const Failure&) {
     }
-    message.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    message.removeIf(
+        [](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
     message = message.simplified().left(kMostMessageCharacters);
     if (message.isEmpty())
         throw MessageFailure("Server error: " + std::to_string(response.status));
@@ -99,7 +103,8 @@ QCoro::Task<bool> ApiService::login(QString email, QString password)
     const QString base = baseUrl_;
     try {
         const HttpResponse response =
-            co_await _send("POST", _buildUrl(base, QStringLiteral("/api/login")), _buildHeaders(), QByteArray::fromStdString(loginBody(email, password).dump()),
+            co_await _send("POST", _buildUrl(base, QStringLiteral("/api/login")), _buildHeaders(),
+                           QByteArray::fromStdString(loginBody(email, password).dump()),
                            "Request timed out. Please check your internet connection and try again.");
         _requireAlive(self);
         if (response.status == 401 || response.status == 403)
@@ -206,7 +211,8 @@ QCoro::Task<std::optional<User>> ApiService::getCurrentUser()
         const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
         _requireAlive(self);
         if (response.status == 200) {
-            QCoro::Task<std::optional<User>> userReading = _readJson<std::optional<User>>(response, userOfProfileAnswer);
+            QCoro::Task<std::optional<User>> userReading =
+                _readJson<std::optional<User>>(response, userOfProfileAnswer);
             std::optional<User> user = co_await std::move(userReading);
             co_return user;
         }
@@ -224,7 +230,8 @@ QCoro::Task<std::optional<User>> ApiService::getCurrentUser()
 QCoro::Task<std::optional<ApiService::Json>> ApiService::getUserProfile()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/profile"));
-    QCoro::Task<std::optional<Json>> profileReading = _handleResponse<std::optional<Json>>(response, QStringLiteral("Failed to load profile"), profileOf);
+    QCoro::Task<std::optional<Json>> profileReading =
+        _handleResponse<std::optional<Json>>(response, QStringLiteral("Failed to load profile"), profileOf);
     std::optional<Json> profile = co_await std::move(profileReading);
     co_return profile;
 }
@@ -251,8 +258,8 @@ void checkLegalTextStatus(const HttpResponse& response, const char* failureText)
 
 QCoro::Task<ApiService::Json> ApiService::getPrivacyPolicy()
 {
-    const HttpResponse response =
-        co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/privacy")), _buildHeaders(), std::nullopt, "Future not completed");
+    const HttpResponse response = co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/privacy")),
+                                                 _buildHeaders(), std::nullopt, "Future not completed");
     checkLegalTextStatus(response, "Failed to load privacy policy: ");
     QCoro::Task<Json> textReading = _readJson<Json>(response, _objectAnswer);
     Json text = co_await std::move(textReading);
@@ -261,8 +268,8 @@ QCoro::Task<ApiService::Json> ApiService::getPrivacyPolicy()
 
 QCoro::Task<ApiService::Json> ApiService::getTermsOfService()
 {
-    const HttpResponse response =
-        co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/terms")), _buildHeaders(), std::nullopt, "Future not completed");
+    const HttpResponse response = co_await _send("GET", _buildUrl(QStringLiteral("/api/legal/terms")), _buildHeaders(),
+                                                 std::nullopt, "Future not completed");
     checkLegalTextStatus(response, "Failed to load terms of service: ");
     QCoro::Task<Json> textReading = _readJson<Json>(response, _objectAnswer);
     Json text = co_await std::move(textReading);

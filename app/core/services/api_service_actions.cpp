@@ -115,9 +115,9 @@ QCoro::Task<QList<Reminder>> ApiService::getReminders()
 QCoro::Task<Reminder> ApiService::createReminder(Reminder reminder)
 {
     const HttpResponse response = co_await _post(QStringLiteral("/api/reminders"), reminder.toJson());
-    QCoro::Task<Reminder> createdReading = _handleResponse<Reminder>(
-        response, QStringLiteral("Failed to create reminder"),
-        [reminder](const Json& answer) { return createdReminderOf(answer, reminder); });
+    QCoro::Task<Reminder> createdReading =
+        _handleResponse<Reminder>(response, QStringLiteral("Failed to create reminder"),
+                                  [reminder](const Json& answer) { return createdReminderOf(answer, reminder); });
     Reminder created = co_await std::move(createdReading);
     co_return created;
 }
@@ -136,7 +136,9 @@ QCoro::Task<QList<Automation>> ApiService::getAutomations()
     const HttpResponse response = co_await _get(QStringLiteral("/api/automations"));
     QCoro::Task<QList<Automation>> automationsReading = _handleResponseText<QList<Automation>>(
         response, QStringLiteral("Failed to load automations"),
-        [](std::string_view answer) { return _parseListResponse<Automation>(answer, "automations", &Automation::fromJson); },
+        [](std::string_view answer) {
+            return _parseListResponse<Automation>(answer, "automations", &Automation::fromJson);
+        },
         PoolHeap::keep);
     QList<Automation> automations = co_await std::move(automationsReading);
     co_return automations;
@@ -154,9 +156,10 @@ QCoro::Task<Automation> ApiService::createAutomation(Automation automation)
 
 QCoro::Task<Automation> ApiService::updateAutomation(Automation automation)
 {
-    const HttpResponse response =
-        co_await _put(QStringLiteral("/api/automations/") + pathSegment(automation.id), changedAutomationBody(automation));
-    QCoro::Task<Automation> updatedReading = _handleResponse<Automation>(response, QStringLiteral("Failed to update automation"), updatedAutomationOf);
+    const HttpResponse response = co_await _put(QStringLiteral("/api/automations/") + pathSegment(automation.id),
+                                                changedAutomationBody(automation));
+    QCoro::Task<Automation> updatedReading =
+        _handleResponse<Automation>(response, QStringLiteral("Failed to update automation"), updatedAutomationOf);
     Automation updated = co_await std::move(updatedReading);
     co_return updated;
 }
@@ -172,8 +175,10 @@ QCoro::Task<bool> ApiService::deleteAutomation(QString automationId)
 
 QCoro::Task<QList<ApiService::Json>> ApiService::getOrvaneConsumptionLive(QString deviceId)
 {
-    const HttpResponse response = co_await _get(QStringLiteral("/api/devices/%1/consumption/live").arg(pathSegment(deviceId)));
-    QCoro::Task<QList<Json>> sessionsReading = _handleResponse<QList<Json>>(response, QStringLiteral("Failed to load live consumption data"), liveSessionsOf);
+    const HttpResponse response =
+        co_await _get(QStringLiteral("/api/devices/%1/consumption/live").arg(pathSegment(deviceId)));
+    QCoro::Task<QList<Json>> sessionsReading =
+        _handleResponse<QList<Json>>(response, QStringLiteral("Failed to load live consumption data"), liveSessionsOf);
     QList<Json> sessions = co_await std::move(sessionsReading);
     co_return sessions;
 }
@@ -182,7 +187,8 @@ QCoro::Task<ApiService::Json> ApiService::getOrvaneConsumptionSummary(QString de
 {
     const HttpResponse response =
         co_await _get(QStringLiteral("/api/devices/%1/consumption").arg(pathSegment(deviceId)), rangeQuery(range));
-    QCoro::Task<Json> summaryReading = _handleResponse<Json>(response, QStringLiteral("Failed to load consumption data"), _objectAnswer);
+    QCoro::Task<Json> summaryReading =
+        _handleResponse<Json>(response, QStringLiteral("Failed to load consumption data"), _objectAnswer);
     Json summary = co_await std::move(summaryReading);
     co_return summary;
 }
@@ -197,13 +203,15 @@ QCoro::Task<QString> ApiService::exportOrvaneConsumptionCsv(QString deviceId, st
     std::optional<QueryParams> query;
     if (start || end)
         query = exportQuery(start, end);
-    const QUrl url = _buildUrl(base, QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
+    const QUrl url =
+        _buildUrl(base, QStringLiteral("/api/devices/%1/consumption/export").arg(pathSegment(deviceId)), query);
     const HttpResponse response = co_await _send("GET", url, std::move(headers), std::nullopt, "Future not completed");
     if (response.status == 401)
         _failAuthentication();
     if (response.status != 200)
         throw MessageFailure("Failed to export consumption data");
-    QCoro::Task<QString> csvReading = readAnswer<QString>(response, [](const HttpResponse& answer) { return answer.bodyText(); });
+    QCoro::Task<QString> csvReading =
+        readAnswer<QString>(response, [](const HttpResponse& answer) { return answer.bodyText(); });
     QString csv = co_await std::move(csvReading);
     co_return csv;
 }

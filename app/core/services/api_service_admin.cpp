@@ -72,7 +72,8 @@ Json assignmentBody(const QStringList& deviceIds, const std::optional<QString>& 
 QCoro::Task<QList<Device>> ApiService::getAllDevicesAdmin()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/devices"));
-    QCoro::Task<QList<Device>> devicesReading = _handleResponse<QList<Device>>(response, QStringLiteral("Failed to load all devices"), adminDevicesOf);
+    QCoro::Task<QList<Device>> devicesReading =
+        _handleResponse<QList<Device>>(response, QStringLiteral("Failed to load all devices"), adminDevicesOf);
     QList<Device> devices = co_await std::move(devicesReading);
     co_return devices;
 }
@@ -90,8 +91,9 @@ QCoro::Task<bool> ApiService::softRegisterDevice(QString deviceId, QString devic
 QCoro::Task<ApiService::Json> ApiService::getAllUsers()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/users"));
-    QCoro::Task<Json> usersReading = _handleResponse<Json>(response, QStringLiteral("Failed to load users"),
-                                                [](const Json& answer) { return countedListOf(answer, "users"); });
+    QCoro::Task<Json> usersReading =
+        _handleResponse<Json>(response, QStringLiteral("Failed to load users"),
+                              [](const Json& answer) { return countedListOf(answer, "users"); });
     Json users = co_await std::move(usersReading);
     co_return users;
 }
@@ -99,8 +101,9 @@ QCoro::Task<ApiService::Json> ApiService::getAllUsers()
 QCoro::Task<ApiService::Json> ApiService::getElectricians()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/electricians"));
-    QCoro::Task<Json> electriciansReading = _handleResponse<Json>(response, QStringLiteral("Failed to load electricians"),
-                                       [](const Json& answer) { return countedListOf(answer, "electricians"); });
+    QCoro::Task<Json> electriciansReading =
+        _handleResponse<Json>(response, QStringLiteral("Failed to load electricians"),
+                              [](const Json& answer) { return countedListOf(answer, "electricians"); });
     Json electricians = co_await std::move(electriciansReading);
     co_return electricians;
 }

@@ -128,7 +128,8 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
     QCoro::Task<QList<Device>> devicesReading = _handleResponseText<QList<Device>>(
         response, QStringLiteral("Failed to load devices"),
         [](std::string_view answer) {
-            return _parseListResponse<Device>(answer, "devices", [](Json&& device) { return Device::fromJson(std::move(device)); });
+            return _parseListResponse<Device>(answer, "devices",
+                                              [](Json&& device) { return Device::fromJson(std::move(device)); });
         },
         PoolHeap::keep);
     QList<Device> devices = co_await std::move(devicesReading);
@@ -146,22 +147,24 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
 
 QCoro::Task<bool> ApiService::updateDevice(QString deviceId, Json fields)
 {
-    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), std::move(fields));
+    const HttpResponse response =
+        co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), std::move(fields));
     _checkStatus(response, QStringLiteral("Failed to update device"));
     co_return true;
 }
 
 QCoro::Task<bool> ApiService::assignDeviceToRoom(QString deviceId, QString roomId)
 {
-    const HttpResponse response =
-        co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), singleField("room_id", roomId.toStdString()));
+    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId),
+                                                singleField("room_id", roomId.toStdString()));
     _checkStatus(response, QStringLiteral("Failed to assign device to room"));
     co_return true;
 }
 
 QCoro::Task<bool> ApiService::unassignDeviceFromRoom(QString deviceId)
 {
-    const HttpResponse response = co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), singleField("room_id", nullptr));
+    const HttpResponse response =
+        co_await _put(QStringLiteral("/api/devices/") + pathSegment(deviceId), singleField("room_id", nullptr));
     _checkStatus(response, QStringLiteral("Failed to unassign device from room"));
     co_return true;
 }
@@ -181,8 +184,9 @@ QCoro::Task<bool> ApiService::toggleDevice(QString deviceId, QString state, std:
         if (!gang)
             throw FormatFailure("FormatException: Invalid radix-10 number: " + gangIndex->toStdString());
     }
-    const QString path = gangIndex ? QStringLiteral("/api/devices/%1/gang/%2/toggle").arg(pathSegment(deviceId), pathSegment(*gangIndex))
-                                   : QStringLiteral("/api/devices/%1/toggle").arg(pathSegment(deviceId));
+    const QString path =
+        gangIndex ? QStringLiteral("/api/devices/%1/gang/%2/toggle").arg(pathSegment(deviceId), pathSegment(*gangIndex))
+                  : QStringLiteral("/api/devices/%1/toggle").arg(pathSegment(deviceId));
     const HttpResponse response = co_await _post(path, stateBody(state, gang));
     _checkStatus(response, QStringLiteral("Failed to toggle device"));
     co_return true;
@@ -190,16 +194,18 @@ QCoro::Task<bool> ApiService::toggleDevice(QString deviceId, QString state, std:
 
 QCoro::Task<bool> ApiService::setFanSpeed(QString deviceId, int fanIndex, int level)
 {
-    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/speed").arg(pathSegment(deviceId), QString::number(fanIndex)),
-                                                 singleField("level", level));
+    const HttpResponse response = co_await _post(
+        QStringLiteral("/api/devices/%1/fan/%2/speed").arg(pathSegment(deviceId), QString::number(fanIndex)),
+        singleField("level", level));
     _checkStatus(response, QStringLiteral("Failed to set fan speed"));
     co_return true;
 }
 
 QCoro::Task<bool> ApiService::toggleFan(QString deviceId, int fanIndex, QString state)
 {
-    const HttpResponse response = co_await _post(QStringLiteral("/api/devices/%1/fan/%2/toggle").arg(pathSegment(deviceId), QString::number(fanIndex)),
-                                                 singleField("state", state.toStdString()));
+    const HttpResponse response = co_await _post(
+        QStringLiteral("/api/devices/%1/fan/%2/toggle").arg(pathSegment(deviceId), QString::number(fanIndex)),
+        singleField("state", state.toStdString()));
     _checkStatus(response, QStringLiteral("Failed to toggle fan"));
     co_return true;
 }
@@ -222,7 +228,8 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
     if (hasText(unitId))
         query = unitQuery(*unitId);
     const HttpResponse response = co_await _get(QStringLiteral("/api/rooms"), query);
-    QCoro::Task<QList<Room>> roomsReading = _handleResponse<QList<Room>>(response, QStringLiteral("Failed to fetch rooms"), roomsOf);
+    QCoro::Task<QList<Room>> roomsReading =
+        _handleResponse<QList<Room>>(response, QStringLiteral("Failed to fetch rooms"), roomsOf);
     QList<Room> rooms = co_await std::move(roomsReading);
     co_return rooms;
 }
@@ -230,9 +237,10 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
 QCoro::Task<Room> ApiService::createRoom(QString name, QString roomType, QString unitId)
 {
     const HttpResponse response = co_await _post(QStringLiteral("/api/rooms"), roomBody(name, roomType, unitId));
-    QCoro::Task<Room> roomReading = _handleResponse<Room>(response, QStringLiteral("Failed to create room"), [](const Json& answer) {
-        return Room::fromJson(requireObjectAt(json::requireObject(answer), "room"));
-    });
+    QCoro::Task<Room> roomReading =
+        _handleResponse<Room>(response, QStringLiteral("Failed to create room"), [](const Json& answer) {
+            return Room::fromJson(requireObjectAt(json::requireObject(answer), "room"));
+        });
     Room room = co_await std::move(roomReading);
     co_return room;
 }
@@ -241,17 +249,19 @@ QCoro::Task<ApiService::Json> ApiService::controlRoomLights(QString roomId, QStr
 {
     if (action != QLatin1String("on") && action != QLatin1String("off"))
         throw MessageFailure("Action must be \"on\" or \"off\"");
-    const HttpResponse response = co_await _post(QStringLiteral("/api/rooms/%1/lights/control").arg(pathSegment(roomId)),
-                                                 singleField("action", action.toStdString()));
-    QCoro::Task<Json> replyReading = _handleResponse<Json>(response, QStringLiteral("Failed to control room lights"), _objectAnswer);
+    const HttpResponse response =
+        co_await _post(QStringLiteral("/api/rooms/%1/lights/control").arg(pathSegment(roomId)),
+                       singleField("action", action.toStdString()));
+    QCoro::Task<Json> replyReading =
+        _handleResponse<Json>(response, QStringLiteral("Failed to control room lights"), _objectAnswer);
     Json reply = co_await std::move(replyReading);
     co_return reply;
 }
 
 QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
 {
-    const HttpResponse response =
-        co_await _put(QStringLiteral("/api/rooms/") + pathSegment(roomId), singleField("unit_id", unitId.toStdString()));
+    const HttpResponse response = co_await _put(QStringLiteral("/api/rooms/") + pathSegment(roomId),
+                                                singleField("unit_id", unitId.toStdString()));
     _checkStatus(response, QStringLiteral("Failed to assign room to unit"));
     co_return true;
 }
@@ -259,8 +269,9 @@ QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
 QCoro::Task<QList<Unit>> ApiService::getUnits()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/units"));
-    QCoro::Task<QList<Unit>> unitsReading = _handleResponse<QList<Unit>>(response, QStringLiteral("Failed to get units"), unitsOf,
-                                                             unitHandlers("Only owners can view units", "User not found"));
+    QCoro::Task<QList<Unit>> unitsReading =
+        _handleResponse<QList<Unit>>(response, QStringLiteral("Failed to get units"), unitsOf,
+                                     unitHandlers("Only owners can view units", "User not found"));
     QList<Unit> units = co_await std::move(unitsReading);
     co_return units;
 }
@@ -272,9 +283,9 @@ QCoro::Task<Unit> ApiService::createUnit(QString name, QString type, std::option
     const QString base = baseUrl_;
     HttpHeaders headers = co_await _buildAuthHeaders(base);
     _requireAlive(self);
-    const HttpResponse response =
-        co_await _send("POST", _buildUrl(base, QStringLiteral("/api/units")), std::move(headers),
-                       QByteArray::fromStdString(unitBody(name, type, address, description).dump()), "Future not completed");
+    const HttpResponse response = co_await _send(
+        "POST", _buildUrl(base, QStringLiteral("/api/units")), std::move(headers),
+        QByteArray::fromStdString(unitBody(name, type, address, description).dump()), "Future not completed");
     if (response.status == 401)
         _failAuthentication();
     QCoro::Task<Unit> createdReading = readAnswer<Unit>(response, [](const HttpResponse& answer) {
@@ -289,9 +300,10 @@ QCoro::Task<Unit> ApiService::createUnit(QString name, QString type, std::option
 
 QCoro::Task<bool> ApiService::updateUnit(Unit unit)
 {
-    const HttpResponse response = co_await _put(QStringLiteral("/api/units/") + pathSegment(unit.id), changedUnitBody(unit));
+    const HttpResponse response =
+        co_await _put(QStringLiteral("/api/units/") + pathSegment(unit.id), changedUnitBody(unit));
     QCoro::Task<> checking = _checkResponse(response, QStringLiteral("Failed to update unit"),
-                            unitHandlers("Only owners can update units", "Unit not found"));
+                                            unitHandlers("Only owners can update units", "Unit not found"));
     co_await std::move(checking);
     co_return true;
 }
@@ -300,7 +312,7 @@ QCoro::Task<bool> ApiService::deleteUnit(QString unitId)
 {
     const HttpResponse response = co_await _delete(QStringLiteral("/api/units/") + pathSegment(unitId));
     QCoro::Task<> checking = _checkResponse(response, QStringLiteral("Failed to delete unit"),
-                            unitHandlers("Only owners can delete units", "Unit not found"));
+                                            unitHandlers("Only owners can delete units", "Unit not found"));
     co_await std::move(checking);
     co_return true;
 }

@@ -8,10 +8,12 @@ namespace core {
 
 namespace {
 
-const QString kNoInternet =
-    QStringLiteral("No internet connection. Please check your network settings and try again.");
+const QString kNoInternet = QStringLiteral("No internet connection. Please check your network settings and try again.");
 
-QString loweredText(const std::exception* error) { return error ? QString::fromUtf8(error->what()).toLower() : QString(); }
+QString loweredText(const std::exception* error)
+{
+    return error ? QString::fromUtf8(error->what()).toLower() : QString();
+}
 
 bool containsAny(const QString& text, std::initializer_list<const char*> words)
 {
@@ -104,7 +106,10 @@ auto withFailure(const std::exception_ptr& pointer, Fn fn)
 
 } // namespace
 
-QString NetworkErrorHandler::authenticationRequired() { return QStringLiteral("Authentication required. Please log in again."); }
+QString NetworkErrorHandler::authenticationRequired()
+{
+    return QStringLiteral("Authentication required. Please log in again.");
+}
 
 bool NetworkErrorHandler::isNetworkError(const std::exception& error) { return isNetwork(&error); }
 bool NetworkErrorHandler::isNetworkError(const std::exception_ptr& error) { return withFailure(error, isNetwork); }
@@ -136,8 +141,9 @@ QString loadFailureTitle(const std::optional<QString>& message, const QString& o
 {
     if (!message)
         return {};
-    return NetworkErrorHandler::isNetworkError(Failure(message->toStdString())) ? QStringLiteral("No Internet Connection")
-                                                                                 : otherwise;
+    return NetworkErrorHandler::isNetworkError(Failure(message->toStdString()))
+               ? QStringLiteral("No Internet Connection")
+               : otherwise;
 }
 
 } // namespace core

@@ -17,7 +17,8 @@ ReplySizeLimit::ReplySizeLimit(QNetworkReply* reply) : QObject(reply), reply_(re
 
 MessageFailure ReplySizeLimit::failure()
 {
-    return MessageFailure("Server error: the answer is larger than " + std::to_string(kMaxAnswerBytes / (1024 * 1024)) + " MB");
+    return MessageFailure("Server error: the answer is larger than " + std::to_string(kMaxAnswerBytes / (1024 * 1024)) +
+                          " MB");
 }
 
 void ReplySizeLimit::check(qint64 size)

@@ -17,7 +17,8 @@ bool hasScheme(const QString& url)
 }
 } // namespace
 
-QCoro::Task<QString> SettingsService::getServerUrl(std::optional<QList<platform::ConnectivityResult>> connectivityOverride)
+QCoro::Task<QString> SettingsService::getServerUrl(
+    std::optional<QList<platform::ConnectivityResult>> connectivityOverride)
 {
     const platform::Preferences preferences;
     const std::optional<QString> stored = co_await preferences.getString(kServerUrlKey);
@@ -36,7 +37,8 @@ QCoro::Task<QString> SettingsService::getServerUrl(std::optional<QList<platform:
     for (const platform::ConnectivityResult kind : kinds)
         names.append(platform::toWireName(kind));
     DebugLogService::instance().log(
-        QStringLiteral("Detected %1 connection. Local server \"%2\" is not reachable – falling back to default cloud URL.")
+        QStringLiteral(
+            "Detected %1 connection. Local server \"%2\" is not reachable – falling back to default cloud URL.")
             .arg(names.join(QStringLiteral(", ")), QUrl(url).toDisplayString(QUrl::RemoveUserInfo)));
     co_return defaultServerUrl();
 }

@@ -169,8 +169,10 @@ int toIsoYear(int qtYear) { return qtYear < 0 ? qtYear + 1 : qtYear; }
 QString yearText(int year)
 {
     if (year >= -9999 && year <= 9999)
-        return (year < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1").arg(std::abs(year), 4, 10, QLatin1Char('0'));
-    return (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QStringLiteral("%1").arg(std::abs(year), 6, 10, QLatin1Char('0'));
+        return (year < 0 ? QStringLiteral("-") : QString()) +
+               QStringLiteral("%1").arg(std::abs(year), 4, 10, QLatin1Char('0'));
+    return (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+           QStringLiteral("%1").arg(std::abs(year), 6, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -202,14 +204,13 @@ QString toIso8601(const Timestamp& time)
     const QDateTime shown = local ? QDateTime(time) : time.toUTC();
     const QDate date = shown.date();
     const QTime clock = shown.time();
-    QString text = yearText(toIsoYear(date.year()))
-                   + QStringLiteral("-%1-%2T%3:%4:%5.%6")
-                         .arg(date.month(), 2, 10, QLatin1Char('0'))
-                         .arg(date.day(), 2, 10, QLatin1Char('0'))
-                         .arg(clock.hour(), 2, 10, QLatin1Char('0'))
-                         .arg(clock.minute(), 2, 10, QLatin1Char('0'))
-                         .arg(clock.second(), 2, 10, QLatin1Char('0'))
-                         .arg(clock.msec(), 3, 10, QLatin1Char('0'));
+    QString text = yearText(toIsoYear(date.year())) + QStringLiteral("-%1-%2T%3:%4:%5.%6")
+                                                          .arg(date.month(), 2, 10, QLatin1Char('0'))
+                                                          .arg(date.day(), 2, 10, QLatin1Char('0'))
+                                                          .arg(clock.hour(), 2, 10, QLatin1Char('0'))
+                                                          .arg(clock.minute(), 2, 10, QLatin1Char('0'))
+                                                          .arg(clock.second(), 2, 10, QLatin1Char('0'))
+                                                          .arg(clock.msec(), 3, 10, QLatin1Char('0'));
     if (time.microsecond() != 0)
         text += QStringLiteral("%1").arg(time.microsecond(), 3, 10, QLatin1Char('0'));
     if (!local)

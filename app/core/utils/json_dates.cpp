@@ -18,10 +18,7 @@ std::optional<Timestamp> optionalIsoDate(const Json& object, std::string_view ke
     return std::nullopt;
 }
 
-Timestamp requireIsoDate(const Json& object, std::string_view key)
-{
-    return asIsoDate(valueOrNull(object, key), key);
-}
+Timestamp requireIsoDate(const Json& object, std::string_view key) { return asIsoDate(valueOrNull(object, key), key); }
 
 std::optional<QDateTime> localTimeFromEpochMs(qint64 milliseconds)
 {

@@ -25,7 +25,7 @@ int hexQuad(std::string_view text, std::size_t at)
     int value = 0;
     for (std::size_t k = at; k < at + 4; ++k) {
         const char c = text[k];
-        const int digit = c >= '0' && c <= '9' ? c - '0'
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;
@@ -89,7 +89,8 @@ std::string withReplacementCharacters(std::string_view text, const std::vector<s
 nlohmann::ordered_json parseJson(std::string_view text)
 {
     nlohmann::ordered_json value;
-    parseChecked(text, [&](std::string_view checked) { value = nlohmann::ordered_json::parse(checked.begin(), checked.end()); });
+    parseChecked(
+        text, [&](std::string_view checked) { value = nlohmann::ordered_json::parse(checked.begin(), checked.end()); });
     return value;
 }
 

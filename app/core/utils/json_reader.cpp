@@ -13,16 +13,26 @@ namespace {
 const char* typeName(const Json& value)
 {
     switch (value.type()) {
-    case Json::value_t::null: return "Null";
-    case Json::value_t::object: return "Map";
-    case Json::value_t::array: return "List";
-    case Json::value_t::string: return "String";
-    case Json::value_t::boolean: return "bool";
-    case Json::value_t::number_integer: return "int";
-    case Json::value_t::number_unsigned: return isInteger(value) ? "int" : "double";
-    case Json::value_t::number_float: return "double";
-    case Json::value_t::binary: return "binary";
-    case Json::value_t::discarded: break;
+    case Json::value_t::null:
+        return "Null";
+    case Json::value_t::object:
+        return "Map";
+    case Json::value_t::array:
+        return "List";
+    case Json::value_t::string:
+        return "String";
+    case Json::value_t::boolean:
+        return "bool";
+    case Json::value_t::number_integer:
+        return "int";
+    case Json::value_t::number_unsigned:
+        return isInteger(value) ? "int" : "double";
+    case Json::value_t::number_float:
+        return "double";
+    case Json::value_t::binary:
+        return "binary";
+    case Json::value_t::discarded:
+        break;
     }
     return "discarded";
 }
@@ -34,8 +44,8 @@ const char* typeName(const Json& value)
 bool isInteger(const Json& value)
 {
     if (value.is_number_unsigned())
-        return value.get_ref<const Json::number_unsigned_t&>()
-            <= static_cast<Json::number_unsigned_t>(std::numeric_limits<qint64>::max());
+        return value.get_ref<const Json::number_unsigned_t&>() <=
+               static_cast<Json::number_unsigned_t>(std::numeric_limits<qint64>::max());
     return value.is_number_integer();
 }
 
@@ -72,8 +82,8 @@ const Json& requireObject(const Json& value)
 
 void failType(const Json& value, std::string_view expectedType, std::string_view key)
 {
-    throw TypeFailure("type '" + std::string(typeName(value)) + "' is not a subtype of type '"
-                      + std::string(expectedType) + "' of '" + std::string(key) + "'");
+    throw TypeFailure("type '" + std::string(typeName(value)) + "' is not a subtype of type '" +
+                      std::string(expectedType) + "' of '" + std::string(key) + "'");
 }
 
 QString asText(const Json& value, std::string_view key)
@@ -131,10 +141,7 @@ QString textOr(const Json& object, std::string_view key, const QString& fallback
     return optionalText(object, key).value_or(fallback);
 }
 
-QString requireText(const Json& object, std::string_view key)
-{
-    return asText(valueOrNull(object, key), key);
-}
+QString requireText(const Json& object, std::string_view key) { return asText(valueOrNull(object, key), key); }
 
 std::optional<QString> firstText(const Json& object, std::initializer_list<std::string_view> keys)
 {
@@ -152,10 +159,7 @@ bool boolOr(const Json& object, std::string_view key, bool fallback)
     return fallback;
 }
 
-bool requireBool(const Json& object, std::string_view key)
-{
-    return asBool(valueOrNull(object, key), key);
-}
+bool requireBool(const Json& object, std::string_view key) { return asBool(valueOrNull(object, key), key); }
 
 std::optional<qint64> optionalInteger(const Json& object, std::string_view key)
 {
@@ -176,10 +180,7 @@ std::optional<double> optionalNumber(const Json& object, std::string_view key)
     return std::nullopt;
 }
 
-Json objectOr(const Json& object, std::string_view key)
-{
-    return optionalObject(object, key).value_or(Json::object());
-}
+Json objectOr(const Json& object, std::string_view key) { return optionalObject(object, key).value_or(Json::object()); }
 
 namespace {
 
@@ -248,10 +249,7 @@ std::optional<QList<Json>> optionalObjectList(const Json& object, std::string_vi
     });
 }
 
-QString idOf(const Json& object)
-{
-    return firstText(object, {"_id", "id"}).value_or(QString());
-}
+QString idOf(const Json& object) { return firstText(object, {"_id", "id"}).value_or(QString()); }
 
 QString textForm(const Json& value)
 {
@@ -260,14 +258,8 @@ QString textForm(const Json& value)
     return QString::fromStdString(value.dump());
 }
 
-Json toJson(const QString& text)
-{
-    return text.toStdString();
-}
+Json toJson(const QString& text) { return text.toStdString(); }
 
-Json toJson(const std::optional<QString>& text)
-{
-    return text ? toJson(*text) : Json();
-}
+Json toJson(const std::optional<QString>& text) { return text ? toJson(*text) : Json(); }
 
 } // namespace core::json

@@ -72,7 +72,8 @@ material::Page assignSheetPage(const core::Device& device, const QList<Electrici
 {
     QVariantList entries;
     for (const ElectricianInfo& electrician : electricians)
-        entries.append(QVariantMap{{QStringLiteral("value"), electrician.recordId}, {QStringLiteral("label"), electrician.name}});
+        entries.append(
+            QVariantMap{{QStringLiteral("value"), electrician.recordId}, {QStringLiteral("label"), electrician.name}});
     return {kAssignSheet, {{QStringLiteral("deviceName"), device.name}, {QStringLiteral("electricians"), entries}}};
 }
 
@@ -144,7 +145,8 @@ void AdminDevicesScreenState::setCurrentTab(int index)
 
 std::optional<core::Device> AdminDevicesScreenState::deviceById(const QString& id) const
 {
-    const auto found = std::find_if(devices_.cbegin(), devices_.cend(), [&](const core::Device& d) { return d.id == id; });
+    const auto found =
+        std::find_if(devices_.cbegin(), devices_.cend(), [&](const core::Device& d) { return d.id == id; });
     return found != devices_.cend() ? std::optional<core::Device>(*found) : std::nullopt;
 }
 
@@ -158,9 +160,12 @@ ElectricianInfo AdminDevicesScreenState::electricianFor(const QString& recordId)
 
 void AdminDevicesScreenState::traceStageCounts() const
 {
-    app::debugPrint(QStringLiteral("[AdminDevices] Registered devices: %1").arg(devicesIn(core::DeviceCategory::registered).size()));
-    app::debugPrint(QStringLiteral("[AdminDevices] Assigned devices: %1").arg(devicesIn(core::DeviceCategory::assigned).size()));
-    app::debugPrint(QStringLiteral("[AdminDevices] Installed devices: %1").arg(devicesIn(core::DeviceCategory::installed).size()));
+    app::debugPrint(QStringLiteral("[AdminDevices] Registered devices: %1")
+                        .arg(devicesIn(core::DeviceCategory::registered).size()));
+    app::debugPrint(
+        QStringLiteral("[AdminDevices] Assigned devices: %1").arg(devicesIn(core::DeviceCategory::assigned).size()));
+    app::debugPrint(
+        QStringLiteral("[AdminDevices] Installed devices: %1").arg(devicesIn(core::DeviceCategory::installed).size()));
 }
 
 void AdminDevicesScreenState::setAssigning(std::optional<QString> deviceId)
@@ -187,7 +192,8 @@ QCoro::Task<> AdminDevicesScreenState::_loadData()
         const Json electricians = co_await std::move(electriciansRequest);
         if (!self || !mounted())
             co_return;
-        app::debugPrint(QStringLiteral("[AdminDevices] Retrieved electricians payload: %1").arg(memberNames(electricians)));
+        app::debugPrint(
+            QStringLiteral("[AdminDevices] Retrieved electricians payload: %1").arg(memberNames(electricians)));
         Json users = noUsers();
         try {
             users = co_await std::move(usersRequest);
@@ -221,8 +227,8 @@ QCoro::Task<> AdminDevicesScreenState::_showAssignSheet(QString deviceId)
     if (!device || directory_.electricians.isEmpty())
         co_return;
     QPointer<AdminDevicesScreenState> self(this);
-    QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(assignSheetPage(*device, directory_.electricians),
-                                                                    assignSheetOptions());
+    QCoro::Task<QVariant> sheet =
+        messenger().showModalBottomSheet(assignSheetPage(*device, directory_.electricians), assignSheetOptions());
     const QVariant result = co_await std::move(sheet);
     if (!self || !mounted() || directory_.electricians.isEmpty())
         co_return;
@@ -238,8 +244,8 @@ QCoro::Task<> AdminDevicesScreenState::_showAssignSheet(QString deviceId)
 }
 
 QCoro::Task<> AdminDevicesScreenState::_assignDeviceToElectrician(core::Device device, ElectricianInfo electrician,
-                                                                 std::optional<QString> notes,
-                                                                 std::optional<QDateTime> date)
+                                                                  std::optional<QString> notes,
+                                                                  std::optional<QDateTime> date)
 {
     QPointer<AdminDevicesScreenState> self(this);
     setAssigning(device.id);
@@ -256,10 +262,10 @@ QCoro::Task<> AdminDevicesScreenState::_assignDeviceToElectrician(core::Device d
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(withSignInOffer(
-            material::plainSnackBar(QStringLiteral("Failed to assign device: ")
-                                    + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
-            error));
+        messenger().showSnackBar(
+            withSignInOffer(material::plainSnackBar(QStringLiteral("Failed to assign device: ") +
+                                                    core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+                            error));
     }
     if (self && mounted())
         setAssigning(std::nullopt);

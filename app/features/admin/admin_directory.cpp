@@ -72,8 +72,8 @@ void addElectricians(const Json& electricians, AdminDirectory& directory)
 QString normalizeId(const std::optional<QString>& text)
 {
     const QString trimmed = text.value_or(QString()).trimmed();
-    if (trimmed.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0
-        || trimmed.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+    if (trimmed.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 ||
+        trimmed.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
         return {};
     return trimmed;
 }
@@ -86,7 +86,8 @@ AdminDirectory buildAdminDirectory(const Json& usersAnswer, const Json& electric
         addUsers(*users, directory);
     }
     if (const Json* electricians = listOf(electriciansAnswer, "electricians")) {
-        app::debugPrint(QStringLiteral("[AdminDevices] Electricians API returned %1 entries").arg(electricians->size()));
+        app::debugPrint(
+            QStringLiteral("[AdminDevices] Electricians API returned %1 entries").arg(electricians->size()));
         addElectricians(*electricians, directory);
     }
     return directory;

@@ -19,11 +19,7 @@ AdminDeviceCardsModel::AdminDeviceCardsModel(QObject* parent) : KeyedRowModel(Ic
 QHash<int, QByteArray> AdminDeviceCardsModel::roleNames() const
 {
     return {
-        {IdRole, "id"},
-        {NameRole, "name"},
-        {OwnerRole, "owner"},
-        {ConnectedRole, "connected"},
-        {IconRole, "icon"},
+        {IdRole, "id"}, {NameRole, "name"}, {OwnerRole, "owner"}, {ConnectedRole, "connected"}, {IconRole, "icon"},
     };
 }
 

@@ -9,10 +9,14 @@ AdminMainScreenState::AdminMainScreenState(QObject* parent) : ScreenState(parent
 const QList<AdminMainScreenState::Tab>& AdminMainScreenState::tabs()
 {
     static const QList<Tab> tabs{
-        {QStringLiteral("Dashboard"), QStringLiteral("dashboard"), QUrl(QStringLiteral("qrc:/Draviks/Admin/AdminDashboardScreen.qml"))},
-        {QStringLiteral("Devices"), QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/Draviks/Admin/AdminDevicesScreen.qml"))},
-        {QStringLiteral("Users"), QStringLiteral("group"), QUrl(QStringLiteral("qrc:/Draviks/Admin/AdminUsersScreen.qml"))},
-        {QStringLiteral("Profile"), QStringLiteral("person"), QUrl(QStringLiteral("qrc:/Draviks/Profile/ProfileScreen.qml"))},
+        {QStringLiteral("Dashboard"), QStringLiteral("dashboard"),
+         QUrl(QStringLiteral("qrc:/Draviks/Admin/AdminDashboardScreen.qml"))},
+        {QStringLiteral("Devices"), QStringLiteral("devices"),
+         QUrl(QStringLiteral("qrc:/Draviks/Admin/AdminDevicesScreen.qml"))},
+        {QStringLiteral("Users"), QStringLiteral("group"),
+         QUrl(QStringLiteral("qrc:/Draviks/Admin/AdminUsersScreen.qml"))},
+        {QStringLiteral("Profile"), QStringLiteral("person"),
+         QUrl(QStringLiteral("qrc:/Draviks/Profile/ProfileScreen.qml"))},
     };
     return tabs;
 }

@@ -10,7 +10,8 @@
 
 namespace admin {
 
-AdminUsersScreenState::AdminUsersScreenState(QObject* parent) : ScreenState(parent), cards_(new AdminUserCardsModel(this))
+AdminUsersScreenState::AdminUsersScreenState(QObject* parent)
+    : ScreenState(parent), cards_(new AdminUserCardsModel(this))
 {
     connect(this, &AdminUsersScreenState::changed, this, &AdminUsersScreenState::refreshCards);
 }
@@ -55,7 +56,8 @@ QCoro::Task<> AdminUsersScreenState::_loadData()
             devices = co_await std::move(devicesRequest);
         } catch (const std::exception& error) {
             // The counts are extra: without devices every user just has none.
-            app::debugPrint(QStringLiteral("Failed to load devices for user counts: %1").arg(QString::fromUtf8(error.what())));
+            app::debugPrint(
+                QStringLiteral("Failed to load devices for user counts: %1").arg(QString::fromUtf8(error.what())));
         }
         if (!self || !mounted())
             co_return;

@@ -379,8 +379,9 @@ QCoro::Task<> DeviceSoftRegisterPageState::_connectAndRegister(platform::BleDevi
         if (closedLettingGo(self, central, remoteId))
             co_return;
         const QString serviceUuid = QString::fromLatin1(provisioning::gatt::kProvisioningService);
-        const auto service = std::find_if(services.cbegin(), services.cend(),
-                                          [&](const platform::BleService& s) { return s.uuid.toLower() == serviceUuid; });
+        const auto service = std::find_if(services.cbegin(), services.cend(), [&](const platform::BleService& s) {
+            return s.uuid.toLower() == serviceUuid;
+        });
         if (service == services.cend())
             throw core::MessageFailure("Provisioning service not found");
         const std::optional<platform::BleCharacteristic> characteristic = identifierCharacteristicIn(*service);

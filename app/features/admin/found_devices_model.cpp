@@ -19,16 +19,16 @@ QVariant FoundDevicesModel::data(const QModelIndex& index, int role) const
         return {};
     const platform::BleDevice& device = devices_.at(index.row());
     switch (role) {
-    case NameRole: return shownDeviceName(device);
-    case RemoteIdRole: return device.remoteId;
-    default: return {};
+    case NameRole:
+        return shownDeviceName(device);
+    case RemoteIdRole:
+        return device.remoteId;
+    default:
+        return {};
     }
 }
 
-QHash<int, QByteArray> FoundDevicesModel::roleNames() const
-{
-    return {{NameRole, "name"}, {RemoteIdRole, "remoteId"}};
-}
+QHash<int, QByteArray> FoundDevicesModel::roleNames() const { return {{NameRole, "name"}, {RemoteIdRole, "remoteId"}}; }
 
 void FoundDevicesModel::setDevices(const QList<platform::BleDevice>& devices)
 {

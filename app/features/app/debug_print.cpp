@@ -6,9 +6,6 @@ namespace app {
 
 DebugPrintFunction debugPrint = printToStderr;
 
-void printToStderr(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
+void printToStderr(const QString& message) { std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData()); }
 
 } // namespace app

@@ -34,10 +34,7 @@ MyApp::MyApp(QQmlEngine& engine, QObject* parent)
     navigator_.setRoutes(routeTable());
 }
 
-MyApp::~MyApp()
-{
-    features::withdrawFrom(engine_);
-}
+MyApp::~MyApp() { features::withdrawFrom(engine_); }
 
 void MyApp::provideObjects()
 {

@@ -84,10 +84,7 @@ material::Messenger& ScreenState::messenger() const
     return *messenger;
 }
 
-core::ProviderScope& ScreenState::providers() const
-{
-    return features::providersOf(*this);
-}
+core::ProviderScope& ScreenState::providers() const { return features::providersOf(*this); }
 
 bool ScreenState::offersSignIn(const QString& failureMessage) const
 {
@@ -117,8 +114,8 @@ QCoro::Task<> ScreenState::_signInAgain()
         replaceAllWith(pages::loginScreen());
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(material::errorSnackBar(QStringLiteral("Logout failed: ") +
-                                                             core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
+            messenger().showSnackBar(material::errorSnackBar(
+                QStringLiteral("Logout failed: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)));
     }
 }
 
@@ -134,10 +131,7 @@ void ScreenState::replaceAllWith(const QUrl& page)
         navigator().pushAndRemoveUntil(routeTo(page), [](const material::Route&) { return false; });
 }
 
-void ScreenState::push(const QUrl& page)
-{
-    QCoro::Task<QVariant> shown = navigator().push(routeTo(page));
-}
+void ScreenState::push(const QUrl& page) { QCoro::Task<QVariant> shown = navigator().push(routeTo(page)); }
 
 } // namespace app
 

@@ -9,7 +9,7 @@ constexpr qsizetype kMinimumPasswordLength = 6;
 QString checkLength(const QString& password)
 {
     return password.size() < kMinimumPasswordLength ? QStringLiteral("Password must be at least 6 characters")
-                                                     : QString();
+                                                    : QString();
 }
 
 } // namespace
@@ -30,10 +30,7 @@ QString checkSignInPassword(const QString& password)
     return checkLength(password);
 }
 
-QString checkName(const QString& name)
-{
-    return name.isEmpty() ? QStringLiteral("Please enter your name") : QString();
-}
+QString checkName(const QString& name) { return name.isEmpty() ? QStringLiteral("Please enter your name") : QString(); }
 
 QString checkNewPassword(const QString& password)
 {

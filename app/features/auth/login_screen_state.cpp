@@ -15,10 +15,7 @@ namespace auth {
 
 LoginScreenState::LoginScreenState(QObject* parent) : AuthFormState(parent) {}
 
-void LoginScreenState::initState()
-{
-    _initializeApiService();
-}
+void LoginScreenState::initState() { _initializeApiService(); }
 
 void LoginScreenState::setEmail(const QString& email)
 {
@@ -32,10 +29,7 @@ void LoginScreenState::setPassword(const QString& password)
         emit passwordChanged();
 }
 
-bool LoginScreenState::serverSetupAvailable() const
-{
-    return features::isPageAvailable(app::pages::settingsPage());
-}
+bool LoginScreenState::serverSetupAvailable() const { return features::isPageAvailable(app::pages::settingsPage()); }
 
 void LoginScreenState::togglePasswordHidden()
 {

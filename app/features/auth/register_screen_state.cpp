@@ -14,7 +14,6 @@ namespace auth {
 
 namespace {
 
-
 } // namespace
 
 RegisterScreenState::RegisterScreenState(QObject* parent) : AuthFormState(parent) {}
@@ -43,10 +42,7 @@ void RegisterScreenState::setConfirmPassword(const QString& confirmPassword)
         emit confirmPasswordChanged();
 }
 
-void RegisterScreenState::openSignIn()
-{
-    replaceWith(app::pages::loginScreen());
-}
+void RegisterScreenState::openSignIn() { replaceWith(app::pages::loginScreen()); }
 
 bool RegisterScreenState::_validate()
 {

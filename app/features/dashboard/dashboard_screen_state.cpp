@@ -18,7 +18,6 @@
 
 #include <QDebug>
 
-
 namespace dashboard {
 
 namespace {
@@ -286,8 +285,8 @@ QCoro::Task<> DashboardScreenState::_toggleAllLights(QString roomId, QString act
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(
-            withSignInOffer(material::errorSnackBar(QStringLiteral("Failed to toggle lights: ") + friendly(error), 2000), error));
+        messenger().showSnackBar(withSignInOffer(
+            material::errorSnackBar(QStringLiteral("Failed to toggle lights: ") + friendly(error), 2000), error));
         if (core::outcomeUnknown(error))
             _rereadRoomDevices(roomId);
     }
@@ -334,12 +333,11 @@ void DashboardScreenState::_showAQIDetailScreen(const QString& roomId)
     if (!environment)
         return;
     const Particulates particulates = roomParticulates(sensors);
-    QCoro::Task<QVariant> shown = navigator().push(material::Page{
-        kAQIDetailScreen,
-        {{QStringLiteral("aqi"), environment->airQuality},
-         {QStringLiteral("pm25"), particulates.pm25},
-         {QStringLiteral("pm10"), particulates.pm10},
-         {QStringLiteral("pm1"), particulates.pm1}}});
+    QCoro::Task<QVariant> shown = navigator().push(material::Page{kAQIDetailScreen,
+                                                                  {{QStringLiteral("aqi"), environment->airQuality},
+                                                                   {QStringLiteral("pm25"), particulates.pm25},
+                                                                   {QStringLiteral("pm10"), particulates.pm10},
+                                                                   {QStringLiteral("pm1"), particulates.pm1}}});
 }
 
 QCoro::Task<> DashboardScreenState::_showCreateRoomDialog()
@@ -363,8 +361,8 @@ QCoro::Task<> DashboardScreenState::_createRoom(QString name, QString roomType, 
     }
     const std::optional<core::Unit> unit = unitProvider_->selectedUnit();
     if (!unit) {
-        messenger().showSnackBar(
-            material::coloredSnackBar(QStringLiteral("Please select a unit first before creating a room"), bands::kOrange));
+        messenger().showSnackBar(material::coloredSnackBar(
+            QStringLiteral("Please select a unit first before creating a room"), bands::kOrange));
         co_return;
     }
     QPointer<DashboardScreenState> self(this);
@@ -386,8 +384,8 @@ QCoro::Task<> DashboardScreenState::_createRoom(QString name, QString roomType, 
             co_return;
         setCreatingRoom(false);
         if (mounted())
-            messenger().showSnackBar(
-                withSignInOffer(material::errorSnackBar(QStringLiteral("Failed to create room: ") + friendly(error)), error));
+            messenger().showSnackBar(withSignInOffer(
+                material::errorSnackBar(QStringLiteral("Failed to create room: ") + friendly(error)), error));
     }
 }
 
@@ -413,8 +411,9 @@ QCoro::Task<> DashboardScreenState::_showUnitSelector()
     const QVariant chosen = co_await std::move(sheet);
     if (!self || !mounted() || !chosen.isValid())
         co_return;
-    const auto unit = std::find_if(units_.cbegin(), units_.cend(),
-                                   [id = chosen.toString()](const core::Unit& candidate) { return candidate.id == id; });
+    const auto unit =
+        std::find_if(units_.cbegin(), units_.cend(),
+                     [id = chosen.toString()](const core::Unit& candidate) { return candidate.id == id; });
     if (unit == units_.cend())
         co_return;
     const bool changedUnit = !selectedUnit_ || selectedUnit_->id != unit->id;

@@ -14,41 +14,52 @@ struct IndexBand {
 std::vector<IndexBand> makeIndexBands()
 {
     return {
-        {50, {bands::kGreen, QStringLiteral("Good"),
-              QStringLiteral("Air quality is satisfactory, and air pollution poses little or no risk."),
-              {QStringLiteral("Enjoy outdoor activities as usual"), QStringLiteral("Air quality is ideal for most people"),
-               QStringLiteral("No special precautions needed")}}},
-        {100, {bands::kYellow, QStringLiteral("Moderate"),
-               QStringLiteral("Air quality is acceptable. However, there may be a risk for some people, particularly "
-                              "those who are unusually sensitive to air pollution."),
-               {QStringLiteral("Sensitive individuals should consider reducing prolonged outdoor exertion"),
-                QStringLiteral("People with heart or lung disease should monitor symptoms"),
-                QStringLiteral("Children and older adults should take it easy")}}},
-        {150, {bands::kOrange, QStringLiteral("Unhealthy for Sensitive Groups"),
-               QStringLiteral("Members of sensitive groups may experience health effects. The general public is less "
-                              "likely to be affected."),
-               {QStringLiteral("Sensitive groups should avoid prolonged outdoor exertion"),
-                QStringLiteral("Everyone should reduce prolonged outdoor activities"),
-                QStringLiteral("Consider wearing a mask if spending extended time outdoors")}}},
-        {200, {bands::kRed, QStringLiteral("Unhealthy"),
-               QStringLiteral("Everyone may begin to experience health effects; members of sensitive groups may "
-                              "experience more serious health effects."),
-               {QStringLiteral("Everyone should avoid prolonged outdoor exertion"),
-                QStringLiteral("Sensitive groups should avoid all outdoor activities"),
-                QStringLiteral("Keep windows and doors closed"), QStringLiteral("Use air purifiers if available")}}},
-        {300, {bands::kPurple, QStringLiteral("Very Unhealthy"),
-               QStringLiteral("Health alert: everyone may experience more serious health effects."),
-               {QStringLiteral("Everyone should avoid all outdoor activities"),
-                QStringLiteral("Stay indoors with windows and doors closed"),
-                QStringLiteral("Use air purifiers and avoid physical exertion"),
-                QStringLiteral("Consider relocating if possible")}}},
+        {50,
+         {bands::kGreen,
+          QStringLiteral("Good"),
+          QStringLiteral("Air quality is satisfactory, and air pollution poses little or no risk."),
+          {QStringLiteral("Enjoy outdoor activities as usual"), QStringLiteral("Air quality is ideal for most people"),
+           QStringLiteral("No special precautions needed")}}},
+        {100,
+         {bands::kYellow,
+          QStringLiteral("Moderate"),
+          QStringLiteral("Air quality is acceptable. However, there may be a risk for some people, particularly "
+                         "those who are unusually sensitive to air pollution."),
+          {QStringLiteral("Sensitive individuals should consider reducing prolonged outdoor exertion"),
+           QStringLiteral("People with heart or lung disease should monitor symptoms"),
+           QStringLiteral("Children and older adults should take it easy")}}},
+        {150,
+         {bands::kOrange,
+          QStringLiteral("Unhealthy for Sensitive Groups"),
+          QStringLiteral("Members of sensitive groups may experience health effects. The general public is less "
+                         "likely to be affected."),
+          {QStringLiteral("Sensitive groups should avoid prolonged outdoor exertion"),
+           QStringLiteral("Everyone should reduce prolonged outdoor activities"),
+           QStringLiteral("Consider wearing a mask if spending extended time outdoors")}}},
+        {200,
+         {bands::kRed,
+          QStringLiteral("Unhealthy"),
+          QStringLiteral("Everyone may begin to experience health effects; members of sensitive groups may "
+                         "experience more serious health effects."),
+          {QStringLiteral("Everyone should avoid prolonged outdoor exertion"),
+           QStringLiteral("Sensitive groups should avoid all outdoor activities"),
+           QStringLiteral("Keep windows and doors closed"), QStringLiteral("Use air purifiers if available")}}},
+        {300,
+         {bands::kPurple,
+          QStringLiteral("Very Unhealthy"),
+          QStringLiteral("Health alert: everyone may experience more serious health effects."),
+          {QStringLiteral("Everyone should avoid all outdoor activities"),
+           QStringLiteral("Stay indoors with windows and doors closed"),
+           QStringLiteral("Use air purifiers and avoid physical exertion"),
+           QStringLiteral("Consider relocating if possible")}}},
     };
 }
 
 const AirQualityBand& hazardousBand()
 {
     static const AirQualityBand band{
-        bands::kDarkRed, QStringLiteral("Hazardous"),
+        bands::kDarkRed,
+        QStringLiteral("Hazardous"),
         QStringLiteral("Health warning of emergency conditions: everyone is more likely to be affected."),
         {QStringLiteral("Avoid all outdoor activities"), QStringLiteral("Stay indoors with windows and doors closed"),
          QStringLiteral("Use air purifiers and avoid any physical exertion"),

@@ -18,8 +18,9 @@ QVariantList roomTypeChoices()
     QVariantList choices;
     for (const QString& type : roomTypes()) {
         QString label = type;
-        choices.append(QVariantMap{{QStringLiteral("value"), type},
-                                   {QStringLiteral("label"), label.replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper()}});
+        choices.append(
+            QVariantMap{{QStringLiteral("value"), type},
+                        {QStringLiteral("label"), label.replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper()}});
     }
     return choices;
 }

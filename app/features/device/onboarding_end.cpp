@@ -13,7 +13,8 @@ void openDevicesScreenAlone(material::Navigator& navigator, material::Messenger&
     material::Route route;
     route.page.component = QUrl(QString::fromLatin1(features::pages::kDevicesScreen));
     // The main screen goes too: the devices screen is the only page left.
-    QCoro::Task<QVariant> shown = navigator.pushAndRemoveUntil(std::move(route), [](const material::Route&) { return false; });
+    QCoro::Task<QVariant> shown =
+        navigator.pushAndRemoveUntil(std::move(route), [](const material::Route&) { return false; });
     if (failure)
         messenger.showSnackBar(material::errorSnackBar(*failure));
 }

@@ -61,8 +61,8 @@ void WifiPasswordEntryPageState::_connectToWifi()
         return;
     core::DeviceProvisioningService& service = *_provisioningService;
     const QString deviceName = service.getConnectedDeviceName().value_or(QStringLiteral("Device"));
-    auto* handOver = new CredentialHandOver(
-        [&service, network = network_, password = password_, save = saveCredentials_] {
+    auto* handOver =
+        new CredentialHandOver([&service, network = network_, password = password_, save = saveCredentials_] {
             return _sendCredentialsAndConnect(service, network, password, save);
         });
     material::Route route;

@@ -44,9 +44,8 @@ public:
 
     // Stores the credentials when asked to (a store failure is ignored), then sends them;
     // never fails: a failure is an outcome that says why.
-    static QCoro::Task<provisioning::WifiJoinOutcome> _sendCredentialsAndConnect(core::DeviceProvisioningService& service,
-                                                        core::WifiNetwork network, QString password,
-                                                        bool saveCredentials);
+    static QCoro::Task<provisioning::WifiJoinOutcome> _sendCredentialsAndConnect(
+        core::DeviceProvisioningService& service, core::WifiNetwork network, QString password, bool saveCredentials);
 
 signals:
     void networkChanged();

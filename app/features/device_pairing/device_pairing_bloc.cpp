@@ -38,12 +38,12 @@ DevicePairingBloc::DevicePairingBloc(core::DeviceType deviceType, core::DevicePr
                                      event.stage = stage;
                                      add(event);
                                  });
-    errorSubscription_ = connect(&service_, &core::DeviceProvisioningService::errorOccurred, this,
-                                 [this](const QString& message) {
-                                     ConnectionErrorOccurred event;
-                                     event.message = message;
-                                     add(event);
-                                 });
+    errorSubscription_ =
+        connect(&service_, &core::DeviceProvisioningService::errorOccurred, this, [this](const QString& message) {
+            ConnectionErrorOccurred event;
+            event.message = message;
+            add(event);
+        });
 }
 
 DevicePairingBloc::~DevicePairingBloc() { close(); }

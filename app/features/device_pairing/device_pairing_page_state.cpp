@@ -42,10 +42,7 @@ void DevicePairingPageState::initState()
     _checkPermissions();
 }
 
-void DevicePairingPageState::dispose()
-{
-    _bloc->close();
-}
+void DevicePairingPageState::dispose() { _bloc->close(); }
 
 QCoro::Task<> DevicePairingPageState::_checkPermissions()
 {
@@ -65,7 +62,8 @@ QCoro::Task<> DevicePairingPageState::_checkPermissions()
     if (granted)
         startScanning();
     else
-        messenger().showSnackBar(briefSnackBar(QStringLiteral("Please grant all required permissions to scan for devices")));
+        messenger().showSnackBar(
+            briefSnackBar(QStringLiteral("Please grant all required permissions to scan for devices")));
 }
 
 void DevicePairingPageState::startScanning()
@@ -141,8 +139,7 @@ QVariantList DevicePairingPageState::devices() const
         return list;
     for (const platform::BleDevice& device : _bloc->state().devices) {
         const QString name = device.platformName.isEmpty() ? QStringLiteral("Unknown Device") : device.platformName;
-        list.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("remoteId"), device.remoteId}});
+        list.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("remoteId"), device.remoteId}});
     }
     return list;
 }

@@ -49,7 +49,8 @@ material::Page deleteDialog(const QString& deviceName)
 
 material::SnackBar noTypesSnackBar(int gangIndex)
 {
-    return material::errorSnackBar(QStringLiteral("No supported device types available for Gang %1").arg(gangIndex + 1));
+    return material::errorSnackBar(
+        QStringLiteral("No supported device types available for Gang %1").arg(gangIndex + 1));
 }
 
 } // namespace
@@ -87,15 +88,9 @@ void DeviceEditPageState::initState()
     _loadRooms();
 }
 
-DevicesScreenState* DeviceEditPageState::devicesScreen() const
-{
-    return devicesScreen_;
-}
+DevicesScreenState* DeviceEditPageState::devicesScreen() const { return devicesScreen_; }
 
-void DeviceEditPageState::setDevicesScreen(DevicesScreenState* screen)
-{
-    devicesScreen_ = screen;
-}
+void DeviceEditPageState::setDevicesScreen(DevicesScreenState* screen) { devicesScreen_ = screen; }
 
 QString DeviceEditPageState::infoLine() const
 {
@@ -105,7 +100,8 @@ QString DeviceEditPageState::infoLine() const
 
 QVariantList DeviceEditPageState::roomOptions() const
 {
-    QVariantList options{QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), QStringLiteral("No Room")}}};
+    QVariantList options{
+        QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), QStringLiteral("No Room")}}};
     for (const core::Room& room : rooms_)
         options.append(QVariantMap{{QStringLiteral("value"), room.id}, {QStringLiteral("label"), room.name}});
     return options;
@@ -113,8 +109,9 @@ QVariantList DeviceEditPageState::roomOptions() const
 
 QString DeviceEditPageState::shownRoom() const
 {
-    const bool offered = chosenRoomId_ && std::any_of(rooms_.cbegin(), rooms_.cend(),
-                                                      [&](const core::Room& room) { return room.id == *chosenRoomId_; });
+    const bool offered = chosenRoomId_ && std::any_of(rooms_.cbegin(), rooms_.cend(), [&](const core::Room& room) {
+                             return room.id == *chosenRoomId_;
+                         });
     return offered ? *chosenRoomId_ : QString();
 }
 
@@ -153,7 +150,8 @@ QString DeviceEditPageState::connectedLine() const
 
 QString DeviceEditPageState::lastUpdatedLine() const
 {
-    return QStringLiteral("Last Updated: ") + core::toIso8601(device_.lastUpdated).replace(QLatin1Char('T'), QLatin1Char(' '));
+    return QStringLiteral("Last Updated: ") +
+           core::toIso8601(device_.lastUpdated).replace(QLatin1Char('T'), QLatin1Char(' '));
 }
 
 bool DeviceEditPageState::_isFanEndpoint(int gangIndex) const
@@ -214,7 +212,8 @@ QCoro::Task<> DeviceEditPageState::_showDeviceSelectionMenu(int gangIndex)
     }
     QPointer<DeviceEditPageState> self(this);
     const auto chosen = chosenKinds_.constFind(gangIndex);
-    const std::optional<QString> current = chosen == chosenKinds_.cend() ? std::nullopt : std::optional<QString>(*chosen);
+    const std::optional<QString> current =
+        chosen == chosenKinds_.cend() ? std::nullopt : std::optional<QString>(*chosen);
     QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(loadKindSheet(loadKindOptions(*supported), current));
     const QVariant picked = co_await std::move(sheet);
     if (!self || !mounted())

@@ -48,12 +48,8 @@ QVariantMap fanSheetProperties(QObject* devicesState, const core::Device& device
 QVariantMap gangCell(int index, const QString& kind, const QString& title, const QString& label, int glyph, bool on)
 {
     return {
-        {QStringLiteral("index"), index},
-        {QStringLiteral("kind"), kind},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("label"), label},
-        {QStringLiteral("glyph"), glyph},
-        {QStringLiteral("on"), on},
+        {QStringLiteral("index"), index}, {QStringLiteral("kind"), kind},   {QStringLiteral("title"), title},
+        {QStringLiteral("label"), label}, {QStringLiteral("glyph"), glyph}, {QStringLiteral("on"), on},
     };
 }
 
@@ -173,7 +169,10 @@ void DevicesScreenState::chooseRoom(const QString& roomId)
     emit changed();
 }
 
-std::optional<int> DevicesScreenState::_getFanGangIndex(const core::Device& device) const { return fanGangIndex(device); }
+std::optional<int> DevicesScreenState::_getFanGangIndex(const core::Device& device) const
+{
+    return fanGangIndex(device);
+}
 
 std::optional<QString> DevicesScreenState::_getRoomNameForDevice(const std::optional<QString>& roomId) const
 {
@@ -274,8 +273,8 @@ app::KeyedRowModel::Row DevicesScreenState::cardOf(const core::Device& device) c
 
 void DevicesScreenState::showFailure(const QString& prefix, const std::exception& error)
 {
-    messenger().showSnackBar(
-        withSignInOffer(material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)), error));
+    messenger().showSnackBar(withSignInOffer(
+        material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)), error));
 }
 
 void DevicesScreenState::commandFailed(const QString& deviceId, const QString& prefix, const std::exception& error)
@@ -301,8 +300,8 @@ QCoro::Task<> DevicesScreenState::_rereadDevice(QString deviceId)
     if (!self || !mounted())
         co_return;
     loaded = core::onePerId(std::move(loaded));
-    const auto fresh = std::find_if(loaded.cbegin(), loaded.cend(),
-                                    [&](const core::Device& device) { return device.id == deviceId; });
+    const auto fresh =
+        std::find_if(loaded.cbegin(), loaded.cend(), [&](const core::Device& device) { return device.id == deviceId; });
     const auto held = std::find_if(devices_.begin(), devices_.end(),
                                    [&](const core::Device& device) { return device.id == deviceId; });
     if (fresh == loaded.cend() || held == devices_.end())
@@ -344,7 +343,8 @@ QCoro::Task<> DevicesScreenState::_loadData()
             device.isFavorite = favorites.contains(device.id);
             holdServerStates(device, switchStates, gangStates, fanLevels_);
         }
-        std::stable_partition(loaded.begin(), loaded.end(), [](const core::Device& device) { return device.isConnected; });
+        std::stable_partition(loaded.begin(), loaded.end(),
+                              [](const core::Device& device) { return device.isConnected; });
 
         devices_ = std::move(loaded);
         rooms_ = std::move(rooms);
@@ -582,7 +582,8 @@ void DevicesScreenState::setFanSpeed(const QString& deviceId, int level)
     _setFanSpeed(deviceId, *fanIndex, level, ticket);
 }
 
-QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, int level, ConfirmedStates::Ticket ticket)
+QCoro::Task<> DevicesScreenState::_setFanSpeed(QString deviceId, int fanIndex, int level,
+                                               ConfirmedStates::Ticket ticket)
 {
     QPointer<DevicesScreenState> self(this);
     try {

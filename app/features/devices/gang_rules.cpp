@@ -70,9 +70,8 @@ std::optional<QString> roomNameFor(const QList<core::Room>& rooms, const std::op
 
 bool hasDevicesWithMissingRooms(const QList<core::Device>& devices, const QList<core::Room>& rooms)
 {
-    return std::any_of(devices.cbegin(), devices.cend(), [&](const core::Device& device) {
-        return device.roomId && !roomNameFor(rooms, device.roomId);
-    });
+    return std::any_of(devices.cbegin(), devices.cend(),
+                       [&](const core::Device& device) { return device.roomId && !roomNameFor(rooms, device.roomId); });
 }
 
 bool isShownOnline(const core::Device& device)

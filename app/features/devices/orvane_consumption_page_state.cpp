@@ -112,9 +112,11 @@ QVariantList OrvaneConsumptionPageState::sessions() const
     for (const Json& session : activeSessions_) {
         sessions.append(QVariantMap{
             {QStringLiteral("title"), consumptionGangLabel(session)},
-            {QStringLiteral("activeFor"),
-             QStringLiteral("Active for ") + minutesText(numberOr0(session, "duration_minutes")) + QStringLiteral(" min")},
-            {QStringLiteral("turnedOnAt"), QStringLiteral("Turned on at ") + formatToIST(textOrEmpty(session, "started_at"))},
+            {QStringLiteral("activeFor"), QStringLiteral("Active for ") +
+                                              minutesText(numberOr0(session, "duration_minutes")) +
+                                              QStringLiteral(" min")},
+            {QStringLiteral("turnedOnAt"),
+             QStringLiteral("Turned on at ") + formatToIST(textOrEmpty(session, "started_at"))},
         });
     }
     return sessions;
@@ -197,13 +199,15 @@ QCoro::Task<> OrvaneConsumptionPageState::_exportCsv()
         QGuiApplication::clipboard()->setText(csv);
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(material::plainSnackBar(QStringLiteral("CSV copied to clipboard. Paste it into any editor or sheet app.")));
+        messenger().showSnackBar(
+            material::plainSnackBar(QStringLiteral("CSV copied to clipboard. Paste it into any editor or sheet app.")));
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(withSignInOffer(
-            material::errorSnackBar(QStringLiteral("Export failed: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
-            error));
+        messenger().showSnackBar(
+            withSignInOffer(material::errorSnackBar(QStringLiteral("Export failed: ") +
+                                                    core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+                            error));
     }
     exporting_ = false;
     emit changed();
@@ -211,8 +215,9 @@ QCoro::Task<> OrvaneConsumptionPageState::_exportCsv()
 
 void OrvaneConsumptionPageState::copyRange()
 {
-    const QString text = QStringLiteral("Range ") + summaryText("start_date").value_or(QString()) + QStringLiteral(" → ") +
-                         summaryText("end_date").value_or(QString()) + QStringLiteral(" • ") + device_.name;
+    const QString text = QStringLiteral("Range ") + summaryText("start_date").value_or(QString()) +
+                         QStringLiteral(" → ") + summaryText("end_date").value_or(QString()) + QStringLiteral(" • ") +
+                         device_.name;
     QGuiApplication::clipboard()->setText(text);
     messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Date range copied")));
 }

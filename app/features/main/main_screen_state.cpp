@@ -19,7 +19,8 @@ const QList<MainScreenState::Tab>& MainScreenState::tabs()
         {QStringLiteral("Dashboard"), QStringLiteral("dashboard"), QUrl(QString::fromLatin1(pages::kDashboardScreen))},
         {QStringLiteral("Devices"), QStringLiteral("devices"), QUrl(QString::fromLatin1(pages::kDevicesScreen))},
         {QStringLiteral("Actions"), QStringLiteral("alarm"), QUrl(QString::fromLatin1(pages::kRemindersScreen))},
-        {QStringLiteral("Profile"), QStringLiteral("person"), QUrl(QStringLiteral("qrc:/Draviks/Profile/ProfileScreen.qml"))},
+        {QStringLiteral("Profile"), QStringLiteral("person"),
+         QUrl(QStringLiteral("qrc:/Draviks/Profile/ProfileScreen.qml"))},
     };
     return tabs;
 }

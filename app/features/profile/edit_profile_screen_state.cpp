@@ -13,19 +13,13 @@ namespace profile {
 
 namespace {
 
-material::SnackBar noChangesSnackBar()
-{
-    return material::plainSnackBar(QStringLiteral("No changes to save"));
-}
+material::SnackBar noChangesSnackBar() { return material::plainSnackBar(QStringLiteral("No changes to save")); }
 
 } // namespace
 
 EditProfileScreenState::EditProfileScreenState(QObject* parent) : ScreenState(parent) {}
 
-QVariant EditProfileScreenState::profile() const
-{
-    return profile_ ? QVariant(profile_->toVariantMap()) : QVariant();
-}
+QVariant EditProfileScreenState::profile() const { return profile_ ? QVariant(profile_->toVariantMap()) : QVariant(); }
 
 void EditProfileScreenState::setProfile(const QVariant& profile)
 {

@@ -80,10 +80,8 @@ const Integration* findIntegration(const QString& key)
 QVariantMap sheetProperties(const Integration& integration)
 {
     return {
-        {QStringLiteral("title"), integration.title},
-        {QStringLiteral("logo"), integration.logo},
-        {QStringLiteral("available"), integration.available},
-        {QStringLiteral("description"), integration.description},
+        {QStringLiteral("title"), integration.title},         {QStringLiteral("logo"), integration.logo},
+        {QStringLiteral("available"), integration.available}, {QStringLiteral("description"), integration.description},
         {QStringLiteral("steps"), integration.steps},
     };
 }

@@ -12,7 +12,7 @@ struct Integration {
     QString key;
     QString title;     // the sheet's title
     QString shortName; // the tile's name, and the app's in the "Unable to open" message
-    QString logo; // relative to the profile module's QML files
+    QString logo;      // relative to the profile module's QML files
     bool available;
     QString description;
     QStringList steps;

@@ -14,15 +14,18 @@ const QUrl kLegalContentDialog(QStringLiteral("qrc:/Draviks/Profile/LegalContent
 material::Page legalContentPage(const nlohmann::ordered_json& content)
 {
     const std::optional<QJsonObject> legal = toJsonObject(content);
-    const auto text = [&legal](const char* key) { return valueText(legal, QString::fromLatin1(key)).value_or(QString()); };
+    const auto text = [&legal](const char* key) {
+        return valueText(legal, QString::fromLatin1(key)).value_or(QString());
+    };
 
     QVariantList sections;
     for (const QJsonValue& entry : legal->value(QStringLiteral("content")).toArray()) {
         if (!entry.isObject())
             continue;
         const std::optional<QJsonObject> section = entry.toObject();
-        sections.append(QVariantMap{{QStringLiteral("section"), valueText(section, QStringLiteral("section")).value_or(QString())},
-                                    {QStringLiteral("text"), valueText(section, QStringLiteral("text")).value_or(QString())}});
+        sections.append(
+            QVariantMap{{QStringLiteral("section"), valueText(section, QStringLiteral("section")).value_or(QString())},
+                        {QStringLiteral("text"), valueText(section, QStringLiteral("text")).value_or(QString())}});
     }
     return {kLegalContentDialog,
             {{QStringLiteral("title"), text("title")},

@@ -29,7 +29,8 @@ const QString kConnectResult = QStringLiteral("connect");
 
 material::Page editProfilePage(const std::optional<QJsonObject>& profile)
 {
-    return {kEditProfileScreen, {{QStringLiteral("profile"), profile ? QVariant(profile->toVariantMap()) : QVariant()}}};
+    return {kEditProfileScreen,
+            {{QStringLiteral("profile"), profile ? QVariant(profile->toVariantMap()) : QVariant()}}};
 }
 
 material::Page integrationSheetPage(const Integration& integration)
@@ -109,7 +110,8 @@ QVariantList ProfileScreenState::integrationTiles() const
             {QStringLiteral("key"), integration.key},
             {QStringLiteral("name"), integration.shortName},
             {QStringLiteral("logo"), integration.logo},
-            {QStringLiteral("status"), comingSoon ? QStringLiteral("Coming Soon") : _getPlatformStatus(integration.key)},
+            {QStringLiteral("status"),
+             comingSoon ? QStringLiteral("Coming Soon") : _getPlatformStatus(integration.key)},
             {QStringLiteral("connected"), !comingSoon && _isPlatformConnected(integration.key)},
             {QStringLiteral("comingSoon"), comingSoon},
         });
@@ -127,8 +129,8 @@ void ProfileScreenState::toggleDarkMode()
 
 void ProfileScreenState::showFailure(const QString& prefix, const std::exception& error)
 {
-    messenger().showSnackBar(
-        withSignInOffer(material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)), error));
+    messenger().showSnackBar(withSignInOffer(
+        material::errorSnackBar(prefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)), error));
 }
 
 QCoro::Task<> ProfileScreenState::_loadUserProfile()
@@ -214,8 +216,8 @@ QCoro::Task<> ProfileScreenState::_launchIntegrationApp(QString key)
     } catch (const std::exception&) {
         if (!self || !mounted())
             co_return;
-        material::SnackBar snackBar =
-            material::errorSnackBar(QStringLiteral("Unable to open %1 app. Please make sure it is installed.").arg(name));
+        material::SnackBar snackBar = material::errorSnackBar(
+            QStringLiteral("Unable to open %1 app. Please make sure it is installed.").arg(name));
         snackBar.actionLabel = QStringLiteral("Install");
         snackBar.onAction = [storeLink] { openIfPossible(storeLink); };
         messenger().showSnackBar(std::move(snackBar));

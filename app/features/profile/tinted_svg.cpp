@@ -6,17 +6,15 @@
 
 namespace profile {
 
-TintedSvg::TintedSvg(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+TintedSvg::TintedSvg(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void TintedSvg::setSource(const QUrl& source)
 {
     if (source == source_)
         return;
     source_ = source;
-    const QString file = source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path() : source.toLocalFile();
+    const QString file =
+        source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path() : source.toLocalFile();
     renderer_.load(file);
     emit sourceChanged();
     update();

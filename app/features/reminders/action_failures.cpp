@@ -27,8 +27,8 @@ material::SnackBar reminderCreationFailure(const std::exception& error)
 {
     const QString sentence = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
     if (namesMissingResource(sentence))
-        return material::rounded(
-            material::plainSnackBar(QStringLiteral("Scheduled actions feature is not available yet. Please try again later.")));
+        return material::rounded(material::plainSnackBar(
+            QStringLiteral("Scheduled actions feature is not available yet. Please try again later.")));
     return material::rounded(material::errorSnackBar(QStringLiteral("Failed to create action: ") + sentence));
 }
 
@@ -36,7 +36,8 @@ material::SnackBar automationCreationFailure(const std::exception& error)
 {
     const QString text = withoutExceptionPrefix(error);
     if (namesMissingResource(text))
-        return material::plainSnackBar(QStringLiteral("Automation feature is not available yet. Please try again later."));
+        return material::plainSnackBar(
+            QStringLiteral("Automation feature is not available yet. Please try again later."));
     return material::plainSnackBar(QStringLiteral("Failed to create automation: ") + text);
 }
 

@@ -76,13 +76,13 @@ QString thresholdText(const std::optional<double>& threshold)
 
 } // namespace
 
-QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& reminders,
-                                                 const ReminderFilters& filters, const SortChoice& sort)
+QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& reminders, const ReminderFilters& filters,
+                                                 const SortChoice& sort)
 {
     QList<core::Reminder> shown;
     std::copy_if(reminders.cbegin(), reminders.cend(), std::back_inserter(shown), [&](const core::Reminder& r) {
-        return matches(filters.status, r.status) && matches(filters.action, r.action)
-               && matchesExactly(filters.deviceId, r.deviceId);
+        return matches(filters.status, r.status) && matches(filters.action, r.action) &&
+               matchesExactly(filters.deviceId, r.deviceId);
     });
     sortBy(shown, sort, compareReminders);
     return shown;
@@ -93,8 +93,8 @@ QList<core::Automation> filteredAndSortedAutomations(const QList<core::Automatio
 {
     QList<core::Automation> shown;
     std::copy_if(automations.cbegin(), automations.cend(), std::back_inserter(shown), [&](const core::Automation& a) {
-        return matches(filters.status, a.status) && matches(filters.triggerType, a.triggerType)
-               && matches(filters.actionType, a.actionType) && matchesExactly(filters.roomId, a.roomId);
+        return matches(filters.status, a.status) && matches(filters.triggerType, a.triggerType) &&
+               matches(filters.actionType, a.actionType) && matchesExactly(filters.roomId, a.roomId);
     });
     sortBy(shown, sort, compareAutomations);
     return shown;

@@ -37,8 +37,8 @@ struct SortChoice {
 
 // New filtered and sorted copies; the given lists keep their order. Texts compare by
 // character code, so every capital comes before every small letter.
-QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& reminders,
-                                                 const ReminderFilters& filters, const SortChoice& sort);
+QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& reminders, const ReminderFilters& filters,
+                                                 const SortChoice& sort);
 QList<core::Automation> filteredAndSortedAutomations(const QList<core::Automation>& automations,
                                                      const AutomationFilters& filters, const SortChoice& sort);
 

@@ -16,7 +16,8 @@ namespace {
 
 bool isOneOf(const QString& value, std::initializer_list<const char*> choices)
 {
-    return std::any_of(choices.begin(), choices.end(), [&](const char* choice) { return value == QLatin1String(choice); });
+    return std::any_of(choices.begin(), choices.end(),
+                       [&](const char* choice) { return value == QLatin1String(choice); });
 }
 
 } // namespace

@@ -98,7 +98,8 @@ QString AddReminderPageState::delayText() const { return formatDuration(delay_);
 
 QVariantList AddReminderPageState::roomEntries() const
 {
-    QVariantList entries{QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), QStringLiteral("All Devices")}}};
+    QVariantList entries{
+        QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("label"), QStringLiteral("All Devices")}}};
     if (!context_)
         return entries;
     for (const core::Room& room : context_->rooms)
@@ -116,11 +117,12 @@ QVariantList AddReminderPageState::deviceTiles() const
     QVariantList tiles;
     for (const core::Device& device : _getDevicesInSelectedRoom()) {
         const bool selected = selectedDeviceId_ && *selectedDeviceId_ == device.id;
-        tiles.append(QVariantMap{{QStringLiteral("id"), device.id},
-                                 {QStringLiteral("name"), device.name},
-                                 {QStringLiteral("icon"), deviceIcon(device.type)},
-                                 {QStringLiteral("selected"), selected},
-                                 {QStringLiteral("gangText"), selected ? gangDisplayText(device, selectedGangs_) : QString()}});
+        tiles.append(
+            QVariantMap{{QStringLiteral("id"), device.id},
+                        {QStringLiteral("name"), device.name},
+                        {QStringLiteral("icon"), deviceIcon(device.type)},
+                        {QStringLiteral("selected"), selected},
+                        {QStringLiteral("gangText"), selected ? gangDisplayText(device, selectedGangs_) : QString()}});
     }
     return tiles;
 }
@@ -151,8 +153,8 @@ void AddReminderPageState::selectRoom(const QString& roomId)
 void AddReminderPageState::selectDevice(const QString& deviceId)
 {
     const QList<core::Device> listed = _getDevicesInSelectedRoom();
-    const auto found = std::find_if(listed.cbegin(), listed.cend(),
-                                    [&](const core::Device& device) { return device.id == deviceId; });
+    const auto found =
+        std::find_if(listed.cbegin(), listed.cend(), [&](const core::Device& device) { return device.id == deviceId; });
     if (found == listed.cend())
         return;
     selectedDeviceId_ = deviceId;
@@ -242,7 +244,8 @@ QCoro::Task<> AddReminderPageState::_save()
         material::Messenger& messages = messenger();
         if (context_ && context_->onCreated)
             context_->onCreated();
-        messages.showSnackBar(material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
+        messages.showSnackBar(
+            material::rounded(material::plainSnackBar(QStringLiteral("Action created successfully!"))));
     } catch (const std::exception& error) {
         if (!self)
             co_return;

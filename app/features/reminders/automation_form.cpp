@@ -23,8 +23,8 @@ QList<core::Room> roomsWithSensors(const QList<core::Room>& rooms, const QList<c
 bool isAcOrFan(const core::Device& device)
 {
     const QString name = device.name.toLower();
-    return device.type == QLatin1String("ac") || device.type == QLatin1String("fan")
-           || name.contains(QLatin1String("ac")) || name.contains(QLatin1String("fan"));
+    return device.type == QLatin1String("ac") || device.type == QLatin1String("fan") ||
+           name.contains(QLatin1String("ac")) || name.contains(QLatin1String("fan"));
 }
 
 QList<core::Device> acOrFanDevicesIn(const QList<core::Device>& devices, const std::optional<QString>& roomId)

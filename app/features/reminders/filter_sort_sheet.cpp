@@ -58,7 +58,8 @@ QVariantList FilterSortSheet::groups() const
 
 bool FilterSortSheet::_hasActiveFilters() const
 {
-    return std::any_of(_filters.cbegin(), _filters.cend(), [](const std::optional<QString>& v) { return v.has_value(); });
+    return std::any_of(_filters.cbegin(), _filters.cend(),
+                       [](const std::optional<QString>& v) { return v.has_value(); });
 }
 
 void FilterSortSheet::chooseSort(const QString& value)

@@ -50,8 +50,8 @@ QList<core::Device> devicesInRoom(const QList<core::Device>& devices, const std:
 {
     QList<core::Device> listed;
     std::copy_if(devices.cbegin(), devices.cend(), std::back_inserter(listed), [&](const core::Device& device) {
-        return device.isConnected && device.type != QLatin1String("nimbrel")
-               && (!roomId || (device.roomId && *device.roomId == *roomId));
+        return device.isConnected && device.type != QLatin1String("nimbrel") &&
+               (!roomId || (device.roomId && *device.roomId == *roomId));
     });
     return listed;
 }

@@ -64,7 +64,8 @@ std::optional<T> findById(const QList<T>& list, const QString& id)
 } // namespace
 
 RemindersScreenState::RemindersScreenState(QObject* parent)
-    : ScreenState(parent), reminderCards_(new ReminderCardsModel(this)), automationCards_(new AutomationCardsModel(this))
+    : ScreenState(parent), reminderCards_(new ReminderCardsModel(this)),
+      automationCards_(new AutomationCardsModel(this))
 {
     connect(this, &RemindersScreenState::changed, this, &RemindersScreenState::refreshCards);
 }
@@ -261,8 +262,8 @@ QCoro::Task<> RemindersScreenState::_toggleAutomation(core::Automation automatio
             co_return;
         _loadData();
         messenger().showSnackBar(material::plainSnackBar(
-            QStringLiteral("Automation ")
-            + (newStatus == QLatin1String("active") ? QStringLiteral("activated") : QStringLiteral("paused"))));
+            QStringLiteral("Automation ") +
+            (newStatus == QLatin1String("active") ? QStringLiteral("activated") : QStringLiteral("paused"))));
     } catch (const std::exception& error) {
         if (self && mounted())
             messenger().showSnackBar(withSignInOffer(
@@ -288,10 +289,10 @@ QCoro::Task<> RemindersScreenState::_deleteReminder(core::Reminder reminder)
         messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Action deleted successfully")));
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(withSignInOffer(
-                material::errorSnackBar(QStringLiteral("Failed to delete action: ")
-                                        + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
-                error));
+            messenger().showSnackBar(
+                withSignInOffer(material::errorSnackBar(QStringLiteral("Failed to delete action: ") +
+                                                        core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+                                error));
     }
 }
 
@@ -312,9 +313,10 @@ QCoro::Task<> RemindersScreenState::_deleteAutomation(core::Automation automatio
         messenger().showSnackBar(material::plainSnackBar(QStringLiteral("Automation deleted successfully")));
     } catch (const std::exception& error) {
         if (self && mounted())
-            messenger().showSnackBar(withSignInOffer(
-                material::plainSnackBar(QStringLiteral("Failed to delete automation: ") + withoutExceptionPrefix(error)),
-                error));
+            messenger().showSnackBar(
+                withSignInOffer(material::plainSnackBar(QStringLiteral("Failed to delete automation: ") +
+                                                        withoutExceptionPrefix(error)),
+                                error));
     }
 }
 

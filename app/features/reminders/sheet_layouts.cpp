@@ -28,7 +28,8 @@ QList<SheetOption> automationSortOptions()
 
 ChipGroup reminderStatusGroup()
 {
-    return {key(sheetkeys::kStatus), QStringLiteral("Status"),
+    return {key(sheetkeys::kStatus),
+            QStringLiteral("Status"),
             {
                 {QStringLiteral("Scheduled"), QStringLiteral("scheduled"), QStringLiteral("schedule")},
                 {QStringLiteral("Executed"), QStringLiteral("executed"), QStringLiteral("check_circle")},
@@ -40,7 +41,8 @@ ChipGroup reminderStatusGroup()
 
 ChipGroup reminderActionGroup()
 {
-    return {key(sheetkeys::kAction), QStringLiteral("Action"),
+    return {key(sheetkeys::kAction),
+            QStringLiteral("Action"),
             {
                 {QStringLiteral("Turn On"), QStringLiteral("on"), QStringLiteral("power_settings_new")},
                 {QStringLiteral("Turn Off"), QStringLiteral("off"), QStringLiteral("power_off")},
@@ -50,7 +52,8 @@ ChipGroup reminderActionGroup()
 
 ChipGroup automationStatusGroup()
 {
-    return {key(sheetkeys::kStatus), QStringLiteral("Status"),
+    return {key(sheetkeys::kStatus),
+            QStringLiteral("Status"),
             {
                 {QStringLiteral("Active"), QStringLiteral("active"), QStringLiteral("play_arrow")},
                 {QStringLiteral("Paused"), QStringLiteral("paused"), QStringLiteral("pause")},
@@ -61,7 +64,8 @@ ChipGroup automationStatusGroup()
 
 ChipGroup automationTriggerGroup()
 {
-    return {key(sheetkeys::kTriggerType), QStringLiteral("Trigger Type"),
+    return {key(sheetkeys::kTriggerType),
+            QStringLiteral("Trigger Type"),
             {
                 {QStringLiteral("Temperature"), QStringLiteral("temperature"), QStringLiteral("thermostat")},
                 {QStringLiteral("Humidity"), QStringLiteral("humidity"), QStringLiteral("water_drop")},
@@ -73,7 +77,8 @@ ChipGroup automationTriggerGroup()
 
 ChipGroup automationActionGroup()
 {
-    return {key(sheetkeys::kActionType), QStringLiteral("Action Type"),
+    return {key(sheetkeys::kActionType),
+            QStringLiteral("Action Type"),
             {
                 {QStringLiteral("Turn On"), QStringLiteral("turn_on"), QStringLiteral("power_settings_new")},
                 {QStringLiteral("Turn Off"), QStringLiteral("turn_off"), QStringLiteral("power_off")},

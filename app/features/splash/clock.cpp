@@ -46,9 +46,6 @@ Clock& Clock::current()
     return installed() ? *installed() : system;
 }
 
-void Clock::install(Clock* clock)
-{
-    installed() = clock;
-}
+void Clock::install(Clock* clock) { installed() = clock; }
 
 } // namespace splash

@@ -4,10 +4,7 @@
 
 namespace tutorial {
 
-QVariant toResult(std::optional<OwnerTutorialAction> action)
-{
-    return action ? QVariant(int(*action)) : QVariant();
-}
+QVariant toResult(std::optional<OwnerTutorialAction> action) { return action ? QVariant(int(*action)) : QVariant(); }
 
 std::optional<OwnerTutorialAction> actionFromResult(const QVariant& result)
 {

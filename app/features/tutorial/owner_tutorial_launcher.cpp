@@ -120,8 +120,9 @@ QCoro::Task<> OwnerTutorialLauncher::handleAction(QObject* context, OwnerTutoria
     }
     case OwnerTutorialAction::goToDevices:
     case OwnerTutorialAction::goToReminders: {
-        const QUrl page(QString::fromLatin1(action == OwnerTutorialAction::goToDevices ? features::pages::kDevicesScreen
-                                                                                       : features::pages::kRemindersScreen));
+        const QUrl page(QString::fromLatin1(action == OwnerTutorialAction::goToDevices
+                                                ? features::pages::kDevicesScreen
+                                                : features::pages::kRemindersScreen));
         if (!features::isPageAvailable(page))
             throw core::Failure(page.fileName().toStdString() + " is not part of this build");
         QCoro::Task<QVariant> opened = navigator.push(material::Page{page, {}});

@@ -11,10 +11,7 @@ namespace units {
 
 AirbnbScenesPageState::AirbnbScenesPageState(QObject* parent) : ScreenState(parent), scenes_(sampleScenes()) {}
 
-QVariant AirbnbScenesPageState::unit() const
-{
-    return unit_ ? unitToVariant(*unit_) : QVariant();
-}
+QVariant AirbnbScenesPageState::unit() const { return unit_ ? unitToVariant(*unit_) : QVariant(); }
 
 void AirbnbScenesPageState::setUnit(const QVariant& unit)
 {
@@ -22,10 +19,7 @@ void AirbnbScenesPageState::setUnit(const QVariant& unit)
     emit unitChanged();
 }
 
-QString AirbnbScenesPageState::title() const
-{
-    return QStringLiteral("Scenes - ") + (unit_ ? unit_->name : QString());
-}
+QString AirbnbScenesPageState::title() const { return QStringLiteral("Scenes - ") + (unit_ ? unit_->name : QString()); }
 
 void AirbnbScenesPageState::_executeScene(const QString& sceneId)
 {

@@ -9,14 +9,12 @@ namespace units {
 
 namespace {
 
-QString kilowattHours(double value)
-{
-    return QString::number(value, 'f', 1) + QStringLiteral(" kWh");
-}
+QString kilowattHours(double value) { return QString::number(value, 'f', 1) + QStringLiteral(" kWh"); }
 
 QVariantMap periodSegment(const char* value, const char* label)
 {
-    return {{QStringLiteral("value"), QString::fromLatin1(value)}, {QStringLiteral("label"), QString::fromLatin1(label)}};
+    return {{QStringLiteral("value"), QString::fromLatin1(value)},
+            {QStringLiteral("label"), QString::fromLatin1(label)}};
 }
 
 QVariantMap healthMetric(const QString& label, const QString& valueText, double progress, const QColor& color)
@@ -42,10 +40,7 @@ QVariantMap statBox(const QString& label, const QString& valueText, const char* 
 
 PropertyAnalyticsPageState::PropertyAnalyticsPageState(QObject* parent) : ScreenState(parent) {}
 
-QVariant PropertyAnalyticsPageState::unit() const
-{
-    return unit_ ? unitToVariant(*unit_) : QVariant();
-}
+QVariant PropertyAnalyticsPageState::unit() const { return unit_ ? unitToVariant(*unit_) : QVariant(); }
 
 void PropertyAnalyticsPageState::setUnit(const QVariant& unit)
 {
@@ -58,10 +53,7 @@ QString PropertyAnalyticsPageState::title() const
     return QStringLiteral("Analytics - ") + (unit_ ? unit_->name : QString());
 }
 
-bool PropertyAnalyticsPageState::showOccupancy() const
-{
-    return unit_ && isRentalProperty(*unit_);
-}
+bool PropertyAnalyticsPageState::showOccupancy() const { return unit_ && isRentalProperty(*unit_); }
 
 void PropertyAnalyticsPageState::setPeriod(const QString& period)
 {
@@ -76,15 +68,9 @@ QVariantList PropertyAnalyticsPageState::periodSegments() const
     return {periodSegment("week", "Week"), periodSegment("month", "Month"), periodSegment("year", "Year")};
 }
 
-QString PropertyAnalyticsPageState::thisPeriodText() const
-{
-    return QStringLiteral("This ") + period_;
-}
+QString PropertyAnalyticsPageState::thisPeriodText() const { return QStringLiteral("This ") + period_; }
 
-QString PropertyAnalyticsPageState::trendText() const
-{
-    return QStringLiteral("12% lower than last ") + period_;
-}
+QString PropertyAnalyticsPageState::trendText() const { return QStringLiteral("12% lower than last ") + period_; }
 
 QString PropertyAnalyticsPageState::savingsText() const
 {
@@ -141,15 +127,15 @@ QVariantList PropertyAnalyticsPageState::occupancyStats() const
 {
     const QVariantMap occupancy = sampleOccupancyData();
     return {
-        statBox(QStringLiteral("Occupancy Rate"), QStringLiteral("%1%").arg(occupancy.value(QStringLiteral("rate")).toInt()),
-                "bed"),
+        statBox(QStringLiteral("Occupancy Rate"),
+                QStringLiteral("%1%").arg(occupancy.value(QStringLiteral("rate")).toInt()), "bed"),
         statBox(QStringLiteral("Total Bookings"), QString::number(occupancy.value(QStringLiteral("bookings")).toInt()),
                 "calendar_today"),
         statBox(QStringLiteral("Avg Stay"),
                 QString::number(occupancy.value(QStringLiteral("avgStay")).toDouble()) + QStringLiteral(" nights"),
                 "night_shelter"),
-        statBox(QStringLiteral("Revenue"), QStringLiteral("$%1").arg(occupancy.value(QStringLiteral("revenue")).toInt()),
-                "attach_money"),
+        statBox(QStringLiteral("Revenue"),
+                QStringLiteral("$%1").arg(occupancy.value(QStringLiteral("revenue")).toInt()), "attach_money"),
     };
 }
 

@@ -39,10 +39,7 @@ void UnitCreatePageState::setModal(material::Modal* modal)
     emit modalChanged();
 }
 
-QVariant UnitCreatePageState::unit() const
-{
-    return unit_ ? unitToVariant(*unit_) : QVariant();
-}
+QVariant UnitCreatePageState::unit() const { return unit_ ? unitToVariant(*unit_) : QVariant(); }
 
 void UnitCreatePageState::setUnit(const QVariant& unit)
 {
@@ -71,15 +68,9 @@ QVariantList UnitCreatePageState::selectedSet() const
     return apiTypeOf(selectedType_) ? QVariantList{selectedType_} : QVariantList{};
 }
 
-QVariantList UnitCreatePageState::typeSegments() const
-{
-    return unitTypeSegments();
-}
+QVariantList UnitCreatePageState::typeSegments() const { return unitTypeSegments(); }
 
-bool UnitCreatePageState::shown() const
-{
-    return modal_ && !modal_->closing();
-}
+bool UnitCreatePageState::shown() const { return modal_ && !modal_->closing(); }
 
 void UnitCreatePageState::close(const QVariant& result)
 {
@@ -87,10 +78,7 @@ void UnitCreatePageState::close(const QVariant& result)
         modal_->close(result);
 }
 
-void UnitCreatePageState::cancel()
-{
-    close(QVariant());
-}
+void UnitCreatePageState::cancel() { close(QVariant()); }
 
 void UnitCreatePageState::setSubmitting(bool submitting)
 {
@@ -124,8 +112,9 @@ QCoro::Task<> UnitCreatePageState::_handleSubmit()
     QPointer<UnitCreatePageState> self(this);
     setSubmitting(true);
     try {
-        QCoro::Task<core::Unit> request = api_->createUnit(name_.trimmed(), apiTypeOf(selectedType_).value_or(selectedType_),
-                                                           optionalText(address_), optionalText(description_));
+        QCoro::Task<core::Unit> request =
+            api_->createUnit(name_.trimmed(), apiTypeOf(selectedType_).value_or(selectedType_), optionalText(address_),
+                             optionalText(description_));
         const core::Unit created = co_await std::move(request);
         if (!self || !shown())
             co_return;
@@ -133,8 +122,8 @@ QCoro::Task<> UnitCreatePageState::_handleSubmit()
     } catch (const std::exception& error) {
         if (!self || !shown())
             co_return;
-        material::SnackBar failure = material::errorSnackBar(QStringLiteral("Failed to create unit: ") +
-                                                             core::NetworkErrorHandler::getUserFriendlyErrorMessage(error));
+        material::SnackBar failure = material::errorSnackBar(
+            QStringLiteral("Failed to create unit: ") + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error));
         messenger().showSnackBar(opener_ ? opener_->withSignInOffer(std::move(failure), error) : std::move(failure));
     }
     if (self && shown())

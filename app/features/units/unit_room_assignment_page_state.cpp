@@ -24,10 +24,7 @@ void UnitRoomAssignmentPageState::initState()
     _loadRooms();
 }
 
-QVariant UnitRoomAssignmentPageState::unit() const
-{
-    return unit_ ? unitToVariant(*unit_) : QVariant();
-}
+QVariant UnitRoomAssignmentPageState::unit() const { return unit_ ? unitToVariant(*unit_) : QVariant(); }
 
 void UnitRoomAssignmentPageState::setUnit(const QVariant& unit)
 {
@@ -35,10 +32,7 @@ void UnitRoomAssignmentPageState::setUnit(const QVariant& unit)
     emit unitChanged();
 }
 
-QString UnitRoomAssignmentPageState::unitName() const
-{
-    return unit_ ? unit_->name : QString();
-}
+QString UnitRoomAssignmentPageState::unitName() const { return unit_ ? unit_->name : QString(); }
 
 void UnitRoomAssignmentPageState::refreshChoices()
 {
@@ -91,10 +85,7 @@ QCoro::Task<> UnitRoomAssignmentPageState::_loadRooms()
     emit changed();
 }
 
-void UnitRoomAssignmentPageState::_handleSkip()
-{
-    navigator().pop();
-}
+void UnitRoomAssignmentPageState::_handleSkip() { navigator().pop(); }
 
 QCoro::Task<> UnitRoomAssignmentPageState::_handleSave()
 {
@@ -129,10 +120,10 @@ QCoro::Task<> UnitRoomAssignmentPageState::_handleSave()
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
-        messenger().showSnackBar(withSignInOffer(
-            material::errorSnackBar(QStringLiteral("Failed to assign rooms: ") +
-                                    core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
-            error));
+        messenger().showSnackBar(
+            withSignInOffer(material::errorSnackBar(QStringLiteral("Failed to assign rooms: ") +
+                                                    core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+                            error));
     }
     if (self && mounted()) {
         saving_ = false;

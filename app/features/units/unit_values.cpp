@@ -46,15 +46,9 @@ QString countText(qint64 count, const QString& singular)
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? singular : singular + QLatin1Char('s'));
 }
 
-bool isRentalProperty(const core::Unit& unit)
-{
-    return unit.type == QLatin1String("airbnb");
-}
+bool isRentalProperty(const core::Unit& unit) { return unit.type == QLatin1String("airbnb"); }
 
-QVariant unitToVariant(const core::Unit& unit)
-{
-    return QVariant::fromValue(unit);
-}
+QVariant unitToVariant(const core::Unit& unit) { return QVariant::fromValue(unit); }
 
 std::optional<core::Unit> unitFromVariant(const QVariant& value)
 {

@@ -67,10 +67,7 @@ QString sheetDeleteMessage(const QString& name)
         .arg(name);
 }
 
-QVariantMap unitArguments(const core::Unit& unit)
-{
-    return {{QStringLiteral("unit"), unitToVariant(unit)}};
-}
+QVariantMap unitArguments(const core::Unit& unit) { return {{QStringLiteral("unit"), unitToVariant(unit)}}; }
 
 } // namespace
 
@@ -142,8 +139,8 @@ QCoro::Task<> UnitsListPageRealState::_loadUnits()
         if (!self || !mounted())
             co_return;
         units_ = std::move(loaded);
-        const auto firstDefault = std::find_if(units_.cbegin(), units_.cend(),
-                                               [](const core::Unit& unit) { return unit.isDefault; });
+        const auto firstDefault =
+            std::find_if(units_.cbegin(), units_.cend(), [](const core::Unit& unit) { return unit.isDefault; });
         if (firstDefault != units_.cend())
             selectedUnit_ = *firstDefault;
         else if (!units_.isEmpty())
@@ -175,10 +172,11 @@ QCoro::Task<> UnitsListPageRealState::_showUnitOptionsDialog(core::Unit unit)
         co_return;
     const QString choice = result.toString();
     if (choice == kViewDashboard) {
-        messenger().showSnackBar(material::primaryContainerSnackBar(QStringLiteral("Opening %1 dashboard...").arg(unit.name)));
+        messenger().showSnackBar(
+            material::primaryContainerSnackBar(QStringLiteral("Opening %1 dashboard...").arg(unit.name)));
     } else if (choice == kAirbnbScenes || choice == kPropertyAnalytics) {
-        const QString route = choice == kAirbnbScenes ? QStringLiteral("/airbnb-scenes")
-                                                      : QStringLiteral("/property-analytics");
+        const QString route =
+            choice == kAirbnbScenes ? QStringLiteral("/airbnb-scenes") : QStringLiteral("/property-analytics");
         QCoro::Task<QVariant> shown = navigator().pushNamed(route, unitArguments(unit));
     } else if (choice == kEdit) {
         _handleEditUnit(unit);
@@ -200,8 +198,9 @@ QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
         const std::optional<core::Unit> edited = unitFromVariant(result);
         if (!self || !mounted() || !edited)
             co_return;
-        QCoro::Task<bool> storing = _storeThenReload(api_->updateUnit(*edited), QStringLiteral("Failed to update unit: "),
-                                                     QStringLiteral("Updated unit: ") + edited->name);
+        QCoro::Task<bool> storing =
+            _storeThenReload(api_->updateUnit(*edited), QStringLiteral("Failed to update unit: "),
+                             QStringLiteral("Updated unit: ") + edited->name);
         const bool stored = co_await std::move(storing);
         if (stored || !self || !mounted())
             co_return;
@@ -212,7 +211,8 @@ QCoro::Task<> UnitsListPageRealState::_handleEditUnit(core::Unit unit)
 QCoro::Task<> UnitsListPageRealState::_handleCreateUnit()
 {
     QPointer<UnitsListPageRealState> self(this);
-    QCoro::Task<QVariant> sheet = messenger().showModalBottomSheet(unitCreatePage(std::nullopt, this), unitSheetOptions());
+    QCoro::Task<QVariant> sheet =
+        messenger().showModalBottomSheet(unitCreatePage(std::nullopt, this), unitSheetOptions());
     const QVariant result = co_await std::move(sheet);
     const std::optional<core::Unit> created = unitFromVariant(result);
     if (!self || !mounted() || !created)
@@ -231,7 +231,8 @@ void UnitsListPageRealState::_handleSetDefault(const core::Unit& unit)
         listed = listed.copyWith(listed.id == unit.id);
     selectedUnit_ = unit.copyWith(true);
     emit changed();
-    messenger().showSnackBar(material::primaryContainerSnackBar(QStringLiteral("Set %1 as default unit").arg(unit.name)));
+    messenger().showSnackBar(
+        material::primaryContainerSnackBar(QStringLiteral("Set %1 as default unit").arg(unit.name)));
 }
 
 QCoro::Task<> UnitsListPageRealState::_confirmDelete(core::Unit unit, QString message)
@@ -260,9 +261,10 @@ QCoro::Task<bool> UnitsListPageRealState::_storeThenReload(QCoro::Task<bool> req
         co_await std::move(request);
     } catch (const std::exception& error) {
         if (self && mounted()) {
-            messenger().showSnackBar(withSignInOffer(
-                material::errorContainerSnackBar(failurePrefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
-                error));
+            messenger().showSnackBar(
+                withSignInOffer(material::errorContainerSnackBar(
+                                    failurePrefix + core::NetworkErrorHandler::getUserFriendlyErrorMessage(error)),
+                                error));
         }
         co_return false;
     }

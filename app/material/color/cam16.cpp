@@ -23,15 +23,9 @@ const Mat3& cat16Inverse()
 
 constexpr double kWhiteD65[3]{95.047, 100.0, 108.883};
 
-double signum(double value)
-{
-    return value < 0 ? -1.0 : (value > 0 ? 1.0 : 0.0);
-}
+double signum(double value) { return value < 0 ? -1.0 : (value > 0 ? 1.0 : 0.0); }
 
-double radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180.0;
-}
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Post-adaptation cone response compression (without the constant 0.1 offset, which the
 // achromatic signal's -0.305 would cancel).
@@ -47,10 +41,7 @@ double uncompressed(double component, double fl)
     return signum(component) * 100.0 / fl * std::pow(base, 1.0 / 0.42);
 }
 
-double eccentricity(double hueDegrees)
-{
-    return 0.25 * (std::cos(radians(hueDegrees) + 2.0) + 3.8);
-}
+double eccentricity(double hueDegrees) { return 0.25 * (std::cos(radians(hueDegrees) + 2.0) + 3.8); }
 
 ViewingConditions makeStandard()
 {
@@ -117,10 +108,7 @@ Cam16 Cam16::fromXyz(const Vec3& xyz, const ViewingConditions& vc)
     return Cam16{hue, chroma, j, q, m, s};
 }
 
-Cam16 Cam16::fromArgb(QRgb argb)
-{
-    return fromXyz(xyzFromArgb(argb));
-}
+Cam16 Cam16::fromArgb(QRgb argb) { return fromXyz(xyzFromArgb(argb)); }
 
 Vec3 Cam16::xyzFromJch(double j, double chroma, double hue, const ViewingConditions& vc)
 {

@@ -24,10 +24,7 @@ const Mat3& xyzToSrgb()
 constexpr double kEpsilon = 216.0 / 24389.0;
 constexpr double kKappa = 24389.0 / 27.0;
 
-double labF(double t)
-{
-    return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
-}
+double labF(double t) { return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0; }
 
 double labInvF(double ft)
 {
@@ -47,9 +44,9 @@ Vec3 multiply(const Mat3& m, const Vec3& v)
 
 Mat3 inverse(const Mat3& m)
 {
-    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
-                     - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
-                     + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     Mat3 out{};
     out[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
     out[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
@@ -74,20 +71,14 @@ double linearized(int component)
 int delinearized(double linear)
 {
     const double normalized = linear / 100.0;
-    const double encoded = normalized <= 0.0031308 ? normalized * 12.92
-                                                   : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded =
+        normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return std::clamp(static_cast<int>(std::lround(encoded * 255.0)), 0, 255);
 }
 
-Vec3 xyzFromLinearRgb(const Vec3& rgb)
-{
-    return multiply(kSrgbToXyz, rgb);
-}
+Vec3 xyzFromLinearRgb(const Vec3& rgb) { return multiply(kSrgbToXyz, rgb); }
 
-Vec3 linearRgbFromXyz(const Vec3& xyz)
-{
-    return multiply(xyzToSrgb(), xyz);
-}
+Vec3 linearRgbFromXyz(const Vec3& xyz) { return multiply(xyzToSrgb(), xyz); }
 
 Vec3 xyzFromArgb(QRgb argb)
 {
@@ -99,20 +90,11 @@ QRgb argbFromLinearRgb(const Vec3& rgb)
     return qRgb(delinearized(rgb[0]), delinearized(rgb[1]), delinearized(rgb[2]));
 }
 
-double lstarFromY(double y)
-{
-    return 116.0 * labF(y / 100.0) - 16.0;
-}
+double lstarFromY(double y) { return 116.0 * labF(y / 100.0) - 16.0; }
 
-double yFromLstar(double lstar)
-{
-    return 100.0 * labInvF((lstar + 16.0) / 116.0);
-}
+double yFromLstar(double lstar) { return 100.0 * labInvF((lstar + 16.0) / 116.0); }
 
-double lstarFromArgb(QRgb argb)
-{
-    return lstarFromY(xyzFromArgb(argb)[1]);
-}
+double lstarFromArgb(QRgb argb) { return lstarFromY(xyzFromArgb(argb)[1]); }
 
 QRgb argbFromLstar(double lstar)
 {
@@ -130,7 +112,8 @@ double contrastRatio(QRgb a, QRgb b)
 {
     // Relative luminance on 0..1 from the linear components (0..100).
     const auto luminance = [](QRgb argb) {
-        return (0.2126 * linearized(qRed(argb)) + 0.7152 * linearized(qGreen(argb)) + 0.0722 * linearized(qBlue(argb))) /
+        return (0.2126 * linearized(qRed(argb)) + 0.7152 * linearized(qGreen(argb)) +
+                0.0722 * linearized(qBlue(argb))) /
                100.0;
     };
     const double first = luminance(a);

@@ -24,19 +24,12 @@ struct Palettes {
 Palettes tonalSpotPalettes(double hue)
 {
     return Palettes{
-        TonalPalette(hue, 36.0),
-        TonalPalette(hue, 16.0),
-        TonalPalette(sanitizeDegrees(hue + 60.0), 24.0),
-        TonalPalette(hue, 6.0),
-        TonalPalette(hue, 8.0),
-        TonalPalette(25.0, 84.0),
+        TonalPalette(hue, 36.0), TonalPalette(hue, 16.0), TonalPalette(sanitizeDegrees(hue + 60.0), 24.0),
+        TonalPalette(hue, 6.0),  TonalPalette(hue, 8.0),  TonalPalette(25.0, 84.0),
     };
 }
 
-int channel(double from, double to, double t)
-{
-    return qBound(0, qRound(from + (to - from) * t), 255);
-}
+int channel(double from, double to, double t) { return qBound(0, qRound(from + (to - from) * t), 255); }
 
 QColor lerpColor(const QColor& a, const QColor& b, double t)
 {
@@ -59,7 +52,7 @@ ColorScheme ColorScheme::tonalSpot(QColor seed, bool dark)
     const Palettes palettes = tonalSpotPalettes(Hct::fromArgb(seed.rgb()).hue());
     ColorScheme scheme;
     scheme.dark = dark;
-#define DRAVIKS_ASSIGN_ROLE(name, palette, light, darkTone) \
+#define DRAVIKS_ASSIGN_ROLE(name, palette, light, darkTone)                                                            \
     scheme.name = QColor::fromRgb(palettes.palette.tone(dark ? (darkTone) : (light)));
     DRAVIKS_COLOR_ROLES(DRAVIKS_ASSIGN_ROLE)
 #undef DRAVIKS_ASSIGN_ROLE
@@ -76,15 +69,9 @@ const QList<QString>& ColorScheme::roleNames()
     return names;
 }
 
-QColor ColorScheme::role(qsizetype index) const
-{
-    return this->*kMembers.at(index);
-}
+QColor ColorScheme::role(qsizetype index) const { return this->*kMembers.at(index); }
 
-void ColorScheme::setRole(qsizetype index, QColor value)
-{
-    this->*kMembers.at(index) = value;
-}
+void ColorScheme::setRole(qsizetype index, QColor value) { this->*kMembers.at(index) = value; }
 
 ColorScheme ColorScheme::lerp(const ColorScheme& a, const ColorScheme& b, double t)
 {

@@ -95,14 +95,8 @@ Hct::Hct(QRgb argb) : argb_(qRgb(qRed(argb), qGreen(argb), qBlue(argb)))
     tone_ = lstarFromArgb(argb_);
 }
 
-Hct Hct::fromArgb(QRgb argb)
-{
-    return Hct(argb);
-}
+Hct Hct::fromArgb(QRgb argb) { return Hct(argb); }
 
-Hct Hct::from(double hue, double chroma, double tone)
-{
-    return Hct(solveHct(hue, chroma, tone));
-}
+Hct Hct::from(double hue, double chroma, double tone) { return Hct(solveHct(hue, chroma, tone)); }
 
 } // namespace material::color

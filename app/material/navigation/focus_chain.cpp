@@ -90,10 +90,7 @@ void FocusChain::trap(QQuickItem* scope)
     scope->window()->installEventFilter(&tabTrap);
 }
 
-void FocusChain::release(QQuickItem* scope)
-{
-    TabTrap::instance().scopes.removeAll(scope);
-}
+void FocusChain::release(QQuickItem* scope) { TabTrap::instance().scopes.removeAll(scope); }
 
 bool FocusChain::moveWithin(QQuickItem* scope, bool forward)
 {

@@ -56,10 +56,7 @@ Messenger::~Messenger()
     qDeleteAll(modals_.items());
 }
 
-Messenger* Messenger::of(QQmlEngine* engine)
-{
-    return messengers().value(engine);
-}
+Messenger* Messenger::of(QQmlEngine* engine) { return messengers().value(engine); }
 
 Messenger* Messenger::create(QQmlEngine* engine, QJSEngine*)
 {
@@ -192,10 +189,7 @@ Modal* Messenger::topModal() const
     return nullptr;
 }
 
-bool Messenger::hasModal() const
-{
-    return topModal() != nullptr;
-}
+bool Messenger::hasModal() const { return topModal() != nullptr; }
 
 void Messenger::closeTopModal(const QVariant& result)
 {

@@ -34,7 +34,8 @@ class Messenger : public QObject {
     // Space kept free under floating snack bars (a navigation bar's height).
     Q_PROPERTY(qreal bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
     // Further space kept free above that by a shown floating action button.
-    Q_PROPERTY(qreal actionButtonInset READ actionButtonInset WRITE setActionButtonInset NOTIFY actionButtonInsetChanged)
+    Q_PROPERTY(
+        qreal actionButtonInset READ actionButtonInset WRITE setActionButtonInset NOTIFY actionButtonInsetChanged)
 public:
     // How long a snack bar or modal takes to leave the screen.
     static constexpr int kSnackBarExitMs = 250;

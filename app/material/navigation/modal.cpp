@@ -10,10 +10,7 @@ Modal::Modal(Messenger& messenger, Kind kind, QVariant component, QVariantMap pr
 {
 }
 
-void Modal::close(const QVariant& result)
-{
-    messenger_.close(this, result);
-}
+void Modal::close(const QVariant& result) { messenger_.close(this, result); }
 
 void Modal::dismiss()
 {
@@ -28,10 +25,7 @@ void Modal::markClosing(const QVariant& result)
     emit closingChanged();
 }
 
-int ModalList::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(items_.size());
-}
+int ModalList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
 
 QVariant ModalList::data(const QModelIndex& index, int role) const
 {
@@ -40,10 +34,7 @@ QVariant ModalList::data(const QModelIndex& index, int role) const
     return QVariant::fromValue(static_cast<QObject*>(items_.at(index.row())));
 }
 
-QHash<int, QByteArray> ModalList::roleNames() const
-{
-    return {{Qt::UserRole, "modal"}};
-}
+QHash<int, QByteArray> ModalList::roleNames() const { return {{Qt::UserRole, "modal"}}; }
 
 void ModalList::append(Modal* modal)
 {

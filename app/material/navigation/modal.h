@@ -33,7 +33,7 @@ public:
 
     struct Options {
         bool dismissible = true;
-        bool fullHeight = false;         // sheets: the whole window height
+        bool fullHeight = false; // sheets: the whole window height
         qreal maxHeightFraction = 9.0 / 16.0;
         bool showDragHandle = true;
     };

@@ -59,10 +59,7 @@ double CubicCurve::transform(double t) const
     return bezier(y1, y2, s);
 }
 
-double SharedAxisTransition::opacity(double t) const
-{
-    return kDecelerate.transform(t);
-}
+double SharedAxisTransition::opacity(double t) const { return kDecelerate.transform(t); }
 
 QPointF SharedAxisTransition::_getOffsetAnimation(double t) const
 {
@@ -78,10 +75,7 @@ QPointF SharedAxisTransition::_getOffsetAnimation(double t) const
     return {0.0, 0.0};
 }
 
-QPointF SharedAxisTransition::offset(double t, bool) const
-{
-    return _getOffsetAnimation(t);
-}
+QPointF SharedAxisTransition::offset(double t, bool) const { return _getOffsetAnimation(t); }
 
 QPointF VerticalRouteTransition::offset(double t, bool reverse) const
 {
@@ -111,10 +105,7 @@ QPointF M3MotionTheme::offset(int motion, double t, bool reverse)
     return getPageTransitionsTheme().offset(t, reverse);
 }
 
-double M3MotionTheme::opacity(double t)
-{
-    return getPageTransitionsTheme().opacity(t);
-}
+double M3MotionTheme::opacity(double t) { return getPageTransitionsTheme().opacity(t); }
 
 } // namespace material
 

@@ -54,10 +54,7 @@ Navigator::~Navigator()
         navigators().remove(&engine_);
 }
 
-Navigator* Navigator::of(QQmlEngine* engine)
-{
-    return navigators().value(engine);
-}
+Navigator* Navigator::of(QQmlEngine* engine) { return navigators().value(engine); }
 
 Navigator* Navigator::create(QQmlEngine* engine, QJSEngine*)
 {
@@ -68,15 +65,9 @@ Navigator* Navigator::create(QQmlEngine* engine, QJSEngine*)
     return navigator;
 }
 
-void Navigator::setRoutes(QHash<QString, RouteFactory> routes)
-{
-    factories_ = std::move(routes);
-}
+void Navigator::setRoutes(QHash<QString, RouteFactory> routes) { factories_ = std::move(routes); }
 
-QCoro::Task<QVariant> Navigator::push(Route route)
-{
-    return awaitCompletion(show(std::move(route), depth()));
-}
+QCoro::Task<QVariant> Navigator::push(Route route) { return awaitCompletion(show(std::move(route), depth())); }
 
 QCoro::Task<QVariant> Navigator::push(Page page)
 {
@@ -159,10 +150,7 @@ void Navigator::back()
         QMetaObject::invokeMethod(control, "clicked");
 }
 
-QQuickItem* Navigator::pageItem(int index) const
-{
-    return routes_.at(index).item;
-}
+QQuickItem* Navigator::pageItem(int index) const { return routes_.at(index).item; }
 
 QCoro::QmlTask Navigator::pushPage(const QVariant& component, const QVariantMap& properties)
 {
@@ -191,10 +179,7 @@ bool Navigator::isFullscreenDialog(QQuickItem* item) const
     return index >= 0 && routes_[index].route.fullscreenDialog;
 }
 
-bool Navigator::hasPageBelow(QQuickItem* item) const
-{
-    return entryIndexOf(item) > 0;
-}
+bool Navigator::hasPageBelow(QQuickItem* item) const { return entryIndexOf(item) > 0; }
 
 void Navigator::attach(QQuickItem* host)
 {

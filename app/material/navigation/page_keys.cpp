@@ -14,8 +14,8 @@ constexpr qreal kPageShare = 0.9;
 
 bool scrollsVertically(const QQuickItem* view)
 {
-    return view->inherits("QQuickFlickable") && view->isVisible()
-           && view->property("contentHeight").toReal() > view->height() + 0.5;
+    return view->inherits("QQuickFlickable") && view->isVisible() &&
+           view->property("contentHeight").toReal() > view->height() + 0.5;
 }
 
 QQuickItem* viewHolding(QQuickItem* item)

@@ -39,7 +39,8 @@ SnackBar primaryContainerSnackBar(const QString& text, int durationMs)
 SnackBar coloredSnackBar(const QString& text, const QColor& background, int durationMs)
 {
     const QRgb fill = background.rgb();
-    const bool whiteReads = color::contrastRatio(fill, QColor(Qt::white).rgb()) >= color::contrastRatio(fill, kDarkText.rgb());
+    const bool whiteReads =
+        color::contrastRatio(fill, QColor(Qt::white).rgb()) >= color::contrastRatio(fill, kDarkText.rgb());
     return tinted(text, durationMs, background, whiteReads ? QColor(Qt::white) : kDarkText);
 }
 

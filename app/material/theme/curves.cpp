@@ -7,20 +7,11 @@
 
 namespace material {
 
-double Curves::decelerate(double t)
-{
-    return kDecelerate.transform(t);
-}
+double Curves::decelerate(double t) { return kDecelerate.transform(t); }
 
-double Curves::easeInOut(double t)
-{
-    return CubicCurve{0.42, 0.0, 0.58, 1.0}.transform(t);
-}
+double Curves::easeInOut(double t) { return CubicCurve{0.42, 0.0, 0.58, 1.0}.transform(t); }
 
-double Curves::emphasizedDecelerate(double t)
-{
-    return kEmphasizedDecelerate.transform(t);
-}
+double Curves::emphasizedDecelerate(double t) { return kEmphasizedDecelerate.transform(t); }
 
 double Curves::elasticOut(double t, double period)
 {

@@ -9,25 +9,13 @@ HapticsBridge* HapticsBridge::create(QQmlEngine*, QJSEngine*)
     return new HapticsBridge; // the engine owns it
 }
 
-void HapticsBridge::lightImpact()
-{
-    platform::Haptics::instance().lightImpact();
-}
+void HapticsBridge::lightImpact() { platform::Haptics::instance().lightImpact(); }
 
-void HapticsBridge::mediumImpact()
-{
-    platform::Haptics::instance().mediumImpact();
-}
+void HapticsBridge::mediumImpact() { platform::Haptics::instance().mediumImpact(); }
 
-void HapticsBridge::heavyImpact()
-{
-    platform::Haptics::instance().heavyImpact();
-}
+void HapticsBridge::heavyImpact() { platform::Haptics::instance().heavyImpact(); }
 
-void HapticsBridge::selectionClick()
-{
-    platform::Haptics::instance().selectionClick();
-}
+void HapticsBridge::selectionClick() { platform::Haptics::instance().selectionClick(); }
 
 } // namespace material
 

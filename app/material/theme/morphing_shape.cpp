@@ -44,10 +44,7 @@ void MorphingShape::setSize(qreal size)
     emit pointsChanged();
 }
 
-int MorphingShape::shapeCount()
-{
-    return kShapes;
-}
+int MorphingShape::shapeCount() { return kShapes; }
 
 double MorphingShape::radius(int index, double angle)
 {

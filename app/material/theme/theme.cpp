@@ -91,25 +91,16 @@ void Theme::blendTo(const color::ColorScheme& target)
     blend_.start();
 }
 
-QString Theme::fontFamily() const
-{
-    return type_.bodyMedium.family;
-}
+QString Theme::fontFamily() const { return type_.bodyMedium.family; }
 
-QString Theme::iconFamily() const
-{
-    return QStringLiteral("Material Symbols Outlined");
-}
+QString Theme::iconFamily() const { return QStringLiteral("Material Symbols Outlined"); }
 
 QString Theme::filledIconFamily() const
 {
     return QFontDatabase::hasFamily(filledIconFont()) ? filledIconFont() : iconFamily();
 }
 
-int Theme::animationDuration() const
-{
-    return kBlendMs;
-}
+int Theme::animationDuration() const { return kBlendMs; }
 
 QColor Theme::readableOn(const QColor& color, const QColor& background) const
 {

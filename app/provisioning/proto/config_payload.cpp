@@ -11,10 +11,7 @@ QByteArray serialized(const google::protobuf::MessageLite& message)
     return QByteArray::fromStdString(message.SerializeAsString());
 }
 
-std::string utf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 template <typename Enum>
 QString nameOr(const std::string& name, Enum value)

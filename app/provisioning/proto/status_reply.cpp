@@ -24,7 +24,7 @@ QString latin1(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 WifiAuthMode connectedFormAuthMode(std::uint8_t value)
 {
     return value <= prov::wifi::WIFI_AUTH_MODE_WPA_WPA2_PSK ? static_cast<WifiAuthMode>(value)
-                                                             : prov::wifi::WIFI_AUTH_MODE_WPA2_PSK;
+                                                            : prov::wifi::WIFI_AUTH_MODE_WPA2_PSK;
 }
 
 // The connected form: [08 [01]] 5A len 5A len, then single-byte keys, lengths and values.
@@ -68,7 +68,9 @@ std::optional<WifiConnectionStatus> readConnectedForm(const QByteArray& reply, c
             const QByteArray bytes = reply.mid(position + 2, value);
             if (key == 0x0a) {
                 status.ipAddress = latin1(bytes);
-                print(QStringLiteral("[ProvClient] ✓ Parsed IP address: %1 (length: %2)").arg(*status.ipAddress).arg(value));
+                print(QStringLiteral("[ProvClient] ✓ Parsed IP address: %1 (length: %2)")
+                          .arg(*status.ipAddress)
+                          .arg(value));
             } else if (key == 0x1a) {
                 status.ssid = latin1(bytes);
                 print(QStringLiteral("[ProvClient] ✓ Parsed SSID: %1 (length: %2)").arg(status.ssid).arg(value));
@@ -81,7 +83,9 @@ std::optional<WifiConnectionStatus> readConnectedForm(const QByteArray& reply, c
             position += 2 + value;
         } else if (key == 0x10) {
             status.authMode = connectedFormAuthMode(value);
-            print(QStringLiteral("[ProvClient] ✓ Parsed auth_mode: %1 (value: %2)").arg(enumName(*status.authMode)).arg(value));
+            print(QStringLiteral("[ProvClient] ✓ Parsed auth_mode: %1 (value: %2)")
+                      .arg(enumName(*status.authMode))
+                      .arg(value));
             position += 2;
         } else if (key == 0x28) {
             status.channel = value;
@@ -158,18 +162,19 @@ void printDetails(const prov::wifi::RespGetStatus& response, const LineSink& pri
     switch (response.state_case()) {
     case prov::wifi::RespGetStatus::kConnected: {
         const auto& connected = response.connected();
-        print(QStringLiteral("[ProvClient] Connected - SSID: %1, IP: %2, channel: %3, auth: %4")
-                  .arg(latin1(QByteArray::fromStdString(connected.ssid())),
-                       QString::fromStdString(connected.ip4_addr()))
-                  .arg(connected.channel())
-                  .arg(enumName(connected.auth_mode())));
+        print(
+            QStringLiteral("[ProvClient] Connected - SSID: %1, IP: %2, channel: %3, auth: %4")
+                .arg(latin1(QByteArray::fromStdString(connected.ssid())), QString::fromStdString(connected.ip4_addr()))
+                .arg(connected.channel())
+                .arg(enumName(connected.auth_mode())));
         break;
     }
     case prov::wifi::RespGetStatus::kFailReason:
         print(QStringLiteral("[ProvClient] Fail Reason: %1").arg(enumName(response.fail_reason())));
         break;
     case prov::wifi::RespGetStatus::kAttemptFailed:
-        print(QStringLiteral("[ProvClient] Attempts remaining: %1").arg(response.attempt_failed().attempts_remaining()));
+        print(
+            QStringLiteral("[ProvClient] Attempts remaining: %1").arg(response.attempt_failed().attempts_remaining()));
         break;
     case prov::wifi::RespGetStatus::STATE_NOT_SET:
         break;
@@ -193,7 +198,8 @@ WifiConnectionStatus readDecoded(const QByteArray& reply, const LineSink& print)
     const prov::wifi::RespGetStatus& response = payload.resp_get_status();
     if (response.status() != prov::SUCCESS) {
         print(QStringLiteral("[ProvClient] Failed to get WiFi status: %1").arg(enumName(response.status())));
-        return WifiConnectionStatus::failure(QStringLiteral("Status request failed: %1").arg(enumName(response.status())));
+        return WifiConnectionStatus::failure(
+            QStringLiteral("Status request failed: %1").arg(enumName(response.status())));
     }
     print(QStringLiteral("[ProvClient] WiFi status - State: %1").arg(enumName(response.sta_state())));
     printDetails(response, print);

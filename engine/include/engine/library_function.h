@@ -23,4 +23,5 @@ Function* libraryFunction(QLibrary& library, const char* name)
 // A member named after the C function that it holds, looked up in the struct's member
 // `library` when the struct is made:
 //   struct LibFoo { QLibrary library{QStringLiteral("foo"), 1}; DRAVIKS_LIBRARY_FUNCTION(foo_open); };
-#define DRAVIKS_LIBRARY_FUNCTION(name) decltype(&::name) name = ::engine::libraryFunction<decltype(::name)>(library, #name)
+#define DRAVIKS_LIBRARY_FUNCTION(name)                                                                                 \
+    decltype(&::name) name = ::engine::libraryFunction<decltype(::name)>(library, #name)

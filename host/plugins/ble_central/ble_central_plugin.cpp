@@ -67,7 +67,8 @@ BleCentralPlugin::~BleCentralPlugin() = default;
 void BleCentralPlugin::attach(engine::BinaryMessenger& messenger)
 {
     engine::MethodChannel(messenger, engine::channels::kBleCentral)
-        .setMethodCallHandler([this](const engine::MethodCall& call, engine::MethodResult result) { handle(call, result); });
+        .setMethodCallHandler(
+            [this](const engine::MethodCall& call, engine::MethodResult result) { handle(call, result); });
     engine::EventChannel(messenger, engine::channels::kBleCentralEvents)
         .setStreamHandler({
             [this](const QCborValue&, engine::EventSink sink) -> std::optional<engine::MethodResponse> {

@@ -39,7 +39,7 @@ private:
     GattLink* link(const QString& remoteId) const;
 
     QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
-    QList<QBluetoothDeviceInfo> seen_; // this scan's devices, in the order first seen
+    QList<QBluetoothDeviceInfo> seen_;           // this scan's devices, in the order first seen
     QHash<QString, QBluetoothDeviceInfo> known_; // every device seen since start, for connecting
     QHash<QString, QPointer<GattLink>> links_;
     std::optional<engine::EventSink> sink_;

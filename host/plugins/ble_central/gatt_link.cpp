@@ -49,7 +49,8 @@ GattLink::GattLink(const QBluetoothDeviceInfo& device, QObject* parent)
         if (pendingConnect_)
             std::exchange(pendingConnect_, std::nullopt)->success();
     });
-    connect(controller_, &QLowEnergyController::disconnected, this, [this] { close(kNotConnected, kNotConnectedText); });
+    connect(controller_, &QLowEnergyController::disconnected, this,
+            [this] { close(kNotConnected, kNotConnectedText); });
     connect(controller_, &QLowEnergyController::errorOccurred, this, [this](QLowEnergyController::Error) {
         if (pendingConnect_) {
             close(QStringLiteral("connect-failed"), controller_->errorString());

@@ -50,8 +50,8 @@ QStringList linkKindsOf(const QList<QNetworkInterface>& interfaces)
     QStringList kinds;
     for (const QNetworkInterface& interface : interfaces) {
         const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
-            || flags.testFlag(QNetworkInterface::IsLoopBack))
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
             continue;
         const QString kind = kindOfInterface(interface);
         if (!kinds.contains(kind))

@@ -59,15 +59,16 @@ void DynamicColorPlugin::attach(engine::BinaryMessenger& messenger)
                 QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
             request << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("accent-color");
             auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(request, 2000));
-            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [result](QDBusPendingCallWatcher* w) {
-                const QDBusPendingReply<QVariant> reply = *w;
-                const auto colour = reply.isValid() ? accentFromPortalValue(reply.value()) : std::nullopt;
-                if (colour)
-                    result.success(qint64(colour->rgba()));
-                else
-                    result.success(QCborValue(QCborValue::Null));
-                w->deleteLater();
-            });
+            QObject::connect(
+                watcher, &QDBusPendingCallWatcher::finished, watcher, [result](QDBusPendingCallWatcher* w) {
+                    const QDBusPendingReply<QVariant> reply = *w;
+                    const auto colour = reply.isValid() ? accentFromPortalValue(reply.value()) : std::nullopt;
+                    if (colour)
+                        result.success(qint64(colour->rgba()));
+                    else
+                        result.success(QCborValue(QCborValue::Null));
+                    w->deleteLater();
+                });
         });
 }
 

@@ -146,7 +146,9 @@ PreferencesFile::Loaded PreferencesFile::load() const
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto value = fromJson(it.value());
         if (!value)
-            return {{}, damage(QStringLiteral("Cannot read %1: the value of \"%2\" has an unknown type").arg(path_, it.key()))};
+            return {
+                {},
+                damage(QStringLiteral("Cannot read %1: the value of \"%2\" has an unknown type").arg(path_, it.key()))};
         values.insert(it.key(), *value);
     }
     return {values, std::nullopt};
@@ -186,7 +188,8 @@ PreferencesFile::Outcome PreferencesFile::changeList(const QString& key, Edit&& 
     return change([&](QCborMap& values, std::optional<Outcome>& refused) {
         const QCborValue stored = values.value(key);
         if (!stored.isUndefined() && !isTextList(stored)) {
-            wrongShape_ = QStringLiteral("Cannot read %1: the value of \"%2\" is not of type List<String>").arg(path_, key);
+            wrongShape_ =
+                QStringLiteral("Cannot read %1: the value of \"%2\" is not of type List<String>").arg(path_, key);
             refused = damage(*wrongShape_);
             return false;
         }

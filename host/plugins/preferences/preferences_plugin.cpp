@@ -29,7 +29,9 @@ void answer(const engine::MethodResult& result, const PreferencesFile::Outcome& 
 
 } // namespace
 
-PreferencesPlugin::PreferencesPlugin(QString filePath) : file_(filePath.isEmpty() ? defaultPath() : std::move(filePath)) {}
+PreferencesPlugin::PreferencesPlugin(QString filePath) : file_(filePath.isEmpty() ? defaultPath() : std::move(filePath))
+{
+}
 
 void PreferencesPlugin::attach(engine::BinaryMessenger& messenger)
 {
@@ -61,8 +63,9 @@ void PreferencesPlugin::attach(engine::BinaryMessenger& messenger)
                     result.error(QStringLiteral("bad-arguments"), QStringLiteral("A list item must be text"));
                     return;
                 }
-                answer(result, call.method == QLatin1String("addToList") ? file_.addToList(key.toString(), item.toString())
-                                                                         : file_.removeFromList(key.toString(), item.toString()));
+                answer(result, call.method == QLatin1String("addToList")
+                                   ? file_.addToList(key.toString(), item.toString())
+                                   : file_.removeFromList(key.toString(), item.toString()));
             } else {
                 result.notImplemented();
             }

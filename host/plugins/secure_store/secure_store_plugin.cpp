@@ -42,7 +42,14 @@ const SecretSchema* schema()
         "cloud.dravik.Draviks.SecureStore",
         SECRET_SCHEMA_NONE,
         {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &value;
 }
 
@@ -128,7 +135,8 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
             }
             auto* pending = new Pending{result, key.toString().toUtf8()};
             if (call.method == QLatin1String("read")) {
-                secret->secret_password_lookup(schema(), nullptr, readDone, pending, "key", pending->key.constData(), nullptr);
+                secret->secret_password_lookup(schema(), nullptr, readDone, pending, "key", pending->key.constData(),
+                                               nullptr);
             } else if (call.method == QLatin1String("write")) {
                 const QCborValue value = args.value(QStringLiteral("value"));
                 if (!value.isString()) {
@@ -138,10 +146,12 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
                 }
                 const QByteArray label = "Draviks: " + pending->key;
                 const QByteArray password = value.toString().toUtf8();
-                secret->secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), password.constData(),
-                                              nullptr, writeDone, pending, "key", pending->key.constData(), nullptr);
+                secret->secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                              password.constData(), nullptr, writeDone, pending, "key",
+                                              pending->key.constData(), nullptr);
             } else if (call.method == QLatin1String("delete")) {
-                secret->secret_password_clear(schema(), nullptr, deleteDone, pending, "key", pending->key.constData(), nullptr);
+                secret->secret_password_clear(schema(), nullptr, deleteDone, pending, "key", pending->key.constData(),
+                                              nullptr);
             } else {
                 delete pending;
                 result.notImplemented();

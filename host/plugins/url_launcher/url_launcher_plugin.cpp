@@ -24,20 +24,21 @@ void hasHandler(const QString& scheme, const engine::MethodResult& result)
         return;
     }
     auto* process = new QProcess;
-    QObject::connect(process, &QProcess::finished, process, [process, result](int exitCode, QProcess::ExitStatus status) {
-        const bool found = status == QProcess::NormalExit && exitCode == 0
-                           && !process->readAllStandardOutput().trimmed().isEmpty();
-        result.success(found);
-        process->deleteLater();
-    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, result](int exitCode, QProcess::ExitStatus status) {
+                         const bool found = status == QProcess::NormalExit && exitCode == 0 &&
+                                            !process->readAllStandardOutput().trimmed().isEmpty();
+                         result.success(found);
+                         process->deleteLater();
+                     });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, result](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         result.success(false);
         process->deleteLater();
     });
-    process->start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                                 QStringLiteral("x-scheme-handler/") + scheme});
+    process->start(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
 }
 
 } // namespace

@@ -29,18 +29,12 @@ struct Shot {
 const QList<Shot>& shots()
 {
     static const QList<Shot> list{
-        {QStringLiteral("Buttons"), {960, 640}, 600},
-        {QStringLiteral("Inputs"), {960, 720}, 600},
-        {QStringLiteral("Selection"), {960, 640}, 600},
-        {QStringLiteral("Navigation"), {960, 720}, 600},
-        {QStringLiteral("Lists"), {960, 640}, 600},
-        {QStringLiteral("Feedback"), {960, 640}, 1200},
-        {QStringLiteral("Components"), {1200, 720}, 1600},
-        {QStringLiteral("Dialog"), {960, 640}, 700},
-        {QStringLiteral("Sheet"), {960, 640}, 700},
-        {QStringLiteral("DatePicker"), {960, 720}, 700},
-        {QStringLiteral("TimePicker"), {960, 720}, 700},
-        {QStringLiteral("Menu"), {960, 640}, 700},
+        {QStringLiteral("Buttons"), {960, 640}, 600},      {QStringLiteral("Inputs"), {960, 720}, 600},
+        {QStringLiteral("Selection"), {960, 640}, 600},    {QStringLiteral("Navigation"), {960, 720}, 600},
+        {QStringLiteral("Lists"), {960, 640}, 600},        {QStringLiteral("Feedback"), {960, 640}, 1200},
+        {QStringLiteral("Components"), {1200, 720}, 1600}, {QStringLiteral("Dialog"), {960, 640}, 700},
+        {QStringLiteral("Sheet"), {960, 640}, 700},        {QStringLiteral("DatePicker"), {960, 720}, 700},
+        {QStringLiteral("TimePicker"), {960, 720}, 700},   {QStringLiteral("Menu"), {960, 640}, 700},
     };
     return list;
 }
@@ -90,7 +84,8 @@ QCoro::Task<int> run(QString outputDir, QString fontDir)
             view.show();
             co_await wait(shot.settleMs);
             const QString file = QDir(outputDir).filePath(
-                QStringLiteral("%1-%2.png").arg(shot.page.toLower(), dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                QStringLiteral("%1-%2.png")
+                    .arg(shot.page.toLower(), dark ? QStringLiteral("dark") : QStringLiteral("light")));
             if (!view.grabWindow().save(file)) {
                 qWarning("Could not write %s", qPrintable(file));
                 co_return 1;

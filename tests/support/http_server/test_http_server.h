@@ -40,10 +40,10 @@ struct RecordedRequest {
 struct ScriptedResponse {
     enum class Stall {
         none,
-        beforeHeaders, // nothing is sent until the server stops
-        afterHeaders,  // the status line, headers and part of the body, then nothing more
-        closeMidBody,  // the status line, headers and part of the body, then the connection closes
-        resetMidBody,  // the status line, headers and part of the body, then the connection is reset
+        beforeHeaders,   // nothing is sent until the server stops
+        afterHeaders,    // the status line, headers and part of the body, then nothing more
+        closeMidBody,    // the status line, headers and part of the body, then the connection closes
+        resetMidBody,    // the status line, headers and part of the body, then the connection is reset
         resetUnanswered, // the request is read whole, then the connection is reset with nothing sent
     };
 

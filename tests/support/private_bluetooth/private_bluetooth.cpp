@@ -73,16 +73,19 @@ bool PrivateBluetooth::startDaemon(const QJsonObject& scenario)
 
 bool PrivateBluetooth::setPowered(bool powered) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-    call << QStringLiteral("org.bluez.Adapter1") << QStringLiteral("Powered") << QVariant::fromValue(QDBusVariant(powered));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    call << QStringLiteral("org.bluez.Adapter1") << QStringLiteral("Powered")
+         << QVariant::fromValue(QDBusVariant(powered));
     return QDBusConnection::systemBus().call(call).type() == QDBusMessage::ReplyMessage;
 }
 
 QJsonObject PrivateBluetooth::journalOf(const QString& address) const
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/draviks/BluezSim"),
-                                                             QStringLiteral("org.draviks.BluezSim"), QStringLiteral("Journal"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/org/draviks/BluezSim"),
+                                       QStringLiteral("org.draviks.BluezSim"), QStringLiteral("Journal"));
     const QDBusReply<QString> reply = QDBusConnection::systemBus().call(call);
     if (!reply.isValid())
         return {};

@@ -128,4 +128,3 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
 }
 
 } // namespace testsupport
-

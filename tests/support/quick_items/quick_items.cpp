@@ -86,8 +86,8 @@ bool scrollToEnd(QQuickItem* target)
     // A ListView's content height is an estimate until its last delegates exist, so the end
     // is asked of the view after every step.
     for (int step = 0; step < 100000 && flickable && !flickable->property("atYEnd").toBool(); ++step) {
-        const qreal end = flickable->property("originY").toReal() + flickable->property("contentHeight").toReal()
-                          + flickable->property("bottomMargin").toReal() - flickable->height();
+        const qreal end = flickable->property("originY").toReal() + flickable->property("contentHeight").toReal() +
+                          flickable->property("bottomMargin").toReal() - flickable->height();
         const qreal next = std::min(flickable->property("contentY").toReal() + flickable->height(), end);
         flickable->setProperty("contentY", next);
         QTest::qWait(16);

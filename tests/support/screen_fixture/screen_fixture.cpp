@@ -77,7 +77,9 @@ void ScreenTest::SetUp()
     navigator = new material::Navigator(*engine, messenger);
     navigator->setRoutes({
         {QStringLiteral("/units"),
-         [](const QVariant&) { return material::Page{QUrl(QStringLiteral("qrc:/stand_ins/UnitsList.qml")), {}}; }},
+         [](const QVariant&) {
+             return material::Page{QUrl(QStringLiteral("qrc:/stand_ins/UnitsList.qml")), {}};
+         }},
     });
 
     providers = std::make_unique<core::ProviderScope>();
@@ -97,7 +99,8 @@ void ScreenTest::SetUp()
     window->resize(windowSize);
     QQmlComponent host(engine.get());
     // The pages follow the window's size, as on the host's window.
-    host.setData("import Draviks.Material\nNavigatorHost { anchors.fill: parent }", QUrl(QStringLiteral("qrc:/test/Host.qml")));
+    host.setData("import Draviks.Material\nNavigatorHost { anchors.fill: parent }",
+                 QUrl(QStringLiteral("qrc:/test/Host.qml")));
     auto* hostItem = qobject_cast<QQuickItem*>(host.beginCreate(engine->rootContext()));
     ASSERT_TRUE(hostItem) << host.errorString().toStdString();
     hostItem->setParent(window->contentItem());
@@ -125,10 +128,7 @@ void ScreenTest::pointAt(const QString& url)
     platform.secureStore.setValue(QStringLiteral("auth_token_server"), core::ApiService::serverOf(url));
 }
 
-QString ScreenTest::unreachableUrl()
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort());
-}
+QString ScreenTest::unreachableUrl() { return QStringLiteral("http://127.0.0.1:%1").arg(TestHttpServer::closedPort()); }
 
 void ScreenTest::signIn(std::optional<qint64> role)
 {

@@ -24,7 +24,8 @@ void failNotConnected(const engine::MethodResult& result)
 SimulatedDevice::SimulatedDevice(engine::BinaryMessenger& hostEnd) : messenger_(hostEnd)
 {
     engine::MethodChannel(messenger_, engine::channels::kBleCentral)
-        .setMethodCallHandler([this](const engine::MethodCall& call, engine::MethodResult result) { handle(call, result); });
+        .setMethodCallHandler(
+            [this](const engine::MethodCall& call, engine::MethodResult result) { handle(call, result); });
     engine::EventChannel(messenger_, engine::channels::kBleCentralEvents)
         .setStreamHandler({
             [this](const QCborValue&, engine::EventSink sink) -> std::optional<engine::MethodResponse> {
@@ -156,7 +157,8 @@ void SimulatedDevice::reportHeard()
         QCborMap entry;
         entry.insert(QStringLiteral("remoteId"), advertiser.remoteId);
         entry.insert(QStringLiteral("platformName"), advertiser.platformName);
-        entry.insert(QStringLiteral("advertisedServiceUuids"), QCborArray::fromStringList(advertiser.advertisedServices));
+        entry.insert(QStringLiteral("advertisedServiceUuids"),
+                     QCborArray::fromStringList(advertiser.advertisedServices));
         entry.insert(QStringLiteral("rssi"), advertiser.rssi);
         results.append(entry);
     }
@@ -180,7 +182,9 @@ void SimulatedDevice::handleGatt(const engine::MethodCall& call, const engine::M
         result.error(QStringLiteral("not-found"), QStringLiteral("no such characteristic"));
         return;
     }
-    const auto gattError = [result] { result.error(QStringLiteral("gatt-error"), QStringLiteral("GATT operation failed")); };
+    const auto gattError = [result] {
+        result.error(QStringLiteral("gatt-error"), QStringLiteral("GATT operation failed"));
+    };
 
     if (call.method == QLatin1String("setNotifyValue")) {
         if (failingNotifications.contains(characteristic))

@@ -55,8 +55,8 @@ void addExtension(X509* certificate, X509* issuer, int nid, const char* value)
 }
 
 // A certificate for the key, signed by the issuer (itself when there is none).
-Certificate newCertificate(EVP_PKEY* key, const char* commonName, const char* altName, bool authority,
-                           long validFrom, long validUntil, X509* issuer, EVP_PKEY* issuerKey)
+Certificate newCertificate(EVP_PKEY* key, const char* commonName, const char* altName, bool authority, long validFrom,
+                           long validUntil, X509* issuer, EVP_PKEY* issuerKey)
 {
     static long serial = 1;
     Certificate certificate(X509_new());
@@ -163,7 +163,8 @@ TestTlsServer::TestTlsServer(ServerCertificate kind, bool onlyTls10) : context_(
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    require(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener_, 16) == 0,
+    require(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(listener_, 16) == 0,
             "cannot listen on 127.0.0.1");
     socklen_t length = sizeof address;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);

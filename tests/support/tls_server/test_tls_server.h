@@ -10,10 +10,10 @@ namespace testsupport {
 
 // What a test TLS server shows the client.
 enum class ServerCertificate {
-    valid,       // signed by the test authority, for 127.0.0.1
-    expired,     // signed by the test authority, for 127.0.0.1, valid until yesterday
-    otherName,   // signed by the test authority, for other.example
-    selfSigned,  // for 127.0.0.1, signed by itself
+    valid,            // signed by the test authority, for 127.0.0.1
+    expired,          // signed by the test authority, for 127.0.0.1, valid until yesterday
+    otherName,        // signed by the test authority, for other.example
+    selfSigned,       // for 127.0.0.1, signed by itself
     unknownAuthority, // for 127.0.0.1, signed by an authority nobody trusts
 };
 

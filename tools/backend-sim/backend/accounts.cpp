@@ -11,8 +11,8 @@ std::string emailFrom(const RequestBody& body, const char* key)
 {
     const auto email = lowerCased(body.text(key, 254));
     const auto at = email.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 == email.size()
-        || email.find_first_of(" \t\r\n") != std::string::npos)
+    if (at == std::string::npos || at == 0 || at + 1 == email.size() ||
+        email.find_first_of(" \t\r\n") != std::string::npos)
         throw ApiError(400, "Please enter a valid email");
     return email;
 }
@@ -39,13 +39,12 @@ bool sessionLive(const Session& session, TimePoint now, std::chrono::millisecond
     return now < session.createdAt + lifetime;
 }
 
-std::string openSession(State& state, const User& user, TimePoint now,
-    std::chrono::milliseconds lifetime)
+std::string openSession(State& state, const User& user, TimePoint now, std::chrono::milliseconds lifetime)
 {
     std::erase_if(state.sessions, [&](const Session& s) { return !sessionLive(s, now, lifetime); });
     // Sessions are appended, so the user's first ones are the oldest.
     size_t kept = size_t(std::count_if(state.sessions.begin(), state.sessions.end(),
-        [&](const Session& s) { return s.userId == user.id; }));
+                                       [&](const Session& s) { return s.userId == user.id; }));
     std::erase_if(state.sessions, [&](const Session& s) {
         if (s.userId != user.id || kept < mostSessionsPerUser)
             return false;
@@ -57,4 +56,4 @@ std::string openSession(State& state, const User& user, TimePoint now,
     return token;
 }
 
-}  // namespace backend
+} // namespace backend

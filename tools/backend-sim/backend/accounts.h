@@ -21,7 +21,6 @@ User* findUserByEmail(State& state, const std::string& email);
 bool sessionLive(const Session& session, TimePoint now, std::chrono::milliseconds lifetime);
 // Starts a session and returns its bearer token (32 random bytes, hex). Drops the sessions
 // that have expired and the user's oldest beyond the bound, so the table stays small.
-std::string openSession(State& state, const User& user, TimePoint now,
-    std::chrono::milliseconds lifetime);
+std::string openSession(State& state, const User& user, TimePoint now, std::chrono::milliseconds lifetime);
 
-}  // namespace backend
+} // namespace backend

@@ -48,7 +48,7 @@ struct Call {
     TimePoint now;
     std::chrono::milliseconds sessionLifetime;
     User* user = nullptr;  // the signed-in user; none on public routes
-    std::string tokenHash;  // of the bearer token of a signed-in call
+    std::string tokenHash; // of the bearer token of a signed-in call
 
     PasswordWork& passwords() const { return work.passwords; }
     // Throws a 429 ApiError while this request's address or `account` has to wait after
@@ -70,8 +70,8 @@ using Handler = std::function<Reply(Call&)>;
 class Routes {
 public:
     virtual ~Routes() = default;
-    virtual void add(const std::string& method, const std::string& pattern, Access access,
-        Effect effect, Handler handler) = 0;
+    virtual void add(const std::string& method, const std::string& pattern, Access access, Effect effect,
+                     Handler handler) = 0;
 };
 
 template <typename T, typename Items>
@@ -87,8 +87,7 @@ T* findById(Items& items, std::string_view id)
 // The user's own record with that id; any other id is refused with `status` and `notFound`,
 // so that nobody learns whether another user's record exists.
 template <typename T>
-T& ownRecord(std::vector<T>& items, const User& user, std::string_view id, const char* notFound,
-    int status = 404)
+T& ownRecord(std::vector<T>& items, const User& user, std::string_view id, const char* notFound, int status = 404)
 {
     T* item = findById<T>(items, id);
     if (!item || item->userId != user.id)
@@ -112,4 +111,4 @@ void deleteOwnRecord(Call& call, std::vector<T>& items, const char* notFound)
 
 std::string newId(const char* prefix);
 
-}  // namespace backend
+} // namespace backend

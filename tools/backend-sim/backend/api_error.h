@@ -11,4 +11,4 @@ struct ApiError : std::runtime_error {
     int status;
 };
 
-}  // namespace backend
+} // namespace backend

@@ -16,14 +16,10 @@ namespace {
 constexpr int longestExportDays = 366;
 constexpr int defaultExportDays = 30;
 
-double rounded(double value, double scale)
-{
-    return std::round(value * scale) / scale;
-}
+double rounded(double value, double scale) { return std::round(value * scale) / scale; }
 
 // hours[day][gang] within the range, running sessions counted up to now.
-std::vector<std::vector<double>> hoursByDay(const State& state, const Device& device, DayRange span,
-    TimePoint now)
+std::vector<std::vector<double>> hoursByDay(const State& state, const Device& device, DayRange span, TimePoint now)
 {
     const auto dayCount = size_t((span.last - span.first).count() + 1);
     std::vector<std::vector<double>> hours(dayCount, std::vector<double>(device.gangs.size(), 0.0));
@@ -87,7 +83,7 @@ std::string csvField(const std::string& text)
     return quoted + "\"";
 }
 
-}  // namespace
+} // namespace
 
 DayRange summaryRange(const std::string& range, TimePoint now)
 {
@@ -101,8 +97,7 @@ DayRange summaryRange(const std::string& range, TimePoint now)
     throw ApiError(400, "\"range\" must be one of \"day\", \"week\", \"month\"");
 }
 
-DayRange exportRange(const std::optional<std::string>& start, const std::optional<std::string>& end,
-    TimePoint now)
+DayRange exportRange(const std::optional<std::string>& start, const std::optional<std::string>& end, TimePoint now)
 {
     const Days last = end ? queryDay("end", *end) : dayOf(now);
     const Days first = start ? queryDay("start", *start) : last - days{defaultExportDays - 1};
@@ -131,8 +126,8 @@ json liveSessions(const Device& device, TimePoint now)
     return sessions;
 }
 
-json consumptionSummary(const State& state, const Device& device, const std::string& range,
-    DayRange span, TimePoint now)
+json consumptionSummary(const State& state, const Device& device, const std::string& range, DayRange span,
+                        TimePoint now)
 {
     const auto hours = hoursByDay(state, device, span, now);
     std::vector<double> totals(device.gangs.size(), 0.0);
@@ -143,8 +138,7 @@ json consumptionSummary(const State& state, const Device& device, const std::str
             totals[g] += hours[d][g];
             gangs.push_back(gangHours(device, g, "hours", hours[d][g]));
         }
-        series.push_back({{"date", dateText(span.first + days{long(d)})},
-            {"gangs", std::move(gangs)}});
+        series.push_back({{"date", dateText(span.first + days{long(d)})}, {"gangs", std::move(gangs)}});
     }
     auto gangTotals = json::array();
     double total = 0;
@@ -174,11 +168,10 @@ std::string consumptionCsv(const State& state, const Device& device, DayRange sp
         for (size_t g = 0; g < device.gangs.size(); ++g) {
             char figure[32];
             std::snprintf(figure, sizeof figure, "%.2f", hours[d][g]);
-            csv += date + "," + std::to_string(g) + "," + csvField(gangLabel(device, g)) + ","
-                + figure + "\n";
+            csv += date + "," + std::to_string(g) + "," + csvField(gangLabel(device, g)) + "," + figure + "\n";
         }
     }
     return csv;
 }
 
-}  // namespace backend
+} // namespace backend

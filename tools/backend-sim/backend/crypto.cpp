@@ -51,18 +51,16 @@ std::vector<unsigned char> fromHex(std::string_view hex)
     return bytes;
 }
 
-std::vector<unsigned char> derive(std::string_view password, const std::vector<unsigned char>& salt,
-    int iterations)
+std::vector<unsigned char> derive(std::string_view password, const std::vector<unsigned char>& salt, int iterations)
 {
     std::vector<unsigned char> key(keyBytes);
-    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()),
-            iterations, EVP_sha256(), int(key.size()), key.data())
-        != 1)
+    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), iterations,
+                          EVP_sha256(), int(key.size()), key.data()) != 1)
         throw std::runtime_error("PBKDF2 failed");
     return key;
 }
 
-}  // namespace
+} // namespace
 
 std::string randomHex(size_t bytes)
 {
@@ -96,4 +94,4 @@ bool verifyPassword(std::string_view password, const PasswordHash& stored)
     return CRYPTO_memcmp(key.data(), expected.data(), keyBytes) == 0;
 }
 
-}  // namespace backend
+} // namespace backend

@@ -16,4 +16,4 @@ PasswordHash hashPassword(std::string_view password, int iterations);
 // Compares in constant time.
 bool verifyPassword(std::string_view password, const PasswordHash& stored);
 
-}  // namespace backend
+} // namespace backend

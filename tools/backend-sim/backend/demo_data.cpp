@@ -20,12 +20,11 @@ User account(const DemoAccount& demo, TimePoint now, int iterations)
     user.password = hashPassword(demo.password, iterations);
     user.createdAt = user.updatedAt = now - days{90};
     user.smartHomePlatforms = {{"google_home", {{"connected", demo.role == Role::owner}}},
-        {"alexa", {{"connected", false}}}};
+                               {"alexa", {{"connected", false}}}};
     return user;
 }
 
-Unit unit(const char* id, const char* name, const char* type, const char* address, bool isDefault,
-    TimePoint now)
+Unit unit(const char* id, const char* name, const char* type, const char* address, bool isDefault, TimePoint now)
 {
     return Unit{id, demoOwner.id, name, type, address, std::nullopt, isDefault, now - days{80}, now - days{80}};
 }
@@ -54,8 +53,8 @@ Gang fan(const char* name, int level)
     return g;
 }
 
-Device device(const char* id, const char* name, const char* type, const char* model,
-    std::optional<std::string> roomId, bool connected, TimePoint now)
+Device device(const char* id, const char* name, const char* type, const char* model, std::optional<std::string> roomId,
+              bool connected, TimePoint now)
 {
     Device d;
     d.id = id;
@@ -113,8 +112,8 @@ void markRunning(Device& d, TimePoint now)
     }
 }
 
-Reminder reminder(const char* id, const char* name, const char* deviceId, std::vector<int> gangs,
-    const char* action, TimePoint at, TimePoint now)
+Reminder reminder(const char* id, const char* name, const char* deviceId, std::vector<int> gangs, const char* action,
+                  TimePoint at, TimePoint now)
 {
     Reminder r;
     r.id = id;
@@ -136,7 +135,7 @@ TimePoint nextTimeOfDay(TimePoint now, int hour, int minute)
 }
 
 Automation automation(const char* id, const char* name, const char* deviceId, const char* roomId,
-    const char* sensorType, const char* condition, double threshold, bool enabled, TimePoint now)
+                      const char* sensorType, const char* condition, double threshold, bool enabled, TimePoint now)
 {
     Automation a;
     a.id = id;
@@ -154,7 +153,7 @@ Automation automation(const char* id, const char* name, const char* deviceId, co
     return a;
 }
 
-}  // namespace
+} // namespace
 
 State demoState(TimePoint now, int passwordIterations)
 {
@@ -175,25 +174,24 @@ State demoState(TimePoint now, int passwordIterations)
         room("room-lounge", "Lounge", "living_room", "unit-rental", now),
     };
 
-    Device living = device("dev-living-switch", "Living Room Fan & Lights", "orvane", "Orvane 4-Gang",
-        "room-living", true, now);
-    living.gangs = {gang("Ceiling Light", "light", true), gang("Floor Lamp", "lamp", false),
-        fan("Ceiling Fan", 2), gang("TV Socket", "socket", false)};
-    Device bedroom = device("dev-bedroom-switch", "Bedroom AC & Lights", "orvane", "Orvane 3-Gang",
-        "room-bedroom", true, now);
+    Device living =
+        device("dev-living-switch", "Living Room Fan & Lights", "orvane", "Orvane 4-Gang", "room-living", true, now);
+    living.gangs = {gang("Ceiling Light", "light", true), gang("Floor Lamp", "lamp", false), fan("Ceiling Fan", 2),
+                    gang("TV Socket", "socket", false)};
+    Device bedroom =
+        device("dev-bedroom-switch", "Bedroom AC & Lights", "orvane", "Orvane 3-Gang", "room-bedroom", true, now);
     bedroom.gangs = {gang("Bedside Lamp", "lamp", false), gang("Main Light", "light", false),
-        gang("Air Conditioner", "aircon", false)};
-    Device kitchen = device("dev-kitchen-switch", "Kitchen Switch", "orvane", "Orvane 2-Gang",
-        "room-kitchen", false, now);
+                     gang("Air Conditioner", "aircon", false)};
+    Device kitchen =
+        device("dev-kitchen-switch", "Kitchen Switch", "orvane", "Orvane 2-Gang", "room-kitchen", false, now);
     kitchen.gangs = {gang("Counter Light", "light", false), gang("Fridge", "fridge", true)};
-    Device guest = device("dev-guest-switch", "Guest Room Fan Switch", "orvane", "Orvane 2-Gang",
-        "room-guest", true, now);
+    Device guest =
+        device("dev-guest-switch", "Guest Room Fan Switch", "orvane", "Orvane 2-Gang", "room-guest", true, now);
     guest.gangs = {gang("Light", "light", false), fan("Fan", 0)};
-    Device spare = device("dev-spare-outlet", "Spare Outlet", "orvane", "Orvane 1-Gang", std::nullopt,
-        true, now);
+    Device spare = device("dev-spare-outlet", "Spare Outlet", "orvane", "Orvane 1-Gang", std::nullopt, true, now);
     spare.gangs = {gang("Outlet", "socket", false)};
-    Device purifier = device("dev-living-purifier", "Living Room Purifier", "quilvo", "Quilvo P2",
-        "room-living", true, now);
+    Device purifier =
+        device("dev-living-purifier", "Living Room Purifier", "quilvo", "Quilvo P2", "room-living", true, now);
     purifier.batteryLevel = 76;
     purifier.powerOn = true;
 
@@ -201,19 +199,37 @@ State demoState(TimePoint now, int passwordIterations)
         addHistory(state, *d, now);
         markRunning(*d, now);
     }
-    state.devices = {living, bedroom, kitchen, guest, spare, purifier,
+    state.devices = {
+        living,
+        bedroom,
+        kitchen,
+        guest,
+        spare,
+        purifier,
         sensor("dev-living-sensor", "Living Room Air Sensor", "room-living",
-            {{"temperature", 24.6}, {"humidity", 48}, {"air_quality", 42}, {"pm2_5", 9.8},
-                {"pm10", 21.4}, {"pm1", 6.2}},
-            now),
+               {{"temperature", 24.6},
+                {"humidity", 48},
+                {"air_quality", 42},
+                {"pm2_5", 9.8},
+                {"pm10", 21.4},
+                {"pm1", 6.2}},
+               now),
         sensor("dev-bedroom-sensor", "Bedroom Air Sensor", "room-bedroom",
-            {{"temperature", 27.9}, {"humidity", 62}, {"air_quality", 78}, {"pm2_5", 18.5},
-                {"pm10", 40.1}, {"pm1", 11.0}},
-            now),
+               {{"temperature", 27.9},
+                {"humidity", 62},
+                {"air_quality", 78},
+                {"pm2_5", 18.5},
+                {"pm10", 40.1},
+                {"pm1", 11.0}},
+               now),
         sensor("dev-lounge-sensor", "Lounge Air Sensor", "room-lounge",
-            {{"temperature", 21.3}, {"humidity", 55}, {"air_quality", 35}, {"pm2_5", 7.1},
-                {"pm10", 15.0}, {"pm1", 4.4}},
-            now),
+               {{"temperature", 21.3},
+                {"humidity", 55},
+                {"air_quality", 35},
+                {"pm2_5", 7.1},
+                {"pm10", 15.0},
+                {"pm1", 4.4}},
+               now),
         registered("ORV-7F21A9", "orvane", "Orvane 2-Gang", now),
         registered("NIM-33A0C4", "nimbrel", "Nimbrel Air", now),
     };
@@ -225,35 +241,33 @@ State demoState(TimePoint now, int passwordIterations)
     Device assigned = registered("QLV-9C4E11", "quilvo", "Quilvo P2", now);
     assigned.userId = demoElectrician.id;
     assigned.registrationStatus = "assigned";
-    assigned.assignment = Assignment{demoElectricianRecord, "Install in the rental's lounge",
-        now + days{3}, now - days{1}};
+    assigned.assignment =
+        Assignment{demoElectricianRecord, "Install in the rental's lounge", now + days{3}, now - days{1}};
     state.devices.push_back(assigned);
 
     state.reminders = {
-        reminder("reminder-evening", "Evening lights", "dev-living-switch", {0}, "on",
-            nextTimeOfDay(now, 18, 30), now),
-        reminder("reminder-night", "Lights off at night", "dev-bedroom-switch", {}, "off",
-            nextTimeOfDay(now, 23, 0), now),
+        reminder("reminder-evening", "Evening lights", "dev-living-switch", {0}, "on", nextTimeOfDay(now, 18, 30), now),
+        reminder("reminder-night", "Lights off at night", "dev-bedroom-switch", {}, "off", nextTimeOfDay(now, 23, 0),
+                 now),
     };
-    Reminder fanRun = reminder("reminder-fan", "Guest fan for half an hour", "dev-guest-switch", {1},
-        "on", nextTimeOfDay(now, 14, 0), now);
+    Reminder fanRun = reminder("reminder-fan", "Guest fan for half an hour", "dev-guest-switch", {1}, "on",
+                               nextTimeOfDay(now, 14, 0), now);
     fanRun.isMultiAction = true;
     fanRun.delayMinutes = 30;
     state.reminders.push_back(fanRun);
-    Reminder done = reminder("reminder-morning", "Morning lamp", "dev-bedroom-switch", {0}, "on",
-        now - days{1}, now);
+    Reminder done = reminder("reminder-morning", "Morning lamp", "dev-bedroom-switch", {0}, "on", now - days{1}, now);
     done.status = "executed";
     done.executedAt = done.updatedAt = done.scheduledTime;
     done.message = "Turned on";
     state.reminders.push_back(done);
 
     state.automations = {
-        automation("automation-cool", "Cool down bedroom", "dev-bedroom-switch", "room-bedroom",
-            "temperature", "above", 28, true, now),
-        automation("automation-dry", "Air the living room", "dev-living-switch", "room-living",
-            "humidity", "above", 65, false, now),
+        automation("automation-cool", "Cool down bedroom", "dev-bedroom-switch", "room-bedroom", "temperature", "above",
+                   28, true, now),
+        automation("automation-dry", "Air the living room", "dev-living-switch", "room-living", "humidity", "above", 65,
+                   false, now),
     };
     return state;
 }
 
-}  // namespace backend
+} // namespace backend

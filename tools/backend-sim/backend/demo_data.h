@@ -16,8 +16,8 @@ struct DemoAccount {
 
 inline constexpr DemoAccount demoOwner{"user-owner", "Olivia Owner", "owner@draviks.test", "owner-demo-1", Role::owner};
 inline constexpr DemoAccount demoAdmin{"user-admin", "Adam Admin", "admin@draviks.test", "admin-demo-1", Role::admin};
-inline constexpr DemoAccount demoElectrician{"user-electrician", "Eli Electrician",
-    "electrician@draviks.test", "electrician-demo-1", Role::electrician};
+inline constexpr DemoAccount demoElectrician{"user-electrician", "Eli Electrician", "electrician@draviks.test",
+                                             "electrician-demo-1", Role::electrician};
 inline constexpr const char* demoElectricianRecord = "electrician-1001";
 
 // Two units of the owner (a home, the default, and a rental) with rooms, switches, sensors,
@@ -25,4 +25,4 @@ inline constexpr const char* demoElectricianRecord = "electrician-1001";
 // in the admin console's stages.
 State demoState(TimePoint now, int passwordIterations);
 
-}  // namespace backend
+} // namespace backend

@@ -18,7 +18,7 @@ void recordUsage(State& state, UsageSession session)
     state.usage.push_back(std::move(session));
 }
 
-}  // namespace
+} // namespace
 
 void switchGang(State& state, Device& device, size_t gangIndex, bool on, TimePoint now)
 {
@@ -74,10 +74,9 @@ void forgetDevice(State& state, const std::string& deviceId)
     std::erase_if(state.usage, [&](const UsageSession& s) { return s.deviceId == deviceId; });
     std::erase_if(state.reminders, [&](const Reminder& r) { return r.deviceId == deviceId; });
     std::erase_if(state.automations, [&](const Automation& a) {
-        return a.sourceDeviceId == deviceId
-            || std::find(a.targetDeviceIds.begin(), a.targetDeviceIds.end(), deviceId)
-            != a.targetDeviceIds.end();
+        return a.sourceDeviceId == deviceId ||
+               std::find(a.targetDeviceIds.begin(), a.targetDeviceIds.end(), deviceId) != a.targetDeviceIds.end();
     });
 }
 
-}  // namespace backend
+} // namespace backend

@@ -17,4 +17,4 @@ void switchClimate(State& state, Device& device, bool on, TimePoint now);
 // Drops a device's usage sessions, reminders and the automations that use it.
 void forgetDevice(State& state, const std::string& deviceId);
 
-}  // namespace backend
+} // namespace backend

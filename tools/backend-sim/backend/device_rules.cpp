@@ -21,12 +21,12 @@ bool connectedTo(const Gang& gang, std::initializer_list<const char*> kinds)
     return std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return kind == k; });
 }
 
-}  // namespace
+} // namespace
 
 bool isFanEndpoint(const Gang& gang)
 {
     return std::any_of(gang.endpoints.begin(), gang.endpoints.end(),
-        [](const std::string& e) { return lowerCased(e) == "fan"; });
+                       [](const std::string& e) { return lowerCased(e) == "fan"; });
 }
 
 bool isFanGang(const Gang& gang)
@@ -36,18 +36,12 @@ bool isFanGang(const Gang& gang)
 
 bool isLightGang(const Gang& gang)
 {
-    return containsNoCase(gang.name, "light") || containsNoCase(gang.name, "lamp")
-        || connectedTo(gang, {"light", "lamp"});
+    return containsNoCase(gang.name, "light") || containsNoCase(gang.name, "lamp") ||
+           connectedTo(gang, {"light", "lamp"});
 }
 
-bool isClimateGang(const Gang& gang)
-{
-    return isFanGang(gang) || connectedTo(gang, {"aircon", "ac"});
-}
+bool isClimateGang(const Gang& gang) { return isFanGang(gang) || connectedTo(gang, {"aircon", "ac"}); }
 
-bool hasSwitch(const Device& device)
-{
-    return device.type != "nimbrel";
-}
+bool hasSwitch(const Device& device) { return device.type != "nimbrel"; }
 
-}  // namespace backend
+} // namespace backend

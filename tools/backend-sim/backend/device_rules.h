@@ -15,4 +15,4 @@ bool isClimateGang(const Gang& gang);
 bool hasSwitch(const Device& device);
 bool containsNoCase(const std::string& text, const std::string& word);
 
-}  // namespace backend
+} // namespace backend

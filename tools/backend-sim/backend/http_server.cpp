@@ -77,8 +77,8 @@ void addressOf(int (*query)(int, sockaddr*, socklen_t*), int sock, std::string& 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 // The value of the header `name` in a request head, if it has one.
@@ -100,7 +100,7 @@ std::optional<std::string_view> headerIn(std::string_view head, std::string_view
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 // One accepted connection, read through a budget that is renewed for every request. (Outside
 // the unnamed namespace: the server's connection record holds one.)
@@ -213,10 +213,7 @@ public:
     {
         addressOf(::getpeername, sock_, ip, port);
     }
-    void get_local_ip_and_port(std::string& ip, int& port) const override
-    {
-        addressOf(::getsockname, sock_, ip, port);
-    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(::getsockname, sock_, ip, port); }
     socket_t socket() const override { return sock_; }
 
 private:
@@ -232,10 +229,7 @@ private:
         bytesLeft_ -= size;
     }
 
-    Ready wait(short events, Clock::time_point deadline) const
-    {
-        return waitFor(sock_, events, wakeFd_, deadline);
-    }
+    Ready wait(short events, Clock::time_point deadline) const { return waitFor(sock_, events, wakeFd_, deadline); }
 
     bool fill()
     {
@@ -284,7 +278,7 @@ void closeConnection(socket_t sock)
     ::close(sock);
 }
 
-}  // namespace
+} // namespace
 
 // An accepted connection between its requests.
 struct HttpServer::Connection {
@@ -354,9 +348,9 @@ private:
                 next = std::min(next, connection->stream.deadline());
             }
             const auto left = next == Clock::time_point::max()
-                ? std::chrono::milliseconds(60000)
-                : std::clamp(std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()),
-                      std::chrono::milliseconds(0), std::chrono::milliseconds(60000));
+                                  ? std::chrono::milliseconds(60000)
+                                  : std::clamp(std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()),
+                                               std::chrono::milliseconds(0), std::chrono::milliseconds(60000));
             const int n = ::poll(fds.data(), fds.size(), int(left.count()));
             if (n < 0 && errno != EINTR)
                 break;
@@ -367,7 +361,8 @@ private:
             for (size_t i = 0; i < waiting.size(); ++i) {
                 auto& connection = waiting[i];
                 const bool open = fds[i + 2].revents == 0 || connection->stream.receiveArrived();
-                if (connection->stream.requestArrived() || (connection->stream.hasBytes() && (!open || now >= connection->stream.deadline())))
+                if (connection->stream.requestArrived() ||
+                    (connection->stream.hasBytes() && (!open || now >= connection->stream.deadline())))
                     ready_(std::move(connection));
                 else if (!open || now >= connection->stream.deadline())
                     closeConnection(connection->sock);
@@ -447,15 +442,9 @@ void HttpServer::shutdown()
     stop();
 }
 
-void HttpServer::closeAfterAnswer()
-{
-    current.closeAfterAnswer = true;
-}
+void HttpServer::closeAfterAnswer() { current.closeAfterAnswer = true; }
 
-ReceiveCut HttpServer::receiveCut()
-{
-    return current.stream ? current.stream->cut() : ReceiveCut::None;
-}
+ReceiveCut HttpServer::receiveCut() { return current.stream ? current.stream->cut() : ReceiveCut::None; }
 
 bool HttpServer::process_and_close_socket(socket_t sock)
 {
@@ -489,4 +478,4 @@ void HttpServer::serve(const std::shared_ptr<Connection>& connection)
     waiting_->add(connection);
 }
 
-}  // namespace backend
+} // namespace backend

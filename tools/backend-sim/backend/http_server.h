@@ -53,9 +53,9 @@ private:
     void serve(const std::shared_ptr<Connection>& connection);
 
     ConnectionLimits limits_;
-    int wakeFd_ = -1;  // readable once the server stops
+    int wakeFd_ = -1; // readable once the server stops
     std::unique_ptr<httplib::ThreadPool> workers_;
     std::unique_ptr<Waiting> waiting_;
 };
 
-}  // namespace backend
+} // namespace backend

@@ -40,8 +40,8 @@ private:
     void separate();
 
     std::string text_;
-    std::vector<bool> empty_;  // per open object or array: nothing written in it yet
+    std::vector<bool> empty_; // per open object or array: nothing written in it yet
     bool afterKey_ = false;
 };
 
-}  // namespace backend
+} // namespace backend

@@ -8,4 +8,4 @@ namespace backend {
 nlohmann::json privacyPolicy();
 nlohmann::json termsOfService();
 
-}  // namespace backend
+} // namespace backend

@@ -22,7 +22,7 @@ size_t disruptiveLength(std::string_view text)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string printable(std::string_view text)
 {
@@ -49,4 +49,4 @@ std::string printable(std::string_view text)
     return out;
 }
 
-}  // namespace backend
+} // namespace backend

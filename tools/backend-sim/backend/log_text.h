@@ -11,4 +11,4 @@ namespace backend {
 // in the order it was sent.
 std::string printable(std::string_view text);
 
-}  // namespace backend
+} // namespace backend

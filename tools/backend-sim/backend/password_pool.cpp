@@ -66,4 +66,4 @@ void PasswordPool::serve()
     }
 }
 
-}  // namespace backend
+} // namespace backend

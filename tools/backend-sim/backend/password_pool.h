@@ -38,4 +38,4 @@ private:
     std::vector<std::thread> threads_;
 };
 
-}  // namespace backend
+} // namespace backend

@@ -11,7 +11,7 @@ bool sameHash(const PasswordHash& a, const PasswordHash& b)
     return a.salt == b.salt && a.hash == b.hash && a.iterations == b.iterations;
 }
 
-}  // namespace
+} // namespace
 
 bool PasswordWork::matches(const std::string& password, const PasswordHash& stored)
 {
@@ -51,4 +51,4 @@ void PasswordWork::runPending()
     }
 }
 
-}  // namespace backend
+} // namespace backend

@@ -43,4 +43,4 @@ private:
     std::vector<NewHash> newHashes_;
 };
 
-}  // namespace backend
+} // namespace backend

@@ -14,8 +14,8 @@ namespace backend {
 enum Role : int { electrician = 1, owner = 2, admin = 3 };
 
 struct PasswordHash {
-    std::string salt;  // hex
-    std::string hash;  // hex, PBKDF2-HMAC-SHA256
+    std::string salt; // hex
+    std::string hash; // hex, PBKDF2-HMAC-SHA256
     int iterations = 0;
 };
 
@@ -23,7 +23,7 @@ struct User {
     std::string id;
     std::string name;
     std::string username;
-    std::string email;  // trimmed and lower-cased, unique
+    std::string email; // trimmed and lower-cased, unique
     std::string mobile;
     std::string gender;
     std::string countryCode;
@@ -75,12 +75,12 @@ struct Room {
 struct Gang {
     std::string name;
     bool on = false;
-    int level = 0;  // speed 0..3, for a fan gang
+    int level = 0; // speed 0..3, for a fan gang
     std::optional<std::string> connectedTo;
     std::vector<std::string> endpoints;
     std::vector<std::string> supportedTypes;
     std::optional<std::int64_t> datapointId;
-    std::optional<TimePoint> onSince;  // start of the running usage session
+    std::optional<TimePoint> onSince; // start of the running usage session
 };
 
 struct Assignment {
@@ -95,13 +95,13 @@ struct Device {
     std::string name;
     std::string model;
     std::string serialNumber;
-    std::string type;  // "orvane", "nimbrel" or "quilvo"
+    std::string type; // "orvane", "nimbrel" or "quilvo"
     std::string switchType;
-    std::string userId;  // the account that holds the device, empty while only registered
-    std::string registrationStatus;  // "registered", "assigned" or "installed"
+    std::string userId;             // the account that holds the device, empty while only registered
+    std::string registrationStatus; // "registered", "assigned" or "installed"
     std::optional<std::string> roomId;
     bool isConnected = false;
-    bool powerOn = false;  // whole-device switch of devices without gangs
+    bool powerOn = false; // whole-device switch of devices without gangs
     int batteryLevel = 0;
     nlohmann::json sensorData = nlohmann::json::object();
     std::vector<Gang> gangs;
@@ -123,17 +123,17 @@ struct Reminder {
     std::string userId;
     std::string deviceId;
     std::vector<int> gangIndex;
-    std::string action;  // "on" or "off"
+    std::string action; // "on" or "off"
     TimePoint scheduledTime;
     std::string name;
-    std::string status;  // "scheduled", "in_progress", "executed" or "failed"
+    std::string status; // "scheduled", "in_progress", "executed" or "failed"
     TimePoint createdAt;
     std::optional<TimePoint> updatedAt;
     std::optional<TimePoint> executedAt;
     std::optional<std::string> message;
     bool isMultiAction = false;
     std::optional<int> delayMinutes;
-    std::optional<TimePoint> offAt;  // second step of an on-then-off reminder
+    std::optional<TimePoint> offAt; // second step of an on-then-off reminder
 };
 
 struct Automation {
@@ -143,16 +143,16 @@ struct Automation {
     std::optional<std::string> roomId;
     std::string sourceDeviceId;
     std::vector<std::string> targetDeviceIds;
-    std::string sensorType;  // "temperature" or "humidity"
+    std::string sensorType; // "temperature" or "humidity"
     std::string condition;  // "above", "below" or "equals"
     std::optional<double> threshold;
-    std::string action;  // "on" or "off"
+    std::string action; // "on" or "off"
     bool enabled = true;
     TimePoint createdAt;
     TimePoint updatedAt;
     std::optional<TimePoint> lastTriggered;
     int triggerCount = 0;
-    bool conditionMet = false;  // rules fire when their condition turns true
+    bool conditionMet = false; // rules fire when their condition turns true
 };
 
 struct State {
@@ -167,4 +167,4 @@ struct State {
     std::vector<Automation> automations;
 };
 
-}  // namespace backend
+} // namespace backend

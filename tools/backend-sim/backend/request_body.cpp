@@ -9,23 +9,17 @@ namespace backend {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& message)
-{
-    throw ApiError(400, message);
-}
+[[noreturn]] void refuse(const std::string& message) { throw ApiError(400, message); }
 
-std::string named(std::string_view key)
-{
-    return "\"" + std::string(key) + "\"";
-}
+std::string named(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
-}  // namespace
+} // namespace
 
 size_t characterCount(const std::string& text)
 {
     // UTF-8: count the bytes that start a character.
-    return size_t(std::count_if(text.begin(), text.end(),
-        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return size_t(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string trimmed(std::string_view text)
@@ -40,8 +34,7 @@ std::string trimmed(std::string_view text)
 std::string lowerCased(std::string_view text)
 {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-        [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return result;
 }
 
@@ -70,15 +63,9 @@ void RequestBody::allowOnly(std::initializer_list<std::string_view> keys) const
     }
 }
 
-bool RequestBody::has(std::string_view key) const
-{
-    return json_.contains(key);
-}
+bool RequestBody::has(std::string_view key) const { return json_.contains(key); }
 
-bool RequestBody::given(std::string_view key) const
-{
-    return json_.contains(key) && !json_.at(key).is_null();
-}
+bool RequestBody::given(std::string_view key) const { return json_.contains(key) && !json_.at(key).is_null(); }
 
 const nlohmann::json& RequestBody::required(std::string_view key) const
 {
@@ -106,8 +93,7 @@ std::string RequestBody::text(std::string_view key, size_t maxLength, bool empty
     return text;
 }
 
-std::optional<std::string> RequestBody::optionalText(std::string_view key, size_t maxLength,
-    bool emptyAllowed) const
+std::optional<std::string> RequestBody::optionalText(std::string_view key, size_t maxLength, bool emptyAllowed) const
 {
     if (!given(key))
         return std::nullopt;
@@ -122,8 +108,7 @@ std::optional<std::string> RequestBody::nonEmptyText(std::string_view key, size_
     return value;
 }
 
-std::string RequestBody::choice(std::string_view key,
-    std::initializer_list<std::string_view> choices) const
+std::string RequestBody::choice(std::string_view key, std::initializer_list<std::string_view> choices) const
 {
     const auto& value = required(key);
     if (value.is_string()) {
@@ -182,9 +167,8 @@ const nlohmann::json& RequestBody::array(std::string_view key, size_t minSize, s
     if (!value.is_array())
         refuse(named(key) + " must be a list");
     if (value.size() < minSize || value.size() > maxSize)
-        refuse(named(key) + " must hold " + std::to_string(minSize) + " to "
-            + std::to_string(maxSize) + " entries");
+        refuse(named(key) + " must hold " + std::to_string(minSize) + " to " + std::to_string(maxSize) + " entries");
     return value;
 }
 
-}  // namespace backend
+} // namespace backend

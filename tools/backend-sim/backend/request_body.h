@@ -28,8 +28,7 @@ public:
     // Required text, trimmed, with 1 to maxLength characters (0 when emptyAllowed).
     std::string text(std::string_view key, size_t maxLength, bool emptyAllowed = false) const;
     // As text(), but absent or null gives nothing.
-    std::optional<std::string> optionalText(std::string_view key, size_t maxLength,
-        bool emptyAllowed = true) const;
+    std::optional<std::string> optionalText(std::string_view key, size_t maxLength, bool emptyAllowed = true) const;
     // As optionalText(), but an empty text gives nothing too.
     std::optional<std::string> nonEmptyText(std::string_view key, size_t maxLength) const;
     // Required text equal to one of the choices.
@@ -58,4 +57,4 @@ std::string lowerCased(std::string_view text);
 // Characters of a UTF-8 text.
 size_t characterCount(const std::string& text);
 
-}  // namespace backend
+} // namespace backend

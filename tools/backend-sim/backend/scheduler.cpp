@@ -77,8 +77,7 @@ const Device* sensorFor(const State& state, const Automation& automation)
     if (!automation.roomId)
         return nullptr;
     for (const auto& device : state.devices) {
-        if (device.type == "nimbrel" && device.userId == automation.userId
-            && device.roomId == automation.roomId)
+        if (device.type == "nimbrel" && device.userId == automation.userId && device.roomId == automation.roomId)
             return &device;
     }
     return nullptr;
@@ -113,7 +112,7 @@ void fire(State& state, Automation& automation, TimePoint now)
     automation.lastTriggered = now;
 }
 
-}  // namespace
+} // namespace
 
 bool hasDueReminders(const State& state, TimePoint now)
 {
@@ -150,4 +149,4 @@ void evaluateAutomations(State& state, TimePoint now)
     }
 }
 
-}  // namespace backend
+} // namespace backend

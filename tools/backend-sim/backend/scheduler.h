@@ -12,4 +12,4 @@ void runDueReminders(State& state, TimePoint now);
 // or enabled, or when its room's sensor changes. It reads the first Nimbrel sensor of its room.
 void evaluateAutomations(State& state, TimePoint now);
 
-}  // namespace backend
+} // namespace backend

@@ -51,10 +51,7 @@ bool namesThisServer(const std::string& host, int port)
     return value.substr(colon + 1) == std::to_string(port);
 }
 
-Reply refusal(int status)
-{
-    return messageReply(status, statusMessage(status));
-}
+Reply refusal(int status) { return messageReply(status, statusMessage(status)); }
 
 // The refusal of a request that is turned away before its body is read, if it is.
 std::optional<Reply> refusalBeforeBody(const httplib::Request& request, int port)
@@ -68,8 +65,8 @@ std::optional<Reply> refusalBeforeBody(const httplib::Request& request, int port
         return refusal(405);
     const bool chunked = request.has_header("Transfer-Encoding");
     const auto length = request.get_header_value("Content-Length");
-    if (chunked && (request.has_header("Content-Length")
-            || lowerCased(request.get_header_value("Transfer-Encoding")) != "chunked"))
+    if (chunked && (request.has_header("Content-Length") ||
+                    lowerCased(request.get_header_value("Transfer-Encoding")) != "chunked"))
         return refusal(400);
     if (request.has_header("Content-Length")) {
         if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos)
@@ -86,8 +83,7 @@ std::optional<Reply> refusalBeforeBody(const httplib::Request& request, int port
 }
 
 // Reads the body up to the size limit; a refusal when it is too large, too slow or broken.
-std::optional<Reply> readBody(const httplib::Request& request, const httplib::ContentReader& reader,
-    std::string& body)
+std::optional<Reply> readBody(const httplib::Request& request, const httplib::ContentReader& reader, std::string& body)
 {
     // A request with neither header has no body; the library would read until the client hangs up.
     if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding"))
@@ -103,9 +99,7 @@ std::optional<Reply> readBody(const httplib::Request& request, const httplib::Co
         return std::nullopt;
     HttpServer::closeAfterAnswer();
     const ReceiveCut cut = HttpServer::receiveCut();
-    const int status = tooLarge || cut == ReceiveCut::TooLarge ? 413
-        : cut == ReceiveCut::TooSlow                          ? 408
-                                                              : 400;
+    const int status = tooLarge || cut == ReceiveCut::TooLarge ? 413 : cut == ReceiveCut::TooSlow ? 408 : 400;
     return status == 400 ? messageReply(400, "The request body could not be read") : refusal(status);
 }
 
@@ -147,16 +141,18 @@ ConnectionLimits connectionLimits(const Options& options)
     return ConnectionLimits{options.requestTimeout, largestRequest, options.workers};
 }
 
-}  // namespace
+} // namespace
 
 struct Server::Impl final : Routes {
     explicit Impl(Options options) : options(std::move(options)), http(connectionLimits(this->options)) {}
 
     void add(const std::string& method, const std::string& pattern, Access access, Effect effect,
-        Handler handler) override
+             Handler handler) override
     {
         auto serve = [this, access, effect, handler = std::move(handler)](const httplib::Request& request,
-                         const std::string& body) { return handle(access, effect, handler, request, body); };
+                                                                          const std::string& body) {
+            return handle(access, effect, handler, request, body);
+        };
         if (method == "GET") {
             http.Get(pattern, [serve](const httplib::Request& request, httplib::Response& response) {
                 answer(response, serve(request, {}));
@@ -170,17 +166,17 @@ struct Server::Impl final : Routes {
 
     // The body reaches a route only once it has been read whole within the limits.
     void addWithBody(const std::string& method, const std::string& pattern,
-        std::function<Reply(const httplib::Request&, const std::string&)> serve)
+                     std::function<Reply(const httplib::Request&, const std::string&)> serve)
     {
-        const httplib::Server::HandlerWithContentReader handler =
-            [serve](const httplib::Request& request, httplib::Response& response,
-                const httplib::ContentReader& reader) {
-                std::string body;
-                if (const auto refusal = readBody(request, reader, body))
-                    answer(response, *refusal);
-                else
-                    answer(response, serve(request, body));
-            };
+        const httplib::Server::HandlerWithContentReader handler = [serve](const httplib::Request& request,
+                                                                          httplib::Response& response,
+                                                                          const httplib::ContentReader& reader) {
+            std::string body;
+            if (const auto refusal = readBody(request, reader, body))
+                answer(response, *refusal);
+            else
+                answer(response, serve(request, body));
+        };
         if (method == "POST")
             http.Post(pattern, handler);
         else if (method == "PUT")
@@ -203,8 +199,7 @@ struct Server::Impl final : Routes {
     }
 
     // The signed-in user of the request, looked up in `target`.
-    User* authenticate(const httplib::Request& request, State& target, Access access,
-        std::string& tokenHash) const
+    User* authenticate(const httplib::Request& request, State& target, Access access, std::string& tokenHash) const
     {
         if (access == Access::Public)
             return nullptr;
@@ -250,7 +245,7 @@ struct Server::Impl final : Routes {
     // Password work (PasswordWork) runs between runs of the route, outside the lock, on the
     // password pool: when that is full the request is turned away rather than left waiting.
     Reply handle(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
-        const std::string& body)
+                 const std::string& body)
     {
         RequestWork work(options.passwordIterations);
         for (;;) {
@@ -272,7 +267,7 @@ struct Server::Impl final : Routes {
     }
 
     Reply run(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
-        const std::string& body, RequestWork& work)
+              const std::string& body, RequestWork& work)
     {
         const TimePoint time = now();
         runDueWork(time);
@@ -280,8 +275,7 @@ struct Server::Impl final : Routes {
             std::optional<State> draft;
             if (effect == Effect::Writes)
                 draft.emplace(state);
-            Call call{request, body, draft ? *draft : state, work, signIns, time, options.sessionLifetime,
-                nullptr, {}};
+            Call call{request, body, draft ? *draft : state, work, signIns, time, options.sessionLifetime, nullptr, {}};
             call.user = authenticate(request, call.state, access, call.tokenHash);
             Reply reply = handler(call);
             if (draft && reply.status < 400) {
@@ -331,7 +325,7 @@ struct Server::Impl final : Routes {
             return httplib::Server::HandlerResponse::Handled;
         });
         const httplib::Server::HandlerWithResponse withoutText = [](const httplib::Request&,
-                                                                     httplib::Response& response) {
+                                                                    httplib::Response& response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
             // The library's own refusals may leave part of the request unread.
@@ -345,7 +339,9 @@ struct Server::Impl final : Routes {
         for (const char* method : {"POST", "PUT", "DELETE"})
             addWithBody(method, "[\\s\\S]*", notFound);
         http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-            const auto shown = [](const std::string& text) { return text.empty() ? std::string("-") : printable(text); };
+            const auto shown = [](const std::string& text) {
+                return text.empty() ? std::string("-") : printable(text);
+            };
             log(shown(request.method) + " " + shown(request.path) + " " + std::to_string(response.status));
         });
     }
@@ -378,10 +374,7 @@ struct Server::Impl final : Routes {
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
-Server::~Server()
-{
-    stop();
-}
+Server::~Server() { stop(); }
 
 int Server::start()
 {
@@ -402,8 +395,7 @@ int Server::start()
 
     impl.port = impl.http.bindTo(loopback, impl.options.port);
     if (impl.port <= 0)
-        throw std::runtime_error("cannot listen on " + std::string(loopback) + ":"
-            + std::to_string(impl.options.port));
+        throw std::runtime_error("cannot listen on " + std::string(loopback) + ":" + std::to_string(impl.options.port));
     impl.listener = std::thread([&impl] {
         impl.http.listen_after_bind();
         impl.listenerEnded = true;
@@ -436,9 +428,6 @@ void Server::stop()
         impl.ticker.join();
 }
 
-int Server::port() const
-{
-    return impl_->port;
-}
+int Server::port() const { return impl_->port; }
 
-}  // namespace backend
+} // namespace backend

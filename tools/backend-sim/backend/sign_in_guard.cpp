@@ -23,7 +23,7 @@ milliseconds waitAfter(int failures)
     return std::min(longestWait, firstWait * (1 << extra));
 }
 
-}  // namespace
+} // namespace
 
 void SignInGuard::admit(const std::string& address, const std::string& account, TimePoint now)
 {
@@ -34,8 +34,8 @@ void SignInGuard::admit(const std::string& address, const std::string& account, 
     const TimePoint until = std::max(waitOf("address " + address), waitOf("account " + account));
     if (now < until) {
         const auto left = std::chrono::ceil<seconds>(until - now).count();
-        throw ApiError(429, "Too many failed sign-ins. Try again in " + std::to_string(left)
-                + (left == 1 ? " second." : " seconds."));
+        throw ApiError(429, "Too many failed sign-ins. Try again in " + std::to_string(left) +
+                                (left == 1 ? " second." : " seconds."));
     }
 }
 
@@ -51,10 +51,7 @@ void SignInGuard::failed(const std::string& address, const std::string& account,
     }
 }
 
-void SignInGuard::succeeded(const std::string& account)
-{
-    records_.erase("account " + account);
-}
+void SignInGuard::succeeded(const std::string& account) { records_.erase("account " + account); }
 
 SignInGuard::Record& SignInGuard::recordFor(const std::string& key, TimePoint now)
 {
@@ -73,10 +70,11 @@ void SignInGuard::forgetQuiet(TimePoint now)
         return now - entry.second.last >= quietTime && now >= entry.second.waitUntil;
     });
     while (records_.size() + 2 > mostRecords) {
-        const auto oldest = std::min_element(records_.begin(), records_.end(),
-            [](const auto& a, const auto& b) { return a.second.last < b.second.last; });
+        const auto oldest = std::min_element(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
+            return a.second.last < b.second.last;
+        });
         records_.erase(oldest);
     }
 }
 
-}  // namespace backend
+} // namespace backend

@@ -34,4 +34,4 @@ private:
     std::map<std::string, Record> records_;
 };
 
-}  // namespace backend
+} // namespace backend

@@ -41,44 +41,39 @@ struct adl_serializer<backend::TimePoint> {
     }
 };
 
-}  // namespace nlohmann
+} // namespace nlohmann
 
 namespace backend {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PasswordHash, salt, hash, iterations)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(User, id, name, username, email, mobile, gender,
-    countryCode, role, password, createdAt, updatedAt, lastLoginAt, smartHomePlatforms)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(User, id, name, username, email, mobile, gender, countryCode, role,
+                                                password, createdAt, updatedAt, lastLoginAt, smartHomePlatforms)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Session, tokenHash, userId, createdAt)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Electrician, id, userId, createdAt)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Unit, id, userId, name, type, address, description,
-    isDefault, createdAt, updatedAt)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Room, id, userId, name, type, unitId, description,
-    createdAt, updatedAt)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Gang, name, on, level, connectedTo, endpoints,
-    supportedTypes, datapointId, onSince)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Assignment, electricianId, notes,
-    expectedInstallationDate, assignedAt)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Device, id, name, model, serialNumber, type,
-    switchType, userId, registrationStatus, roomId, isConnected, powerOn, batteryLevel, sensorData,
-    gangs, assignment, createdAt, lastUpdated)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Unit, id, userId, name, type, address, description, isDefault,
+                                                createdAt, updatedAt)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Room, id, userId, name, type, unitId, description, createdAt, updatedAt)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Gang, name, on, level, connectedTo, endpoints, supportedTypes,
+                                                datapointId, onSince)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Assignment, electricianId, notes, expectedInstallationDate, assignedAt)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Device, id, name, model, serialNumber, type, switchType, userId,
+                                                registrationStatus, roomId, isConnected, powerOn, batteryLevel,
+                                                sensorData, gangs, assignment, createdAt, lastUpdated)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(UsageSession, deviceId, gangIndex, startedAt, endedAt)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Reminder, id, userId, deviceId, gangIndex, action,
-    scheduledTime, name, status, createdAt, updatedAt, executedAt, message, isMultiAction,
-    delayMinutes, offAt)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Automation, id, userId, name, roomId,
-    sourceDeviceId, targetDeviceIds, sensorType, condition, threshold, action, enabled, createdAt,
-    updatedAt, lastTriggered, triggerCount, conditionMet)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, users, sessions, electricians, units, rooms,
-    devices, usage, reminders, automations)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Reminder, id, userId, deviceId, gangIndex, action, scheduledTime, name,
+                                                status, createdAt, updatedAt, executedAt, message, isMultiAction,
+                                                delayMinutes, offAt)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Automation, id, userId, name, roomId, sourceDeviceId, targetDeviceIds,
+                                                sensorType, condition, threshold, action, enabled, createdAt, updatedAt,
+                                                lastTriggered, triggerCount, conditionMet)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, users, sessions, electricians, units, rooms, devices, usage,
+                                                reminders, automations)
 
 namespace {
 
 constexpr int storageFormat = 1;
 
-std::string osError(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
+std::string osError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // Closes the descriptor and removes the temporary file unless the rename went through.
 class TempFile {
@@ -143,7 +138,7 @@ void syncFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
 nlohmann::json toStorage(const State& state)
 {
@@ -186,10 +181,7 @@ std::filesystem::path StateFile::folder() const
     return path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
 }
 
-std::string StateFile::temporaryPrefix() const
-{
-    return "." + path_.filename().string() + ".tmp-";
-}
+std::string StateFile::temporaryPrefix() const { return "." + path_.filename().string() + ".tmp-"; }
 
 void StateFile::save(const State& state) const
 {
@@ -208,10 +200,10 @@ void StateFile::removeLeftoverTemporaries() const
     for (const auto& entry : std::filesystem::directory_iterator(folder(), error)) {
         const std::string name = entry.path().filename().string();
         // mkstemp's six characters after the prefix, on a plain file (never a link followed).
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(error)
-            && !entry.is_symlink(error))
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(error) &&
+            !entry.is_symlink(error))
             std::filesystem::remove(entry.path(), error);
     }
 }
 
-}  // namespace backend
+} // namespace backend

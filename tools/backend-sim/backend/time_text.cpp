@@ -14,10 +14,9 @@ std::string clockText(TimePoint time, const char* zone)
     const year_month_day date{day};
     const hh_mm_ss<milliseconds> clock{time - day};
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d%s", int(date.year()),
-        unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-        int(clock.minutes().count()), int(clock.seconds().count()), int(clock.subseconds().count()),
-        zone);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d%s", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), int(clock.hours().count()), int(clock.minutes().count()),
+                  int(clock.seconds().count()), int(clock.subseconds().count()), zone);
     return text;
 }
 
@@ -62,24 +61,17 @@ std::optional<Days> readDate(std::string_view text, size_t& pos)
     return Days{date};
 }
 
-}  // namespace
+} // namespace
 
-std::string isoUtc(TimePoint time)
-{
-    return clockText(time, "Z");
-}
+std::string isoUtc(TimePoint time) { return clockText(time, "Z"); }
 
-std::string isoUtcWithoutZone(TimePoint time)
-{
-    return clockText(time, "");
-}
+std::string isoUtcWithoutZone(TimePoint time) { return clockText(time, ""); }
 
 std::string dateText(Days day)
 {
     const year_month_day date{day};
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()),
-        unsigned(date.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
     return text;
 }
 
@@ -153,9 +145,6 @@ std::optional<TimePoint> parseIso(std::string_view text)
     return result - sign * (hours{*oh} + minutes{*om});
 }
 
-Days dayOf(TimePoint time)
-{
-    return floor<days>(time);
-}
+Days dayOf(TimePoint time) { return floor<days>(time); }
 
-}  // namespace backend
+} // namespace backend

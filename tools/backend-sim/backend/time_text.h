@@ -26,4 +26,4 @@ std::optional<Days> parseDate(std::string_view text);
 
 Days dayOf(TimePoint time);
 
-}  // namespace backend
+} // namespace backend

@@ -11,15 +11,9 @@ using nlohmann::json;
 
 namespace {
 
-json optionalText(const std::optional<std::string>& text)
-{
-    return text ? json(*text) : json(nullptr);
-}
+json optionalText(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
-json optionalTime(const std::optional<TimePoint>& time)
-{
-    return time ? json(isoUtc(*time)) : json(nullptr);
-}
+json optionalTime(const std::optional<TimePoint>& time) { return time ? json(isoUtc(*time)) : json(nullptr); }
 
 json optionalReminderTime(const std::optional<TimePoint>& time)
 {
@@ -69,11 +63,11 @@ void writeDeviceStatus(JsonText& out, const Device& device)
 
 size_t devicesInRoom(const State& state, const std::string& roomId)
 {
-    return size_t(std::count_if(state.devices.begin(), state.devices.end(),
-        [&](const Device& d) { return d.roomId == roomId; }));
+    return size_t(
+        std::count_if(state.devices.begin(), state.devices.end(), [&](const Device& d) { return d.roomId == roomId; }));
 }
 
-}  // namespace
+} // namespace
 
 void writeDevice(JsonText& out, const State& state, const Device& device)
 {
@@ -216,8 +210,7 @@ json reminderJson(const Reminder& reminder)
         {"executed_at", optionalReminderTime(reminder.executedAt)},
         {"message", optionalText(reminder.message)},
         {"is_multi_action", reminder.isMultiAction},
-        {"delay_duration_minutes",
-            reminder.delayMinutes ? json(*reminder.delayMinutes) : json(nullptr)},
+        {"delay_duration_minutes", reminder.delayMinutes ? json(*reminder.delayMinutes) : json(nullptr)},
     };
 }
 
@@ -248,8 +241,9 @@ json automationJson(const Automation& automation)
 json electricianJson(const State& state, const Electrician& electrician)
 {
     const User* user = findById<const User>(state.users, electrician.userId);
-    const auto assigned = std::count_if(state.devices.begin(), state.devices.end(),
-        [&](const Device& d) { return d.assignment && d.assignment->electricianId == electrician.id; });
+    const auto assigned = std::count_if(state.devices.begin(), state.devices.end(), [&](const Device& d) {
+        return d.assignment && d.assignment->electricianId == electrician.id;
+    });
     return {
         {"id", electrician.id},
         {"user_id", electrician.userId},
@@ -262,4 +256,4 @@ json electricianJson(const State& state, const Electrician& electrician)
     };
 }
 
-}  // namespace backend
+} // namespace backend

@@ -54,4 +54,4 @@ std::string deviceListText(const State& state, Keep keep)
     return out.take();
 }
 
-}  // namespace backend
+} // namespace backend

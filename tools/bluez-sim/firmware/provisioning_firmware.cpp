@@ -43,8 +43,8 @@ GattLayout provisioningLayout()
     return {
         {uuids::kGenericAccess, {uuids::kDeviceName}},
         {uuids::kService,
-         {uuids::kControl, uuids::kWifiScan, uuids::kSession, uuids::kConfig, uuids::kProtoVersion,
-          uuids::kCustomData, uuids::kIdentifier}},
+         {uuids::kControl, uuids::kWifiScan, uuids::kSession, uuids::kConfig, uuids::kProtoVersion, uuids::kCustomData,
+          uuids::kIdentifier}},
     };
 }
 
@@ -156,8 +156,9 @@ QByteArray ProvisioningFirmware::statusReply()
         response = varintField(2, kStateConnecting);
     } else if (outcome == JoinOutcome::joins) {
         const QByteArray bssid = networks.isEmpty() ? QByteArray::fromHex("a0b1c2d3e4f5") : networks.first().bssid;
-        response = bytesField(11, bytesField(1, ipAddress) + varintField(2, kAuthWpa2Psk) + bytesField(3, receivedSsid) +
-                                      bytesField(4, bssid) + varintField(5, std::uint64_t(joinedChannel)));
+        response =
+            bytesField(11, bytesField(1, ipAddress) + varintField(2, kAuthWpa2Psk) + bytesField(3, receivedSsid) +
+                               bytesField(4, bssid) + varintField(5, std::uint64_t(joinedChannel)));
     } else if (outcome == JoinOutcome::wrongPassword) {
         // A reason is a member of a oneof: written even at its default value.
         response = varintField(2, kStateFailed) + varintField(10, kReasonAuthError);

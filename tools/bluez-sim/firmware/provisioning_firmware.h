@@ -71,8 +71,8 @@ public:
     QList<SimulatedNetwork> networks;
     int statusPollsBeforeFinished = 0;          // status replies that say "not finished" first
     std::optional<std::uint64_t> reportedCount; // the count the device claims; default: all networks
-    std::optional<int> entriesPerBatch;          // at most this many entries in one result reply
-    std::optional<int> failResultsRequest;       // the n-th result request (from 1) fails to write
+    std::optional<int> entriesPerBatch;         // at most this many entries in one result reply
+    std::optional<int> failResultsRequest;      // the n-th result request (from 1) fails to write
 
     // Wi-Fi configuration.
     JoinOutcome outcome = JoinOutcome::joins;

@@ -154,10 +154,10 @@ QCoro::Task<> DeviceProvisioningService::startScan()
 void DeviceProvisioningService::onScanResults(const QList<platform::BleScanResult>& results)
 {
     for (const platform::BleScanResult& result : results) {
-        const bool known = std::any_of(foundDevices_.cbegin(), foundDevices_.cend(),
-                                       [&result](const platform::BleDevice& device) {
-                                           return device.remoteId == result.device.remoteId;
-                                       });
+        const bool known =
+            std::any_of(foundDevices_.cbegin(), foundDevices_.cend(), [&result](const platform::BleDevice& device) {
+                return device.remoteId == result.device.remoteId;
+            });
         if (known || !isUnprovisionedDevice(result))
             continue;
         foundDevices_.append(result.device);
@@ -289,8 +289,8 @@ QCoro::Task<> DeviceProvisioningService::establishConnection(platform::BleDevice
 
     emit connectionStageChanged(ConnectionStage::establishingSession);
     try {
-        client_ = std::make_shared<provisioning::ProvClient>(std::move(transport), provisioning::Security0{},
-                                                             timing_.client);
+        client_ =
+            std::make_shared<provisioning::ProvClient>(std::move(transport), provisioning::Security0{}, timing_.client);
         const std::shared_ptr<provisioning::ProvClient> client = client_;
         const bool established = co_await client->establishSession();
         if (!self)

@@ -31,8 +31,7 @@ Reply login(Call& call)
     call.signInSucceeded(email);
     user->lastLoginAt = call.now;
     const auto token = openSession(call.state, *user, call.now, call.sessionLifetime);
-    return jsonReply(200,
-        {{"token", token}, {"user", accountJson(*user)}, {"message", "Login successful"}});
+    return jsonReply(200, {{"token", token}, {"user", accountJson(*user)}, {"message", "Login successful"}});
 }
 
 std::string usernameFor(const std::string& name)
@@ -45,8 +44,8 @@ std::string usernameFor(const std::string& name)
 Reply registerAccount(Call& call)
 {
     const auto body = call.body();
-    body.allowOnly({"name", "email", "password", "username", "mobile", "role", "type",
-        "admin_status", "gender", "country_code", "email_unsubscribe"});
+    body.allowOnly({"name", "email", "password", "username", "mobile", "role", "type", "admin_status", "gender",
+                    "country_code", "email_unsubscribe"});
     User user;
     user.name = body.text("name", 100);
     user.email = emailFrom(body, "email");
@@ -65,8 +64,7 @@ Reply registerAccount(Call& call)
     user.smartHomePlatforms = {{"google_home", {{"connected", false}}}, {"alexa", {{"connected", false}}}};
     call.state.users.push_back(user);
     const auto token = openSession(call.state, user, call.now, call.sessionLifetime);
-    return jsonReply(201,
-        {{"token", token}, {"user", accountJson(user)}, {"message", "Registration successful"}});
+    return jsonReply(201, {{"token", token}, {"user", accountJson(user)}, {"message", "Registration successful"}});
 }
 
 Reply logout(Call& call)
@@ -75,22 +73,17 @@ Reply logout(Call& call)
     return messageReply(200, "Logged out");
 }
 
-Reply profile(Call& call)
-{
-    return jsonReply(200, {{"profile", profileJson(call.signedIn())}});
-}
+Reply profile(Call& call) { return jsonReply(200, {{"profile", profileJson(call.signedIn())}}); }
 
 void changePassword(Call& call, const RequestBody& body, User& user)
 {
     const auto newPassword = newPasswordFrom(body, "password");
-    if (!body.given("old_password")
-        || !call.passwords().matches(body.rawText("old_password", 1024), user.password))
+    if (!body.given("old_password") || !call.passwords().matches(body.rawText("old_password", 1024), user.password))
         throw ApiError(400, "The current password is incorrect");
     user.password = call.passwords().newHash(newPassword);
     // Other sign-ins end with the old password; this one goes on.
-    std::erase_if(call.state.sessions, [&](const Session& s) {
-        return s.userId == user.id && s.tokenHash != call.tokenHash;
-    });
+    std::erase_if(call.state.sessions,
+                  [&](const Session& s) { return s.userId == user.id && s.tokenHash != call.tokenHash; });
 }
 
 Reply updateProfile(Call& call)
@@ -117,7 +110,7 @@ Reply updateProfile(Call& call)
     return jsonReply(200, {{"profile", profileJson(user)}, {"message", "Profile updated"}});
 }
 
-}  // namespace
+} // namespace
 
 void addAccountRoutes(Routes& routes)
 {
@@ -127,9 +120,9 @@ void addAccountRoutes(Routes& routes)
     routes.add("GET", "/api/profile", Access::SignedIn, Effect::Reads, profile);
     routes.add("PUT", "/api/profile", Access::SignedIn, Effect::Writes, updateProfile);
     routes.add("GET", "/api/legal/privacy", Access::Public, Effect::Reads,
-        [](Call&) { return jsonReply(200, privacyPolicy()); });
+               [](Call&) { return jsonReply(200, privacyPolicy()); });
     routes.add("GET", "/api/legal/terms", Access::Public, Effect::Reads,
-        [](Call&) { return jsonReply(200, termsOfService()); });
+               [](Call&) { return jsonReply(200, termsOfService()); });
 }
 
-}  // namespace backend
+} // namespace backend

@@ -19,8 +19,8 @@ std::string deviceIdFrom(const RequestBody& body)
 {
     const auto id = body.text("device_id", 64);
     const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '_' || c == ':' || c == '.';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == ':' || c == '.';
     });
     if (!plain)
         throw ApiError(400, "\"device_id\" may hold only letters, digits and - _ : .");
@@ -46,8 +46,7 @@ Reply softRegister(Call& call)
     device.switchType = body.text("switch_type", 100);
     if (findById<Device>(call.state.devices, device.id))
         throw ApiError(409, "Device already registered");
-    device.name = device.switchType == "Unknown Device" ? lineName(device.type) + " " + device.id
-                                                        : device.switchType;
+    device.name = device.switchType == "Unknown Device" ? lineName(device.type) + " " + device.id : device.switchType;
     device.model = lineName(device.type);
     device.serialNumber = device.id;
     device.registrationStatus = "registered";
@@ -58,20 +57,22 @@ Reply softRegister(Call& call)
 
 Reply allUsers(Call& call)
 {
-    return jsonReply(200, listJson("users", call.state.users, [](const User&) { return true; },
-        [&](const User& user) {
-            auto entry = accountJson(user);
-            entry["device_count"] = std::count_if(call.state.devices.begin(), call.state.devices.end(),
-                [&](const Device& d) { return d.userId == user.id; });
-            return entry;
-        }));
+    return jsonReply(200, listJson(
+                              "users", call.state.users, [](const User&) { return true; },
+                              [&](const User& user) {
+                                  auto entry = accountJson(user);
+                                  entry["device_count"] =
+                                      std::count_if(call.state.devices.begin(), call.state.devices.end(),
+                                                    [&](const Device& d) { return d.userId == user.id; });
+                                  return entry;
+                              }));
 }
 
 Reply electricians(Call& call)
 {
-    return jsonReply(200, listJson("electricians", call.state.electricians,
-        [](const Electrician&) { return true; },
-        [&](const Electrician& e) { return electricianJson(call.state, e); }));
+    return jsonReply(200, listJson(
+                              "electricians", call.state.electricians, [](const Electrician&) { return true; },
+                              [&](const Electrician& e) { return electricianJson(call.state, e); }));
 }
 
 std::vector<std::string> devicesToAssign(Call& call, const RequestBody& body)
@@ -115,10 +116,11 @@ Reply assignDevices(Call& call)
         device.lastUpdated = call.now;
     }
     return jsonReply(200, {{"message", "Assigned " + std::to_string(ids.size()) + " device(s)"},
-        {"electrician_id", electrician->id}, {"assigned", ids.size()}});
+                           {"electrician_id", electrician->id},
+                           {"assigned", ids.size()}});
 }
 
-}  // namespace
+} // namespace
 
 void addAdminRoutes(Routes& routes)
 {
@@ -126,8 +128,7 @@ void addAdminRoutes(Routes& routes)
     routes.add("POST", "/api/admin/devices/soft-register", Access::Admin, Effect::Writes, softRegister);
     routes.add("GET", "/api/admin/users", Access::Admin, Effect::Reads, allUsers);
     routes.add("GET", "/api/admin/electricians", Access::Admin, Effect::Reads, electricians);
-    routes.add("POST", "/api/admin/electricians/([^/]+)/devices", Access::Admin, Effect::Writes,
-        assignDevices);
+    routes.add("POST", "/api/admin/electricians/([^/]+)/devices", Access::Admin, Effect::Writes, assignDevices);
 }
 
-}  // namespace backend
+} // namespace backend

@@ -10,26 +10,18 @@ namespace {
 
 constexpr size_t mostTargets = 10;
 
-std::string sensorTypeFrom(const RequestBody& body)
-{
-    return body.choice("sensor_type", {"temperature", "humidity"});
-}
+std::string sensorTypeFrom(const RequestBody& body) { return body.choice("sensor_type", {"temperature", "humidity"}); }
 
-std::string conditionFrom(const RequestBody& body)
-{
-    return body.choice("condition", {"above", "below", "equals"});
-}
+std::string conditionFrom(const RequestBody& body) { return body.choice("condition", {"above", "below", "equals"}); }
 
-std::string actionFrom(const RequestBody& body)
-{
-    return body.choice("action", {"on", "off"});
-}
+std::string actionFrom(const RequestBody& body) { return body.choice("action", {"on", "off"}); }
 
 Reply listAutomations(Call& call)
 {
     const User& user = call.signedIn();
-    return jsonReply(200, listJson("automations", call.state.automations,
-        [&](const Automation& a) { return a.userId == user.id; }, automationJson));
+    return jsonReply(200, listJson(
+                              "automations", call.state.automations,
+                              [&](const Automation& a) { return a.userId == user.id; }, automationJson));
 }
 
 std::vector<std::string> targetsFrom(Call& call, const RequestBody& body)
@@ -50,13 +42,12 @@ std::vector<std::string> targetsFrom(Call& call, const RequestBody& body)
 Reply createAutomation(Call& call)
 {
     const auto body = call.body();
-    body.allowOnly({"source_device_id", "targets", "sensor_type", "condition", "threshold", "action",
-        "name", "enabled"});
+    body.allowOnly(
+        {"source_device_id", "targets", "sensor_type", "condition", "threshold", "action", "name", "enabled"});
     const User& user = call.signedIn();
     Automation automation;
     automation.sourceDeviceId = body.text("source_device_id", 100);
-    const Device& source =
-        ownRecord(call.state.devices, user, automation.sourceDeviceId, "Device not found", 400);
+    const Device& source = ownRecord(call.state.devices, user, automation.sourceDeviceId, "Device not found", 400);
     automation.targetDeviceIds = targetsFrom(call, body);
     automation.sensorType = sensorTypeFrom(body);
     automation.condition = conditionFrom(body);
@@ -70,8 +61,9 @@ Reply createAutomation(Call& call)
     automation.userId = user.id;
     automation.createdAt = automation.updatedAt = call.now;
     call.state.automations.push_back(automation);
-    return jsonReply(201, {{"automation_id", automation.id}, {"automation", automationJson(automation)},
-        {"message", "Automation created"}});
+    return jsonReply(201, {{"automation_id", automation.id},
+                           {"automation", automationJson(automation)},
+                           {"message", "Automation created"}});
 }
 
 Reply updateAutomation(Call& call)
@@ -80,9 +72,7 @@ Reply updateAutomation(Call& call)
     body.allowOnly({"sensor_type", "condition", "threshold", "action", "name", "enabled"});
     Automation& automation =
         ownRecord(call.state.automations, call.signedIn(), call.pathPart(1), "Automation not found");
-    const auto rule = [](const Automation& a) {
-        return std::tuple(a.sensorType, a.condition, a.threshold, a.enabled);
-    };
+    const auto rule = [](const Automation& a) { return std::tuple(a.sensorType, a.condition, a.threshold, a.enabled); };
     const auto ruleBefore = rule(automation);
     if (body.has("sensor_type"))
         automation.sensorType = sensorTypeFrom(body);
@@ -109,7 +99,7 @@ Reply deleteAutomation(Call& call)
     return messageReply(200, "Automation deleted");
 }
 
-}  // namespace
+} // namespace
 
 void addAutomationRoutes(Routes& routes)
 {
@@ -119,4 +109,4 @@ void addAutomationRoutes(Routes& routes)
     routes.add("DELETE", "/api/automations/([^/]+)", Access::SignedIn, Effect::Writes, deleteAutomation);
 }
 
-}  // namespace backend
+} // namespace backend

@@ -8,8 +8,7 @@ namespace {
 // Usage is kept per gang, so only switch devices have it.
 const Device& switchDevice(Call& call)
 {
-    const Device& device =
-        ownRecord(call.state.devices, call.signedIn(), call.pathPart(1), "Device not found");
+    const Device& device = ownRecord(call.state.devices, call.signedIn(), call.pathPart(1), "Device not found");
     if (device.type != "orvane")
         throw ApiError(400, "Usage is tracked for Orvane switches only");
     return device;
@@ -31,11 +30,10 @@ Reply live(Call& call)
 Reply exportCsv(Call& call)
 {
     const DayRange days = exportRange(call.query("start"), call.query("end"), call.now);
-    return Reply{200, consumptionCsv(call.state, switchDevice(call), days, call.now),
-        "text/csv; charset=utf-8"};
+    return Reply{200, consumptionCsv(call.state, switchDevice(call), days, call.now), "text/csv; charset=utf-8"};
 }
 
-}  // namespace
+} // namespace
 
 void addConsumptionRoutes(Routes& routes)
 {
@@ -45,4 +43,4 @@ void addConsumptionRoutes(Routes& routes)
     routes.add("GET", consumption + "/export", Access::SignedIn, Effect::Reads, exportCsv);
 }
 
-}  // namespace backend
+} // namespace backend

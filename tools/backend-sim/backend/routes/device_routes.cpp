@@ -38,10 +38,7 @@ Reply deviceReply(Call& call, const Device& device, const std::string& message)
     return jsonReply(200, {{"device", deviceJson(call.state, device)}, {"message", message}});
 }
 
-bool stateFrom(const RequestBody& body)
-{
-    return body.choice("state", {"on", "off"}) == "on";
-}
+bool stateFrom(const RequestBody& body) { return body.choice("state", {"on", "off"}) == "on"; }
 
 Reply listDevices(Call& call)
 {
@@ -165,7 +162,7 @@ Reply toggleFan(Call& call)
     return deviceReply(call, device, on ? "Fan turned on" : "Fan turned off");
 }
 
-}  // namespace
+} // namespace
 
 void addDeviceRoutes(Routes& routes)
 {
@@ -179,4 +176,4 @@ void addDeviceRoutes(Routes& routes)
     routes.add("POST", device + "/fan/(\\d+)/toggle", Access::SignedIn, Effect::Writes, toggleFan);
 }
 
-}  // namespace backend
+} // namespace backend

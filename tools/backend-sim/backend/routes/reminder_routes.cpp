@@ -13,8 +13,9 @@ constexpr long long longestDelayMinutes = 24 * 60;
 Reply listReminders(Call& call)
 {
     const User& user = call.signedIn();
-    return jsonReply(200, listJson("reminders", call.state.reminders,
-        [&](const Reminder& r) { return r.userId == user.id; }, reminderJson));
+    return jsonReply(200, listJson(
+                              "reminders", call.state.reminders, [&](const Reminder& r) { return r.userId == user.id; },
+                              reminderJson));
 }
 
 std::vector<int> gangsFrom(const RequestBody& body, const Device& device)
@@ -23,8 +24,8 @@ std::vector<int> gangsFrom(const RequestBody& body, const Device& device)
         return {};
     std::vector<int> gangs;
     for (const auto& entry : body.array("gang_index", 0, device.gangs.size())) {
-        if (!entry.is_number_integer() || entry.get<long long>() < 0
-            || entry.get<long long>() >= static_cast<long long>(device.gangs.size()))
+        if (!entry.is_number_integer() || entry.get<long long>() < 0 ||
+            entry.get<long long>() >= static_cast<long long>(device.gangs.size()))
             throw ApiError(400, "\"gang_index\" must list gangs of the device");
         const int gang = entry.get<int>();
         if (std::find(gangs.begin(), gangs.end(), gang) != gangs.end())
@@ -37,8 +38,8 @@ std::vector<int> gangsFrom(const RequestBody& body, const Device& device)
 Reply createReminder(Call& call)
 {
     const auto body = call.body();
-    body.allowOnly({"device_id", "gang_index", "action", "scheduled_time", "name", "status",
-        "is_multi_action", "delay_duration_minutes"});
+    body.allowOnly({"device_id", "gang_index", "action", "scheduled_time", "name", "status", "is_multi_action",
+                    "delay_duration_minutes"});
     const User& user = call.signedIn();
     Reminder reminder;
     reminder.deviceId = body.text("device_id", 100);
@@ -76,7 +77,7 @@ Reply deleteReminder(Call& call)
     return messageReply(200, "Reminder deleted");
 }
 
-}  // namespace
+} // namespace
 
 void addReminderRoutes(Routes& routes)
 {
@@ -85,4 +86,4 @@ void addReminderRoutes(Routes& routes)
     routes.add("DELETE", "/api/reminders/([^/]+)", Access::SignedIn, Effect::Writes, deleteReminder);
 }
 
-}  // namespace backend
+} // namespace backend

@@ -13,9 +13,11 @@ Reply listRooms(Call& call)
     const auto unitId = call.query("unit_id").value_or("");
     if (!unitId.empty())
         ownRecord(call.state.units, user, unitId, "Unit not found");
-    return jsonReply(200, listJson("rooms", call.state.rooms,
-        [&](const Room& r) { return r.userId == user.id && (unitId.empty() || r.unitId == unitId); },
-        [&](const Room& r) { return roomJson(call.state, r); }));
+    return jsonReply(200,
+                     listJson(
+                         "rooms", call.state.rooms,
+                         [&](const Room& r) { return r.userId == user.id && (unitId.empty() || r.unitId == unitId); },
+                         [&](const Room& r) { return roomJson(call.state, r); }));
 }
 
 // A unit id of the body: one of the user's units, or nothing for an empty text or null.
@@ -34,8 +36,8 @@ Reply createRoom(Call& call)
     body.allowOnly({"name", "type", "unit_id", "description"});
     Room room;
     room.name = body.text("name", 100);
-    room.type = body.choice("type",
-        {"bedroom", "living_room", "kitchen", "bathroom", "office", "dining_room", "garage", "other"});
+    room.type = body.choice(
+        "type", {"bedroom", "living_room", "kitchen", "bathroom", "office", "dining_room", "garage", "other"});
     room.unitId = unitFrom(call, body);
     room.description = body.nonEmptyText("description", 500);
     room.id = newId("room");
@@ -85,24 +87,23 @@ Reply controlLights(Call& call)
     }
     const auto word = controlled == 1 ? " light" : " lights";
     return jsonReply(200, {
-        {"message", "Turned " + action + " " + std::to_string(controlled) + word},
-        {"room_id", room.id},
-        {"action", action},
-        {"lights_controlled", controlled},
-        {"errors", nlohmann::json::array()},
-        {"offline_devices", std::move(offline)},
-    });
+                              {"message", "Turned " + action + " " + std::to_string(controlled) + word},
+                              {"room_id", room.id},
+                              {"action", action},
+                              {"lights_controlled", controlled},
+                              {"errors", nlohmann::json::array()},
+                              {"offline_devices", std::move(offline)},
+                          });
 }
 
-}  // namespace
+} // namespace
 
 void addRoomRoutes(Routes& routes)
 {
     routes.add("GET", "/api/rooms", Access::SignedIn, Effect::Reads, listRooms);
     routes.add("POST", "/api/rooms", Access::SignedIn, Effect::Writes, createRoom);
     routes.add("PUT", "/api/rooms/([^/]+)", Access::SignedIn, Effect::Writes, assignRoom);
-    routes.add("POST", "/api/rooms/([^/]+)/lights/control", Access::SignedIn, Effect::Writes,
-        controlLights);
+    routes.add("POST", "/api/rooms/([^/]+)/lights/control", Access::SignedIn, Effect::Writes, controlLights);
 }
 
-}  // namespace backend
+} // namespace backend

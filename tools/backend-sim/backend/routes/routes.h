@@ -26,4 +26,4 @@ inline void addAllRoutes(Routes& routes)
     addAdminRoutes(routes);
 }
 
-}  // namespace backend
+} // namespace backend

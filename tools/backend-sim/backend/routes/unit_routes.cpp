@@ -18,9 +18,9 @@ User& owner(Call& call, const char* refusal)
 Reply listUnits(Call& call)
 {
     const User& user = owner(call, "Only owners can view units");
-    return jsonReply(200, listJson("units", call.state.units,
-        [&](const Unit& u) { return u.userId == user.id; },
-        [&](const Unit& u) { return unitJson(call.state, u); }));
+    return jsonReply(200, listJson(
+                              "units", call.state.units, [&](const Unit& u) { return u.userId == user.id; },
+                              [&](const Unit& u) { return unitJson(call.state, u); }));
 }
 
 Reply createUnit(Call& call)
@@ -37,7 +37,7 @@ Reply createUnit(Call& call)
     unit.userId = user.id;
     // An owner's first unit is the default one.
     unit.isDefault = std::none_of(call.state.units.begin(), call.state.units.end(),
-        [&](const Unit& u) { return u.userId == user.id; });
+                                  [&](const Unit& u) { return u.userId == user.id; });
     unit.createdAt = unit.updatedAt = call.now;
     call.state.units.push_back(unit);
     return jsonReply(201, {{"unit", unitJson(call.state, unit)}, {"message", "Unit created"}});
@@ -53,7 +53,8 @@ Reply updateUnit(Call& call)
     Unit& unit = ownRecord(call.state.units, user, call.pathPart(1), "Unit not found");
     const auto name = body.has("name") ? std::optional(body.text("name", 100)) : std::nullopt;
     const auto type = body.has("type")
-        ? std::optional(body.choice("type", {"home", "office", "airbnb", "garage", "other"})) : std::nullopt;
+                          ? std::optional(body.choice("type", {"home", "office", "airbnb", "garage", "other"}))
+                          : std::nullopt;
     const bool addressSent = body.has("address");
     const bool descriptionSent = body.has("description");
     const auto address = body.nonEmptyText("address", 200);
@@ -86,14 +87,14 @@ Reply deleteUnit(Call& call)
     }
     if (wasDefault) {
         auto next = std::find_if(call.state.units.begin(), call.state.units.end(),
-            [&](const Unit& u) { return u.userId == user.id; });
+                                 [&](const Unit& u) { return u.userId == user.id; });
         if (next != call.state.units.end())
             next->isDefault = true;
     }
     return messageReply(200, "Unit deleted");
 }
 
-}  // namespace
+} // namespace
 
 void addUnitRoutes(Routes& routes)
 {
@@ -103,4 +104,4 @@ void addUnitRoutes(Routes& routes)
     routes.add("DELETE", "/api/units/([^/]+)", Access::SignedIn, Effect::Writes, deleteUnit);
 }
 
-}  // namespace backend
+} // namespace backend
