@@ -68,8 +68,13 @@ TEST_F(SignInBoundsTest, APublicRequestIsAnsweredWhileWrongPasswordsAreChecked)
 
 TEST_F(SignInBoundsTest, ManyRightSignInsAtOnceAreAllLetIn)
 {
+    // As many as the server works on and queues at once (more are told it is busy), and more
+    // than the failures an account may have before it waits.
+    const backend::Options options = serverOptions();
+    const size_t atOnce = options.passwordThreads + options.passwordBacklog;
+    ASSERT_GT(atOnce, size_t(backend::SignInGuard::freeFailures));
     std::vector<std::future<int>> attempts;
-    for (int i = 0; i < 4 * backend::SignInGuard::freeFailures; ++i) {
+    for (size_t i = 0; i < atOnce; ++i) {
         attempts.push_back(std::async(std::launch::async, [this] {
             return signInFrom("127.0.7.1", backend::demoOwner.email, backend::demoOwner.password).status;
         }));
