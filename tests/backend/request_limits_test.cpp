@@ -246,6 +246,9 @@ TEST_F(RequestLimitsTest, ManySlowClientsLeaveTheWorkersToTheOthers)
 // the workers and the cores stay free enough for the signed-in user's other requests.
 TEST_F(RequestLimitsTest, ASignInFloodLeavesTheOtherRequestsServed)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's slowed hashing times the flood's own clients out; the plain build times this";
+#endif
     auto options = serverOptions();
     options.passwordIterations = 600000; // a fifth of a second or so for each check
     options.dataFile.reset();            // the demo accounts made afresh, with that many rounds
