@@ -9,6 +9,7 @@
 // the stand-in backend seeded with that many records of the list, the program's screen opened
 // as its user opens it against bare_list, the floor: time until the rows are shown, the UI
 // thread's longest stall, PSS with the list shown and after scrolling it to its end.
+// On the devices tab, the program's time from a gang's tap to the frame that shows it.
 // Runs on the platform users get, xcb with the OpenGL path (Mesa's llvmpipe on Xvfb):
 //   xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" scripts/with-keyring build/bench-keyrings build/bin/bench_ui
 #include "bench_home.h"
@@ -335,8 +336,9 @@ Figures medians(const std::vector<Figures>& runs)
 void row(const QByteArray& figure, std::optional<double> baseline, std::optional<double> program, const char* unit,
          const char* goal)
 {
-    const auto cell = [unit](std::optional<double> value) {
-        return value ? QByteArray::number(*value, 'f', 1) + ' ' + unit : QByteArray("failed");
+    // The floor has no figure of its own for a tap: it switches nothing.
+    const auto cell = [unit, program](std::optional<double> value) {
+        return value ? QByteArray::number(*value, 'f', 1) + ' ' + unit : QByteArray(program ? "-" : "failed");
     };
     const QByteArray ratio =
         baseline && program && *baseline > 0 ? QByteArray::number(*program / *baseline, 'f', 2) : "";
@@ -439,6 +441,8 @@ int main(int argc, char* argv[])
             row(at + "PSS scrolled to end", figure(f, "scrolled_pss_kb", 1024), figure(p, "scrolled_pss_kb", 1024),
                 "MB", "ratio <= 1.5");
             row(at + "worst frame gap", figure(f, "scroll_worst_gap"), figure(p, "scroll_worst_gap"), "ms", "");
+            if (p.contains("tap"))
+                row(at + "gang tap to its frame", std::nullopt, figure(p, "tap"), "ms", "as at 10");
             std::fflush(stdout);
         }
     }

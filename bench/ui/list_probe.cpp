@@ -4,6 +4,7 @@
 //   list_probe <list> <server url> <n>
 // Needs a session bus with an unlocked keyring (scripts/with-keyring). Prints the same lines
 // as bare_list, timed from the tap that opens the screen.
+#include "bench_home.h"
 #include "bench_lists.h"
 #include "host_session.h"
 #include "probe_support.h"
@@ -103,10 +104,13 @@ public:
                 return fail("the automations tab did not appear");
             click(automations);
         }
+        QQuickItem* list = nullptr;
         const bool shown = bench::reportShownAndScrolled(window, frames, start, stalls, [&]() -> QQuickItem* {
-            QQuickItem* list = find(listName);
+            list = find(listName);
             return list && list->property("count").toInt() >= count_ ? list : nullptr;
         });
+        if (shown && spec_.kind == bench::ListKind::devices && !tapFirstGang(frames, *list))
+            return fail("the first card's gang did not show its tap");
         // While App is loaded: the session must not outlive the run.
         testsupport::forgetStoredSession();
         return shown ? 0 : fail("the list did not show every record");
@@ -117,6 +121,27 @@ private:
     {
         std::fprintf(stderr, "list_probe: %s\n", what);
         return 1;
+    }
+
+    // Back at the top, taps the first card's first gang and prints tap: the time from the
+    // press to the first frame that shows the gang's new state.
+    bool tapFirstGang(const bench::FrameClock& frames, QQuickItem& list)
+    {
+        QMetaObject::invokeMethod(&list, "positionViewAtBeginning");
+        const QString gang = QStringLiteral("gang.%1.0").arg(QString::fromStdString(bench::deviceId(0)));
+        QQuickItem* cell = waitFor(gang, 5000);
+        QQuickItem* badge = waitFor(gang + QStringLiteral(".badge"), 5000);
+        if (!cell || !badge)
+            return false;
+        settle(cell);
+        const QString before = badge->property("text").toString();
+        const bench::Clock::time_point pressed = bench::Clock::now();
+        click(cell);
+        if (!bench::untilFramed(
+                *window_, frames, [&] { return badge->property("text").toString() != before; }, 5000))
+            return false;
+        bench::print("tap", bench::msSince(pressed));
+        return true;
     }
 
     QQuickItem* find(const QString& name) const { return testsupport::findVisible(window_->contentItem(), name); }
