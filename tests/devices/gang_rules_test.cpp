@@ -80,7 +80,7 @@ TEST(GangRules, SensorsReportBeingOnlineInTheirStatus)
     sensor.type = QStringLiteral("nimbrel");
     sensor.isConnected = true;
     EXPECT_FALSE(devices::isShownOnline(sensor));
-    sensor.status = Json::parse(R"({"is_connected":true})");
+    sensor.status = core::JsonText(Json::parse(R"({"is_connected":true})"));
     sensor.isConnected = false;
     EXPECT_TRUE(devices::isShownOnline(sensor));
     core::Device purifier;

@@ -18,7 +18,7 @@ TEST(DeviceTest, EmptyObjectTakesEveryDefault)
     EXPECT_EQ(device.serialNumber, "");
     EXPECT_EQ(device.type, "quilvo");
     EXPECT_EQ(device.deviceStatus, DeviceStatus::IDLE);
-    EXPECT_EQ(device.status, Json::object());
+    EXPECT_EQ(device.status.json(), Json::object());
     EXPECT_EQ(device.batteryLevel, 0);
     EXPECT_EQ(device.position, core::GeoPosition(0, 0));
     EXPECT_EQ(device.sensorData, Json::object());
@@ -55,7 +55,7 @@ TEST(DeviceTest, StatusObjectCarriesConnectionBatteryAndGangs)
     EXPECT_EQ(device.batteryLevel, 87);
     ASSERT_TRUE(device.gangs.has_value());
     EXPECT_TRUE(device.gangs->isEmpty());
-    EXPECT_EQ(device.status, parse(R"({"is_connected": true, "battery_level": 87.9, "gangs": []})"));
+    EXPECT_EQ(device.status.json(), parse(R"({"is_connected": true, "battery_level": 87.9, "gangs": []})"));
 }
 
 TEST(DeviceTest, GangsKeepTheirOrderAndNullGangsAreEmpty)
@@ -259,6 +259,43 @@ TEST(DeviceTest, WrittenRecordReadsBackEqual)
         "registration_status": "assigned", "led_state": {"a": 1}})"));
     Device reread = Device::fromJson(device.toJson());
     EXPECT_EQ(reread, device);
+}
+
+// The status is held as compact text: what the backend sent is what the record writes, byte
+// for byte, whatever numbers, escapes and key order it holds.
+TEST(DeviceTest, StatusIsWrittenByteForByteAsItWasRead)
+{
+    const char* statuses[] = {
+        R"({})",
+        R"({"is_connected":true,"battery_level":87.9,"gangs":[]})",
+        R"({"z":1,"a":2,"m":{"y":[1,2,{"x":null}],"b":false}})",
+        R"({"level":0.1,"tiny":5e-324,"big":1.7976931348623157e308,"neg":-0.0,"whole":3.0,"e":1e21})",
+        R"({"max":18446744073709551615,"min":-9223372036854775808,"zero":0})",
+        R"({"name":"Caf\u00e9 \"fan\" \\ \n\t\u0001 \ud83d\ude00 \u2028","empty":""})",
+        R"({"gangs":[{"name":"Light","state":"on","level":2,"connected_to":"light","endpoints":["light"],)"
+        R"("supported_types":["light","fan"],"datapoint_id":7},{"name":"Fan","state":"OFF","level":"2"}]})",
+    };
+    for (const char* status : statuses) {
+        const Json sent = parse((std::string(R"({"_id":"d1","type":"orvane","status":)") + status + "}").c_str());
+        const Device device = Device::fromJson(sent);
+        EXPECT_EQ(device.toJson()["status"].dump(), sent["status"].dump()) << status;
+        EXPECT_EQ(device.status.text().toStdString(), sent["status"].dump()) << status;
+        EXPECT_EQ(Device::fromJson(device.toJson()), device) << status;
+    }
+    const Device switchDevice = Device::fromJson(
+        parse(R"({"status": {"gangs": [{"name": "Light", "state": "on"}, {"name": "Fan", "level": 2}]}})"));
+    ASSERT_TRUE(switchDevice.gangs.has_value());
+    ASSERT_EQ(switchDevice.gangs->size(), 2);
+    EXPECT_EQ(switchDevice.gangs->at(1).at("level"), 2);
+}
+
+TEST(DeviceTest, StatusesOfTheSameContentAreEqual)
+{
+    const Device whole = Device::fromJson(parse(R"({"status": {"level": 1}})"));
+    const Device decimal = Device::fromJson(parse(R"({"status": {"level": 1.0}})"));
+    const Device other = Device::fromJson(parse(R"({"status": {"level": 2}})"));
+    EXPECT_EQ(whole, decimal);
+    EXPECT_NE(whole, other);
 }
 
 TEST(DeviceTest, CopyWithChangesOnlyTheGivenFields)

@@ -91,8 +91,8 @@ Device Device::fromJson(Json&& json)
     const auto statusIt = json.find("status");
     const bool hasStatusObject = statusIt != json.end() && statusIt->is_object();
     if (hasStatusObject)
-        device.status = std::move(*statusIt);
-    const Json* statusObject = hasStatusObject ? &device.status : nullptr;
+        device.status = JsonText(*statusIt);
+    const Json* statusObject = hasStatusObject ? &*statusIt : nullptr;
     device.batteryLevel = readBatteryLevel(json, statusObject);
     device.position = readPosition(json);
     device.sensorData = json::takeObjectOr(json, "sensor_data");
@@ -121,7 +121,7 @@ Device::Json Device::toJson() const
     json["model"] = json::toJson(model);
     json["serial_number"] = json::toJson(serialNumber);
     json["type"] = json::toJson(type);
-    json["status"] = status;
+    json["status"] = status.json();
     json["battery_level"] = batteryLevel;
     json["position"] = {{"latitude", position.latitude()}, {"longitude", position.longitude()}};
     json["sensor_data"] = sensorData;

@@ -4,6 +4,7 @@
 #include "core/models/geo_position.h"
 
 #include "core/utils/iso8601.h"
+#include "core/utils/json_text.h"
 
 #include <QDateTime>
 #include <QList>
@@ -26,7 +27,7 @@ struct Device {
     QString serialNumber;
     QString type = QStringLiteral("quilvo"); // the line's wire string
     DeviceStatus deviceStatus = DeviceStatus::IDLE;
-    Json status = Json::object(); // per-gang, fan and sensor readings, kept as sent
+    JsonText status; // per-gang, fan and sensor readings, kept as sent (parsed: gangs)
     qint64 batteryLevel = 0;
     GeoPosition position;
     Json sensorData = Json::object();

@@ -12,12 +12,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The first sensor's "sensor_data" when it is an object; none otherwise.
-std::optional<Json> sensorDataOf(const DeviceRefs& nimbrelDevices)
+// The first sensor's status; null without a sensor.
+Json firstSensorStatus(const DeviceRefs& nimbrelDevices)
 {
-    if (nimbrelDevices.isEmpty())
-        return std::nullopt;
-    const Json& status = nimbrelDevices.first()->status;
+    return nimbrelDevices.isEmpty() ? Json() : nimbrelDevices.first()->status.json();
+}
+
+// The status's "sensor_data" when it is an object; none otherwise.
+std::optional<Json> sensorDataOf(const Json& status)
+{
     if (!status.is_object())
         return std::nullopt;
     const auto found = status.find("sensor_data");
@@ -53,7 +56,8 @@ QString wholeNumberText(double value)
 
 std::optional<RoomEnvironment> roomEnvironment(const DeviceRefs& nimbrelDevices)
 {
-    const std::optional<Json> sensorData = sensorDataOf(nimbrelDevices);
+    const Json status = firstSensorStatus(nimbrelDevices);
+    const std::optional<Json> sensorData = sensorDataOf(status);
     if (!sensorData || sensorData->empty())
         return std::nullopt;
     try {
@@ -61,7 +65,7 @@ std::optional<RoomEnvironment> roomEnvironment(const DeviceRefs& nimbrelDevices)
         environment.temperature = readingOf(*sensorData, "temperature");
         environment.humidity = readingOf(*sensorData, "humidity");
         environment.airQuality = readingOf(*sensorData, "air_quality");
-        environment.connected = core::json::boolOr(nimbrelDevices.first()->status, "is_connected", false);
+        environment.connected = core::json::boolOr(status, "is_connected", false);
         return environment;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -70,7 +74,7 @@ std::optional<RoomEnvironment> roomEnvironment(const DeviceRefs& nimbrelDevices)
 
 Particulates roomParticulates(const DeviceRefs& nimbrelDevices)
 {
-    const Json sensorData = sensorDataOf(nimbrelDevices).value_or(Json::object());
+    const Json sensorData = sensorDataOf(firstSensorStatus(nimbrelDevices)).value_or(Json::object());
     return {readingOf(sensorData, "pm2_5"), readingOf(sensorData, "pm10"), readingOf(sensorData, "pm1")};
 }
 

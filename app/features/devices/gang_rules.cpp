@@ -78,8 +78,9 @@ bool isShownOnline(const core::Device& device)
 {
     if (device.type != QLatin1String("nimbrel"))
         return device.isConnected;
-    const auto found = device.status.is_object() ? device.status.find("is_connected") : device.status.end();
-    return found != device.status.end() && found->is_boolean() && found->get<bool>();
+    const Json status = device.status.json();
+    const auto found = status.is_object() ? status.find("is_connected") : status.end();
+    return found != status.end() && found->is_boolean() && found->get<bool>();
 }
 
 DeviceTypeInfo deviceTypeInfo(const std::optional<QString>& connectedTo)
