@@ -122,6 +122,83 @@ INSTANTIATE_TEST_SUITE_P(Differences, KeyedRowModelTest,
                                            Case{"emptied", "a1 b1", "", true, 0}, Case{"filled", "", "a1 b1", true, 0},
                                            Case{"repeatedKeys", "a1 b1", "a1 a2", true, 0}));
 
+// The same changes with rows made as they are read: the view still ends with the new rows.
+TEST_P(KeyedRowModelTest, AViewOfRowsMadeAsTheyAreReadEndsWithTheNewRows)
+{
+    QHash<QString, app::KeyedRowModel::Row> current;
+    const auto show = [&current](PairModel& model, const char* text) {
+        current.clear();
+        QStringList keys;
+        for (const app::KeyedRowModel::Row& row : rowsOf(QString::fromLatin1(text))) {
+            keys.append(row.at(0).toString());
+            current.insert(keys.last(), row);
+        }
+        model.setKeys(keys, [&current](const QString& key) { return current.value(key); });
+    };
+    PairModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    show(model, GetParam().from);
+    Mirror mirror(model);
+    mirror.rows = rowsOf(QString::fromLatin1(GetParam().from));
+
+    show(model, GetParam().to);
+
+    // A key has one row: repeated keys all show the row its maker gives.
+    QList<app::KeyedRowModel::Row> expected;
+    for (const app::KeyedRowModel::Row& row : rowsOf(QString::fromLatin1(GetParam().to)))
+        expected.append(current.value(row.at(0).toString()));
+    EXPECT_EQ(textOf(mirror.rows), textOf(expected));
+    EXPECT_EQ(mirror.resets, GetParam().reset ? 1 : 0);
+    for (int row = 0; row < model.count() && !GetParam().reset; ++row)
+        EXPECT_EQ(model.rowOf(model.rowAt(row).value(QStringLiteral("key")).toString()), row);
+}
+
+TEST(KeyedRowModel, MakesOnlyTheRowsReadAndKeepsAFewOfThem)
+{
+    QHash<QString, QString> values;
+    int made = 0;
+    QStringList keys;
+    for (int i = 0; i < 10000; ++i) {
+        keys.append(QString::number(i));
+        values.insert(keys.last(), QStringLiteral("1"));
+    }
+    PairModel model;
+    model.setKeys(keys, [&](const QString& key) {
+        ++made;
+        return app::KeyedRowModel::Row{key, values.value(key)};
+    });
+    EXPECT_EQ(model.count(), 10000);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(model.index(5).data(Qt::UserRole + 2), QStringLiteral("1"));
+    EXPECT_EQ(model.index(5).data(Qt::UserRole + 1), QStringLiteral("5"));
+    EXPECT_EQ(made, 1);
+
+    // A kept row that is made again signals only what changed.
+    QList<QList<int>> signalled;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                         EXPECT_EQ(from.row(), to.row());
+                         signalled.append(roles);
+                     });
+    values.insert(QStringLiteral("5"), QStringLiteral("2"));
+    EXPECT_TRUE(model.remakeRow(QStringLiteral("5")));
+    EXPECT_EQ(signalled, QList<QList<int>>{{Qt::UserRole + 2}});
+    EXPECT_EQ(model.index(5).data(Qt::UserRole + 2), QStringLiteral("2"));
+
+    // Reading every row keeps no more than a few: the first is made again when read again.
+    for (int row = 0; row < model.count(); ++row)
+        (void)model.index(row).data(Qt::UserRole + 2);
+    made = 0;
+    (void)model.index(0).data(Qt::UserRole + 2);
+    EXPECT_EQ(made, 1);
+    // A row not kept is signalled whole: a view may still show it.
+    signalled.clear();
+    values.insert(QStringLiteral("0"), QStringLiteral("3"));
+    EXPECT_TRUE(model.remakeRow(QStringLiteral("1")));
+    EXPECT_EQ(signalled, QList<QList<int>>{{}});
+    EXPECT_FALSE(model.remakeRow(QStringLiteral("none")));
+}
+
 TEST(KeyedRowModel, ReordersManyRowsWithOneReset)
 {
     QString ascending;

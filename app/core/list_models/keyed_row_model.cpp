@@ -8,6 +8,9 @@ namespace app {
 
 namespace {
 
+// The rows a model with a maker keeps: more than a window's delegates read.
+constexpr int kKeptRows = 64;
+
 // More moves than this make one reset cheaper than the moves' signals.
 int moveLimit(qsizetype rows) { return std::max<int>(8, int(rows / 8)); }
 
@@ -36,26 +39,52 @@ int movesNeeded(QStringList from, const QStringList& to, const QSet<QString>& pr
 
 KeyedRowModel::KeyedRowModel(int roleCount, QObject* parent) : QAbstractListModel(parent), roleCount_(roleCount) {}
 
-int KeyedRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int KeyedRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(keys_.size()); }
 
 QVariant KeyedRowModel::data(const QModelIndex& index, int role) const
 {
     const int column = role - Qt::UserRole - 1;
-    if (!index.isValid() || index.row() >= rows_.size() || column < 0 || column >= roleCount_)
+    if (!index.isValid() || index.row() >= keys_.size() || column < 0 || column >= roleCount_)
         return {};
-    return rows_.at(index.row()).value(column);
+    return shownRow(index.row()).value(column);
+}
+
+KeyedRowModel::Row KeyedRowModel::shownRow(int index) const
+{
+    Row row = rows_.at(index);
+    if (!row.isEmpty() || !make_)
+        return row;
+    row = make_(keys_.at(index));
+    if (!row.isEmpty()) {
+        rows_[index] = row;
+        keep(keys_.at(index));
+    }
+    return row;
+}
+
+void KeyedRowModel::keep(const QString& key) const
+{
+    keptKeys_.append(key);
+    while (keptKeys_.size() > kKeptRows) {
+        const QString oldest = keptKeys_.takeFirst();
+        // The index may be stale while the keys change; then the row is only made again.
+        const int at = rowByKey_.value(oldest, -1);
+        if (at >= 0 && at < keys_.size() && keys_.at(at) == oldest && !keptKeys_.contains(oldest))
+            rows_[at] = {};
+    }
 }
 
 QVariantMap KeyedRowModel::rowAt(int row) const
 {
     QVariantMap values;
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= keys_.size())
         return values;
+    const Row shown = shownRow(row);
     const QHash<int, QByteArray> names = roleNames();
     for (auto name = names.cbegin(); name != names.cend(); ++name) {
         const int column = name.key() - Qt::UserRole - 1;
         if (column >= 0 && column < roleCount_)
-            values.insert(QString::fromUtf8(name.value()), rows_.at(row).value(column));
+            values.insert(QString::fromUtf8(name.value()), shown.value(column));
     }
     return values;
 }
@@ -88,19 +117,20 @@ int KeyedRowModel::rowOf(const QString& key) const { return rowByKey_.value(key,
 void KeyedRowModel::reindex()
 {
     rowByKey_.clear();
-    rowByKey_.reserve(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i)
-        rowByKey_.insert(keyOf(rows_.at(i)), i);
+    rowByKey_.reserve(keys_.size());
+    for (int i = 0; i < keys_.size(); ++i)
+        rowByKey_.insert(keys_.at(i), i);
 }
 
-void KeyedRowModel::resetTo(QList<Row> rows)
+void KeyedRowModel::resetTo(QStringList keys, QList<Row> rows)
 {
-    const qsizetype before = rows_.size();
+    const qsizetype before = keys_.size();
     beginResetModel();
+    keys_ = std::move(keys);
     rows_ = std::move(rows);
     reindex();
     endResetModel();
-    if (rows_.size() != before)
+    if (keys_.size() != before)
         emit countChanged();
 }
 
@@ -130,77 +160,117 @@ bool KeyedRowModel::updateRow(const Row& row)
 
 void KeyedRowModel::setRows(QList<Row> rows)
 {
-    QStringList newKeys;
-    newKeys.reserve(rows.size());
-    QSet<QString> wanted;
-    wanted.reserve(rows.size());
-    for (const Row& row : rows) {
-        newKeys.append(keyOf(row));
-        wanted.insert(newKeys.last());
+    make_ = nullptr;
+    keptKeys_.clear();
+    QStringList keys;
+    keys.reserve(rows.size());
+    for (const Row& row : std::as_const(rows))
+        keys.append(keyOf(row));
+    showKeys(std::move(keys), std::move(rows));
+}
+
+void KeyedRowModel::setKeys(QStringList keys, RowMaker make)
+{
+    make_ = std::move(make);
+    keptKeys_.clear();
+    QList<Row> unmade(keys.size());
+    showKeys(std::move(keys), std::move(unmade));
+    // Any row may show other values now; the view reads again the rows it shows.
+    if (!keys_.isEmpty())
+        emit dataChanged(createIndex(0, 0), createIndex(int(keys_.size()) - 1, 0));
+}
+
+bool KeyedRowModel::remakeRow(const QString& key)
+{
+    const int index = rowOf(key);
+    if (index < 0 || !make_)
+        return false;
+    if (rows_.at(index).isEmpty()) {
+        const QModelIndex at = createIndex(index, 0);
+        emit dataChanged(at, at);
+        return true;
     }
-    if (wanted.size() != newKeys.size() || rows_.isEmpty() || rows.isEmpty()) {
-        if (!(rows_.isEmpty() && rows.isEmpty()))
-            resetTo(std::move(rows));
+    replaceAt(index, make_(key));
+    return true;
+}
+
+void KeyedRowModel::showKeys(QStringList newKeys, QList<Row> rows)
+{
+    QSet<QString> wanted(newKeys.cbegin(), newKeys.cend());
+    if (wanted.size() != newKeys.size() || keys_.isEmpty() || newKeys.isEmpty()) {
+        if (!(keys_.isEmpty() && newKeys.isEmpty()))
+            resetTo(std::move(newKeys), std::move(rows));
         return;
     }
 
     QStringList keptKeys;
     QSet<QString> kept;
-    for (const Row& row : std::as_const(rows_)) {
-        if (wanted.contains(keyOf(row))) {
-            keptKeys.append(keyOf(row));
-            kept.insert(keyOf(row));
+    for (const QString& key : std::as_const(keys_)) {
+        if (wanted.contains(key)) {
+            keptKeys.append(key);
+            kept.insert(key);
         }
     }
     if (movesNeeded(keptKeys, newKeys, kept) < 0) {
-        resetTo(std::move(rows));
+        resetTo(std::move(newKeys), std::move(rows));
         return;
     }
 
-    const qsizetype before = rows_.size();
+    // A kept row takes its new values; without them (rows to be made) it is made again.
+    const auto renew = [&](int i) {
+        if (rows.at(i).isEmpty())
+            rows_[i] = {};
+        else
+            replaceAt(i, rows.at(i));
+    };
+    const qsizetype before = keys_.size();
     // Removals from the end, a run of neighbours at a time.
-    for (int last = int(rows_.size()) - 1; last >= 0;) {
-        if (wanted.contains(keyOf(rows_.at(last)))) {
+    for (int last = int(keys_.size()) - 1; last >= 0;) {
+        if (wanted.contains(keys_.at(last))) {
             --last;
             continue;
         }
         int first = last;
-        while (first > 0 && !wanted.contains(keyOf(rows_.at(first - 1))))
+        while (first > 0 && !wanted.contains(keys_.at(first - 1)))
             --first;
         beginRemoveRows({}, first, last);
+        keys_.remove(first, last - first + 1);
         rows_.remove(first, last - first + 1);
         endRemoveRows();
         last = first - 1;
     }
     // Then the new order: changed values, moves and runs of insertions.
-    for (int i = 0; i < rows.size();) {
-        if (i < rows_.size() && keyOf(rows_.at(i)) == newKeys.at(i)) {
-            replaceAt(i, rows.at(i));
+    for (int i = 0; i < newKeys.size();) {
+        if (i < keys_.size() && keys_.at(i) == newKeys.at(i)) {
+            renew(i);
             ++i;
             continue;
         }
         if (kept.contains(newKeys.at(i))) {
             int from = i + 1;
-            while (keyOf(rows_.at(from)) != newKeys.at(i))
+            while (keys_.at(from) != newKeys.at(i))
                 ++from;
             beginMoveRows({}, from, from, {}, i);
+            keys_.move(from, i);
             rows_.move(from, i);
             endMoveRows();
-            replaceAt(i, rows.at(i));
+            renew(i);
             ++i;
             continue;
         }
         int end = i;
-        while (end < rows.size() && !kept.contains(newKeys.at(end)))
+        while (end < newKeys.size() && !kept.contains(newKeys.at(end)))
             ++end;
         beginInsertRows({}, i, end - 1);
-        for (int at = i; at < end; ++at)
+        for (int at = i; at < end; ++at) {
+            keys_.insert(at, newKeys.at(at));
             rows_.insert(at, rows.at(at));
+        }
         endInsertRows();
         i = end;
     }
     reindex();
-    if (rows_.size() != before)
+    if (keys_.size() != before)
         emit countChanged();
 }
 

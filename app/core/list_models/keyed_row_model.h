@@ -4,7 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 namespace app {
 
@@ -12,6 +15,8 @@ namespace app {
 // role, the first role being the key that tells rows apart (a device's or a reminder's id).
 // The state stays the owner of the records; it hands this model the rows to show, and the
 // model tells the view only what changed, so a change to one record redraws one delegate.
+// A list of thousands hands over its keys instead, and the model makes a row only when the
+// view reads it, keeping the last few it made.
 // Subclasses name the roles: a Roles enum starting at Qt::UserRole + 1 with the key first,
 // and roleNames().
 class KeyedRowModel : public QAbstractListModel {
@@ -19,10 +24,12 @@ class KeyedRowModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     using Row = QList<QVariant>;
+    // The row of a key, in the order of the roles; an empty row for a key the state no longer has.
+    using RowMaker = std::function<Row(const QString& key)>;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    int count() const { return int(rows_.size()); }
+    int count() const { return int(keys_.size()); }
 
     // Shows these rows: rows whose key is gone are removed, new keys inserted, rows that
     // moved moved and changed values signalled per row. When the keys repeat or much of the
@@ -34,6 +41,16 @@ public:
     // no row has the key.
     bool updateRow(const Row& row);
 
+    // Shows the rows of these keys, made by `make` as the view reads them: keys are removed,
+    // inserted and moved as setRows does, and every row is signalled as possibly changed. A
+    // key has one row: repeated keys all show the row `make` gives for it.
+    void setKeys(QStringList keys, RowMaker make);
+    // Makes the row of that key again and signals the roles whose values changed (every role
+    // when the row was not kept); false when no row has the key.
+    bool remakeRow(const QString& key);
+
+    // A row from a map of role name to value.
+    Row rowFrom(const QVariantMap& map) const;
     // The row of that key, or -1.
     int rowOf(const QString& key) const;
     // The values of a row by role name (for views and checks that read a row whole).
@@ -47,13 +64,22 @@ protected:
 
 private:
     static QString keyOf(const Row& row) { return row.value(0).toString(); }
-    Row rowFrom(const QVariantMap& map) const;
+    // The row at that index, made when it is not kept.
+    Row shownRow(int index) const;
+    void keep(const QString& key) const;
     void replaceAt(int index, const Row& row);
-    void resetTo(QList<Row> rows);
+    void resetTo(QStringList keys, QList<Row> rows);
+    // Turns the shown keys into these, each kept or new row at i taking rows.at(i).
+    void showKeys(QStringList keys, QList<Row> rows);
     void reindex();
 
     int roleCount_;
-    QList<Row> rows_;
+    QStringList keys_;
+    // Without a maker every row; with one, the rows kept (empty until made).
+    mutable QList<Row> rows_;
+    RowMaker make_;
+    // With a maker, the keys of the rows kept, oldest first.
+    mutable QStringList keptKeys_;
     QHash<QString, int> rowByKey_;
     mutable QStringList roleOrder_;
 };

@@ -7,7 +7,8 @@
 namespace devices {
 
 // The cards of the devices tab, one row per device that the room filter lets through, in
-// the tab's order. The devices tab's state computes every row and owns this model.
+// the tab's order. The devices tab's state owns this model and makes a card's row when the
+// list reads it.
 class DeviceCardsModel : public app::KeyedRowModel {
     Q_OBJECT
     QML_ELEMENT

@@ -136,19 +136,14 @@ bool DevicesScreenState::roomSetupBannerShown() const { return _hasDevicesWithMi
 
 void DevicesScreenState::refreshCards()
 {
-    const QList<core::Device> shown = _filteredDevices();
-    QList<app::KeyedRowModel::Row> rows;
-    rows.reserve(shown.size());
-    for (const core::Device& device : shown)
-        rows.append(cardOf(device));
-    cards_->setRows(std::move(rows));
+    // A card is made when the list shows it: thousands of devices cost their keys only.
+    cards_->setKeys(_filteredDevices(), [this](const QString& deviceId) {
+        const core::Device* device = deviceWithId(deviceId);
+        return device ? cardOf(*device) : app::KeyedRowModel::Row();
+    });
 }
 
-void DevicesScreenState::refreshCard(const QString& deviceId)
-{
-    if (const core::Device* device = deviceWithId(deviceId))
-        cards_->updateRow(cardOf(*device));
-}
+void DevicesScreenState::refreshCard(const QString& deviceId) { cards_->remakeRow(deviceId); }
 
 void DevicesScreenState::chooseAllRooms()
 {
@@ -181,21 +176,21 @@ std::optional<QString> DevicesScreenState::_getRoomNameForDevice(const std::opti
 
 bool DevicesScreenState::_hasDevicesWithMissingRooms() const { return hasDevicesWithMissingRooms(devices_, rooms_); }
 
-QList<core::Device> DevicesScreenState::_filteredDevices() const
+QStringList DevicesScreenState::_filteredDevices() const
 {
-    if (!roomFilter_)
-        return devices_;
-    QList<core::Device> inRoom;
-    std::copy_if(devices_.cbegin(), devices_.cend(), std::back_inserter(inRoom),
-                 [&](const core::Device& device) { return device.roomId == roomFilter_; });
-    return inRoom;
+    QStringList ids;
+    ids.reserve(devices_.size());
+    for (const core::Device& device : devices_) {
+        if (!roomFilter_ || device.roomId == roomFilter_)
+            ids.append(device.id);
+    }
+    return ids;
 }
 
 const core::Device* DevicesScreenState::deviceWithId(const QString& deviceId) const
 {
-    const auto found = std::find_if(devices_.cbegin(), devices_.cend(),
-                                    [&](const core::Device& device) { return device.id == deviceId; });
-    return found == devices_.cend() ? nullptr : &*found;
+    const int at = deviceIndex_.value(deviceId, -1);
+    return at < 0 ? nullptr : &devices_.at(at);
 }
 
 bool DevicesScreenState::gangIsOn(const core::Device& device, int gangIndex) const
@@ -347,6 +342,10 @@ QCoro::Task<> DevicesScreenState::_loadData()
                               [](const core::Device& device) { return device.isConnected; });
 
         devices_ = std::move(loaded);
+        deviceIndex_.clear();
+        deviceIndex_.reserve(devices_.size());
+        for (int i = 0; i < devices_.size(); ++i)
+            deviceIndex_.insert(devices_.at(i).id, i);
         rooms_ = std::move(rooms);
         switchStates_ = std::move(switchStates);
         gangStates_ = std::move(gangStates);

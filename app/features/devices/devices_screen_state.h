@@ -77,7 +77,8 @@ public:
     std::optional<int> _getFanGangIndex(const core::Device& device) const;
     std::optional<QString> _getRoomNameForDevice(const std::optional<QString>& roomId) const;
     bool _hasDevicesWithMissingRooms() const;
-    QList<core::Device> _filteredDevices() const;
+    // The ids of the devices that the room filter lets through, in the tab's order.
+    QStringList _filteredDevices() const;
 
 signals:
     void changed();
@@ -119,6 +120,7 @@ private:
     QPointer<core::UnitProvider> unitProvider_;
 
     QList<core::Device> devices_;
+    QHash<QString, int> deviceIndex_; // a device's place in devices_
     QList<core::Room> rooms_;
     bool loading_ = false;
     std::optional<QString> errorMessage_;
