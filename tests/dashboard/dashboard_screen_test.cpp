@@ -239,6 +239,37 @@ TEST_F(DashboardTest, WithoutTheUnitListItShowsTheRoomsOfAllUnitsAndTheDevicesWi
     EXPECT_FALSE(find("dashboard.deviceWithoutRoom.d1"));
 }
 
+// A long list of rooms and of devices without a room makes its rows as they scroll into
+// view, not all of them when the dashboard opens.
+TEST_F(DashboardTest, LongListsOfRoomsAndDevicesWithoutRoomsAreMadeAsTheyScrollIntoView)
+{
+    std::string rooms = "[";
+    std::string devices = "[";
+    for (int i = 0; i < 1500; ++i) {
+        const std::string at = std::to_string(i);
+        const std::string comma = i ? "," : "";
+        rooms += comma + R"({"id":"r)" + at + R"(","name":"Room )" + at + R"("})";
+        devices += comma + R"({"id":"d)" + at + R"(","name":"Loose )" + at + R"(","type":"quilvo"})";
+    }
+    serveUnits("[]");
+    serveRooms(rooms + "]");
+    serveDevices(devices + "]");
+    ASSERT_TRUE(openDashboard());
+    EXPECT_TRUE(waitFor("dashboard.room.r0"));
+    EXPECT_FALSE(find("dashboard.room.r1499"));
+    EXPECT_FALSE(find("dashboard.devicesWithoutRooms"));
+    EXPECT_FALSE(find("dashboard.deviceWithoutRoom.d0"));
+
+    QQuickItem* list = waitFor("dashboard.list");
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    EXPECT_TRUE(waitFor("dashboard.deviceWithoutRoom.d1499"));
+    EXPECT_FALSE(find("dashboard.room.r0"));
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 1500), Q_ARG(int, 0));
+    EXPECT_TRUE(waitFor("dashboard.devicesWithoutRooms"));
+    EXPECT_TRUE(find("dashboard.deviceWithoutRoom.d0"));
+}
+
 TEST_F(DashboardTest, DevicesButNoRoomsWithoutAUnitInviteTheFirstRoom)
 {
     serveUnits("[]");

@@ -123,41 +123,30 @@ Item {
                 readonly property real columnX: (width - columnWidth) / 2
                 model: dashboardState.roomCards
 
-                header: Item {
-                    visible: dashboardState.hasRooms
+                header: Column {
                     x: list.columnX + 16
                     width: list.columnWidth - 32
-                    height: visible ? addRoom.implicitHeight : 0
-                    StyledText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Rooms"
-                        textStyle: Theme.titleLarge
-                        weight: 600
-                        color: Theme.onSurface
-                    }
-                    TextButton {
-                        id: addRoom
-                        objectName: "dashboard.addRoom"
-                        anchors.right: parent.right
-                        iconName: "add"
-                        text: "Add Room"
-                        onClicked: dashboardState.showCreateRoomDialog()
-                    }
-                }
 
-                delegate: RoomCard {
-                    required property var model
-                    objectName: "dashboard.room." + model.id
-                    x: list.columnX
-                    width: list.columnWidth
-                    room: model
-                    onToggleLights: dashboardState.toggleAllLights(model.id)
-                    onShowAirQuality: dashboardState.showAQIDetailScreen(model.id)
-                }
-
-                footer: Column {
-                    x: list.columnX + 16
-                    width: list.columnWidth - 32
+                    Item {
+                        visible: dashboardState.hasRooms
+                        width: parent.width
+                        height: addRoom.implicitHeight
+                        StyledText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Rooms"
+                            textStyle: Theme.titleLarge
+                            weight: 600
+                            color: Theme.onSurface
+                        }
+                        TextButton {
+                            id: addRoom
+                            objectName: "dashboard.addRoom"
+                            anchors.right: parent.right
+                            iconName: "add"
+                            text: "Add Room"
+                            onClicked: dashboardState.showCreateRoomDialog()
+                        }
+                    }
 
                     NoRoomsView {
                         objectName: "dashboard.noRooms"
@@ -167,12 +156,31 @@ Item {
                         message: dashboardState.noRoomsMessage
                         onCreateRoom: dashboardState.showCreateRoomDialog()
                     }
+                }
 
-                    DevicesWithoutRoomsSection {
-                        objectName: "dashboard.devicesWithoutRooms"
-                        visible: dashboardState.hasDevicesWithMissingRooms
-                        width: parent.width
-                        devices: dashboardState.devicesWithoutRooms
+                // Rooms, then the devices without a room.
+                delegate: Loader {
+                    required property var model
+                    readonly property bool isRoom: model.kind !== "deviceWithoutRoom"
+                    x: isRoom ? list.columnX : list.columnX + 16
+                    width: isRoom ? list.columnWidth : list.columnWidth - 32
+                    sourceComponent: isRoom ? roomCard : deviceWithoutRoom
+                }
+
+                Component {
+                    id: roomCard
+                    RoomCard {
+                        objectName: "dashboard.room." + room.id
+                        room: parent ? parent.model : ({})
+                        onToggleLights: dashboardState.toggleAllLights(room.id)
+                        onShowAirQuality: dashboardState.showAQIDetailScreen(room.id)
+                    }
+                }
+
+                Component {
+                    id: deviceWithoutRoom
+                    DeviceWithoutRoomRow {
+                        device: parent ? parent.model : ({})
                     }
                 }
             }

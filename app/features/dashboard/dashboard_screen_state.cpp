@@ -17,6 +17,7 @@
 #include "platform/haptics.h"
 
 #include <QDebug>
+#include <algorithm>
 
 namespace dashboard {
 
@@ -212,10 +213,45 @@ QString DashboardScreenState::noRoomsMessage() const
 
 void DashboardScreenState::refreshRoomCards()
 {
-    QList<QVariantMap> cards;
-    for (const core::Room& room : rooms_)
-        cards.append(_buildRoomCard(room));
-    roomCards_->setMaps(cards);
+    // A row is made when the list shows it: a thousand rooms cost their keys only.
+    QStringList keys;
+    keys.reserve(rooms_.size());
+    for (const core::Room& room : std::as_const(rooms_))
+        keys.append(room.id);
+    if (_hasDevicesWithMissingRooms()) {
+        for (const core::Device* device : _getDevicesWithoutRooms())
+            keys.append(RoomCardsModel::kDeviceKeyPrefix + device->id);
+    }
+    roomCards_->setKeys(std::move(keys), [this](const QString& key) {
+        const QVariantMap row = key.startsWith(RoomCardsModel::kDeviceKeyPrefix)
+                                    ? deviceWithoutRoomRowOf(key.mid(RoomCardsModel::kDeviceKeyPrefix.size()))
+                                    : roomCardOf(key);
+        return row.isEmpty() ? app::KeyedRowModel::Row() : roomCards_->rowFrom(row);
+    });
+}
+
+QVariantMap DashboardScreenState::roomCardOf(const QString& roomId) const
+{
+    const auto room = std::find_if(rooms_.cbegin(), rooms_.cend(),
+                                   [&](const core::Room& candidate) { return candidate.id == roomId; });
+    return room == rooms_.cend() ? QVariantMap() : _buildRoomCard(*room);
+}
+
+QVariantMap DashboardScreenState::deviceWithoutRoomRowOf(const QString& deviceId) const
+{
+    const DeviceRefs& withoutRooms = _getDevicesWithoutRooms();
+    const auto device = std::find_if(withoutRooms.cbegin(), withoutRooms.cend(),
+                                     [&](const core::Device* candidate) { return candidate->id == deviceId; });
+    if (device == withoutRooms.cend())
+        return {};
+    return {
+        {QStringLiteral("id"), RoomCardsModel::kDeviceKeyPrefix + deviceId},
+        {QStringLiteral("name"), (*device)->name},
+        {QStringLiteral("kind"), QStringLiteral("deviceWithoutRoom")},
+        {QStringLiteral("deviceId"), deviceId},
+        {QStringLiteral("deviceType"), (*device)->type},
+        {QStringLiteral("firstWithoutRoom"), device == withoutRooms.cbegin()},
+    };
 }
 
 QVariantMap DashboardScreenState::_buildRoomCard(const core::Room& room) const
@@ -230,6 +266,7 @@ QVariantMap DashboardScreenState::_buildRoomCard(const core::Room& room) const
         {QStringLiteral("lightsOn"), areLightsOn(lights)},
         {QStringLiteral("lightsOffline"), areLightDevicesOffline(lights)},
         {QStringLiteral("environment"), _buildEnvironmentSection(room.id)},
+        {QStringLiteral("kind"), QStringLiteral("room")},
     };
 }
 
@@ -247,17 +284,6 @@ QVariant DashboardScreenState::_buildEnvironmentSection(const QString& roomId) c
         {QStringLiteral("airQuality"), wholeNumberText(environment->airQuality)},
         {QStringLiteral("airQualityColor"), airQualityColor(environment->airQuality)},
     };
-}
-
-QVariantList DashboardScreenState::devicesWithoutRooms() const
-{
-    QVariantList rows;
-    for (const core::Device* device : _getDevicesWithoutRooms()) {
-        rows.append(QVariantMap{{QStringLiteral("id"), device->id},
-                                {QStringLiteral("name"), device->name},
-                                {QStringLiteral("type"), device->type}});
-    }
-    return rows;
 }
 
 void DashboardScreenState::toggleAllLights(const QString& roomId)

@@ -43,11 +43,8 @@ class DashboardScreenState : public app::ScreenState {
     Q_PROPERTY(bool hasRooms READ hasRooms NOTIFY changed)
     Q_PROPERTY(QString noRoomsTitle READ noRoomsTitle NOTIFY changed)
     Q_PROPERTY(QString noRoomsMessage READ noRoomsMessage NOTIFY changed)
-    // One card per room, in the backend's order.
+    // One card per room, in the backend's order, then one row per device without a room.
     Q_PROPERTY(dashboard::RoomCardsModel* roomCards READ roomCards CONSTANT)
-    Q_PROPERTY(bool hasDevicesWithMissingRooms READ hasDevicesWithMissingRooms NOTIFY changed)
-    // [{id, name, type}]
-    Q_PROPERTY(QVariantList devicesWithoutRooms READ devicesWithoutRooms NOTIFY changed)
     Q_PROPERTY(bool creatingRoom READ creatingRoom NOTIFY creatingRoomChanged)
     // The room-creation dialog's types, [{value, label}], and the one chosen at first.
     Q_PROPERTY(QVariantList roomTypeChoices READ roomTypeChoices CONSTANT)
@@ -66,8 +63,6 @@ public:
     QString noRoomsTitle() const;
     QString noRoomsMessage() const;
     RoomCardsModel* roomCards() const { return roomCards_; }
-    bool hasDevicesWithMissingRooms() const { return _hasDevicesWithMissingRooms(); }
-    QVariantList devicesWithoutRooms() const;
     bool creatingRoom() const { return creatingRoom_; }
     QVariantList roomTypeChoices() const;
     QString defaultRoomType() const;
@@ -107,6 +102,9 @@ private:
     bool _hasDevicesWithMissingRooms() const;
 
     QVariantMap _buildRoomCard(const core::Room& room) const;
+    // The row of the room or device of that id; empty when the loaded data has none.
+    QVariantMap roomCardOf(const QString& roomId) const;
+    QVariantMap deviceWithoutRoomRowOf(const QString& deviceId) const;
     QVariant _buildEnvironmentSection(const QString& roomId) const;
     QCoro::Task<> _toggleAllLights(QString roomId, QString action);
     // After a light command that may have been carried out all the same: the room's devices

@@ -2,7 +2,7 @@
 
 namespace dashboard {
 
-RoomCardsModel::RoomCardsModel(QObject* parent) : KeyedRowModel(EnvironmentRole - IdRole + 1, parent) {}
+RoomCardsModel::RoomCardsModel(QObject* parent) : KeyedRowModel(FirstWithoutRoomRole - IdRole + 1, parent) {}
 
 QHash<int, QByteArray> RoomCardsModel::roleNames() const
 {
@@ -15,6 +15,10 @@ QHash<int, QByteArray> RoomCardsModel::roleNames() const
         {LightsOnRole, "lightsOn"},
         {LightsOfflineRole, "lightsOffline"},
         {EnvironmentRole, "environment"},
+        {KindRole, "kind"},
+        {DeviceIdRole, "deviceId"},
+        {DeviceTypeRole, "deviceType"},
+        {FirstWithoutRoomRole, "firstWithoutRoom"},
     };
 }
 
