@@ -67,8 +67,15 @@ T.Button {
         }
     }
 
-    ToolTip {
-        visible: control.toolTip !== "" && control.hovered
-        text: control.toolTip
+    // Made while hovered only: a list's every card holds icon buttons.
+    Loader {
+        active: control.toolTip !== "" && control.hovered
+        sourceComponent: Item {
+            ToolTip {
+                parent: control
+                visible: true
+                text: control.toolTip
+            }
+        }
     }
 }

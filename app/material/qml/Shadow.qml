@@ -11,21 +11,29 @@ Item {
     visible: elevation > 0
     Behavior on elevation { NumberAnimation { duration: 150 } }
 
-    // Key light: a tighter shadow below.
-    Glow {
+    // Made only while raised: most surfaces rest flat, and two shader items each are many
+    // in a long list.
+    Loader {
         anchors.fill: parent
-        anchors.topMargin: shadow.elevation * 0.6
-        anchors.bottomMargin: -shadow.elevation * 0.6
-        glowRadius: Math.max(1, shadow.elevation * 0.9)
-        cornerRadius: shadow.radius + glowRadius
-        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.45 : 0.22)
-    }
-    // Ambient light: a soft halo.
-    Glow {
-        anchors.fill: parent
-        anchors.topMargin: shadow.elevation * 0.25
-        glowRadius: Math.max(1, shadow.elevation * 1.8)
-        cornerRadius: shadow.radius + glowRadius
-        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.10)
+        active: shadow.elevation > 0
+        sourceComponent: Item {
+            // Key light: a tighter shadow below.
+            Glow {
+                anchors.fill: parent
+                anchors.topMargin: shadow.elevation * 0.6
+                anchors.bottomMargin: -shadow.elevation * 0.6
+                glowRadius: Math.max(1, shadow.elevation * 0.9)
+                cornerRadius: shadow.radius + glowRadius
+                color: Qt.rgba(0, 0, 0, Theme.dark ? 0.45 : 0.22)
+            }
+            // Ambient light: a soft halo.
+            Glow {
+                anchors.fill: parent
+                anchors.topMargin: shadow.elevation * 0.25
+                glowRadius: Math.max(1, shadow.elevation * 1.8)
+                cornerRadius: shadow.radius + glowRadius
+                color: Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.10)
+            }
+        }
     }
 }

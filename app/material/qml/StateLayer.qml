@@ -22,39 +22,69 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 120 } }
     }
 
-    ShaderEffect {
-        id: ripple
-        // The ripple's radius grows to the diagonal, so that it covers the surface from any point.
-        readonly property real reach: Math.sqrt(width * width + height * height)
-        property real radius: 0
-        property color color: layerRoot.color
-        property size area: Qt.size(width, height)
-        property point center: layerRoot.pressPoint
-        property real cornerRadius: layerRoot.radius
+    // The ripple and the focus ring exist only while shown: a list of cards holds many
+    // layers, and most are never pressed or focused.
+    property bool rippling: false
+    onPressedChanged: if (pressed) rippling = true
+
+    Loader {
         anchors.fill: parent
-        opacity: 0
-        visible: opacity > 0
-        fragmentShader: "qrc:/Draviks/Material/shaders/ripple.frag.qsb"
+        active: layerRoot.rippling
+        sourceComponent: ShaderEffect {
+            id: ripple
+            // The ripple's radius grows to the diagonal, so that it covers the surface from any point.
+            readonly property real reach: Math.sqrt(width * width + height * height)
+            property real radius: 0
+            property color color: layerRoot.color
+            property size area: Qt.size(width, height)
+            property point center: layerRoot.pressPoint
+            property real cornerRadius: layerRoot.radius
+            opacity: 0.12
+            fragmentShader: "qrc:/Draviks/Material/shaders/ripple.frag.qsb"
+
+            NumberAnimation {
+                id: grow
+                target: ripple
+                property: "radius"
+                from: 0
+                to: ripple.reach
+                duration: 450
+                easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                id: fade
+                target: ripple
+                property: "opacity"
+                to: 0
+                duration: 300
+                onFinished: if (!layerRoot.pressed) layerRoot.rippling = false
+            }
+            Connections {
+                target: layerRoot
+                function onPressedChanged() {
+                    if (layerRoot.pressed) {
+                        fade.stop()
+                        ripple.opacity = 0.12
+                        grow.restart()
+                    } else {
+                        fade.restart()
+                    }
+                }
+            }
+            Component.onCompleted: {
+                grow.start()
+                if (!layerRoot.pressed)
+                    fade.start()
+            }
+        }
     }
 
-    FocusRing {
-        shown: layerRoot.focused
-        shapeRadius: layerRoot.radius
-    }
-
-    ParallelAnimation {
-        id: grow
-        NumberAnimation { target: ripple; property: "radius"; from: 0; to: ripple.reach; duration: 450; easing.type: Easing.OutCubic }
-        NumberAnimation { target: ripple; property: "opacity"; from: 0.12; to: 0.12; duration: 0 }
-    }
-    NumberAnimation { id: fade; target: ripple; property: "opacity"; to: 0; duration: 300 }
-
-    onPressedChanged: {
-        if (pressed) {
-            fade.stop()
-            grow.restart()
-        } else {
-            fade.restart()
+    Loader {
+        anchors.fill: parent
+        active: layerRoot.focused
+        sourceComponent: FocusRing {
+            shown: true
+            shapeRadius: layerRoot.radius
         }
     }
 }
