@@ -155,7 +155,10 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "more_vert"
-                onClicked: menu.popup(menuButton, 0, menuButton.height)
+                onClicked: {
+                    menu.active = true
+                    menu.item.menu.popup(menuButton, 0, menuButton.height)
+                }
             }
         }
 
@@ -199,30 +202,38 @@ Item {
         }
     }
 
-    PopupMenu {
+    // Made when first opened: a long list holds many cards, and few menus are ever opened.
+    Loader {
         id: menu
-        MenuItem {
-            objectName: "unitMenu.edit"
-            iconName: "edit"
-            text: "Edit"
-            onTriggered: card.editChosen()
-        }
-        MenuItem {
-            objectName: "unitMenu.setDefault"
-            visible: card.unit.isDefault !== true
-            height: visible ? implicitHeight : 0
-            iconName: "star"
-            text: "Set as Default"
-            onTriggered: card.setDefaultChosen()
-        }
-        MenuItem {
-            objectName: "unitMenu.delete"
-            visible: card.unit.isDefault !== true
-            height: visible ? implicitHeight : 0
-            iconName: "delete"
-            text: "Delete"
-            contentColor: Theme.error
-            onTriggered: card.deleteChosen()
+        active: false
+        sourceComponent: Item {
+            property alias menu: popup
+            PopupMenu {
+                id: popup
+                MenuItem {
+                    objectName: "unitMenu.edit"
+                    iconName: "edit"
+                    text: "Edit"
+                    onTriggered: card.editChosen()
+                }
+                MenuItem {
+                    objectName: "unitMenu.setDefault"
+                    visible: card.unit.isDefault !== true
+                    height: visible ? implicitHeight : 0
+                    iconName: "star"
+                    text: "Set as Default"
+                    onTriggered: card.setDefaultChosen()
+                }
+                MenuItem {
+                    objectName: "unitMenu.delete"
+                    visible: card.unit.isDefault !== true
+                    height: visible ? implicitHeight : 0
+                    iconName: "delete"
+                    text: "Delete"
+                    contentColor: Theme.error
+                    onTriggered: card.deleteChosen()
+                }
+            }
         }
     }
 }
