@@ -35,8 +35,8 @@ protected:
     static QStringList idsIn(const admin::AdminDevicesScreenState& state, core::DeviceCategory stage)
     {
         QStringList ids;
-        for (const core::Device& device : state.devicesIn(stage))
-            ids.append(device.id);
+        for (const core::Device* device : state.devicesIn(stage))
+            ids.append(device->id);
         return ids;
     }
     void showTab(int index)

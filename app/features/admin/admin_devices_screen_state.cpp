@@ -120,7 +120,7 @@ QString AdminDevicesScreenState::errorTitle() const
     return core::loadFailureTitle(errorMessage_, QStringLiteral("Something went wrong"));
 }
 
-QList<core::Device> AdminDevicesScreenState::devicesIn(core::DeviceCategory stage) const
+QList<const core::Device*> AdminDevicesScreenState::devicesIn(core::DeviceCategory stage) const
 {
     return devicesInStage(devices_, stage, directory_.electricianUserIds);
 }
@@ -129,8 +129,8 @@ void AdminDevicesScreenState::refreshCards()
 {
     for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
         QList<QVariantMap> cards;
-        for (const core::Device& device : devicesIn(kStageTabs[i].stage))
-            cards.append(cardOf(device, directory_.userNames));
+        for (const core::Device* device : devicesIn(kStageTabs[i].stage))
+            cards.append(cardOf(*device, directory_.userNames));
         stageCards_[i]->setMaps(cards);
     }
 }

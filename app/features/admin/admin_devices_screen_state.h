@@ -55,7 +55,7 @@ public:
 
     const QList<core::Device>& devices() const { return devices_; }
     const AdminDirectory& directory() const { return directory_; }
-    QList<core::Device> devicesIn(core::DeviceCategory stage) const;
+    QList<const core::Device*> devicesIn(core::DeviceCategory stage) const;
 
     Q_INVOKABLE void loadData() { _loadData(); }
     Q_INVOKABLE void showAssignSheet(const QString& deviceId) { _showAssignSheet(deviceId); }

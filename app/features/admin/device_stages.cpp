@@ -25,12 +25,14 @@ std::optional<core::DeviceCategory> stageOf(const core::Device& device, const QS
     return electricianUserIds.contains(userId) ? core::DeviceCategory::assigned : core::DeviceCategory::installed;
 }
 
-QList<core::Device> devicesInStage(const QList<core::Device>& devices, core::DeviceCategory stage,
-                                   const QSet<QString>& electricianUserIds)
+QList<const core::Device*> devicesInStage(const QList<core::Device>& devices, core::DeviceCategory stage,
+                                          const QSet<QString>& electricianUserIds)
 {
-    QList<core::Device> inStage;
-    std::copy_if(devices.cbegin(), devices.cend(), std::back_inserter(inStage),
-                 [&](const core::Device& device) { return stageOf(device, electricianUserIds) == stage; });
+    QList<const core::Device*> inStage;
+    for (const core::Device& device : devices) {
+        if (stageOf(device, electricianUserIds) == stage)
+            inStage.append(&device);
+    }
     return inStage;
 }
 

@@ -17,8 +17,10 @@ namespace admin {
 // belongs to no stage.
 std::optional<core::DeviceCategory> stageOf(const core::Device& device, const QSet<QString>& electricianUserIds);
 
-QList<core::Device> devicesInStage(const QList<core::Device>& devices, core::DeviceCategory stage,
-                                   const QSet<QString>& electricianUserIds);
+// The devices of a stage, in their order, pointing into the list: a device carries its
+// readings, too much to copy for every tab.
+QList<const core::Device*> devicesInStage(const QList<core::Device>& devices, core::DeviceCategory stage,
+                                          const QSet<QString>& electricianUserIds);
 
 // Connected devices first; otherwise the backend's order.
 void sortConnectedFirst(QList<core::Device>& devices);
