@@ -67,7 +67,6 @@ RemindersScreenState::RemindersScreenState(QObject* parent)
     : ScreenState(parent), reminderCards_(new ReminderCardsModel(this)),
       automationCards_(new AutomationCardsModel(this))
 {
-    connect(this, &RemindersScreenState::changed, this, &RemindersScreenState::refreshCards);
 }
 
 void RemindersScreenState::initState()
@@ -142,6 +141,14 @@ QList<core::Reminder> RemindersScreenState::_getFilteredAndSortedReminders() con
 QList<core::Automation> RemindersScreenState::_getFilteredAndSortedAutomations() const
 {
     return filteredAndSortedAutomations(automations_, automationFilters_, automationSort_);
+}
+
+// Only the lists, the filters and the sort change the cards: a change of sub-tab or the start
+// of a load leaves them as they are, so a long list is not rebuilt for it.
+void RemindersScreenState::_redraw()
+{
+    refreshCards();
+    emit changed();
 }
 
 void RemindersScreenState::refreshCards()
@@ -230,7 +237,7 @@ QCoro::Task<> RemindersScreenState::_loadData()
         errorMessage_ = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
     }
     loading_ = false;
-    emit changed();
+    _redraw();
 }
 
 void RemindersScreenState::toggleAutomation(const QString& id)
@@ -323,13 +330,13 @@ QCoro::Task<> RemindersScreenState::_deleteAutomation(core::Automation automatio
 void RemindersScreenState::_clearReminderFilters()
 {
     reminderFilters_ = {};
-    emit changed();
+    _redraw();
 }
 
 void RemindersScreenState::_clearFilters()
 {
     automationFilters_ = {};
-    emit changed();
+    _redraw();
 }
 
 void RemindersScreenState::showFilterSortForCurrentTab()
@@ -361,13 +368,13 @@ void RemindersScreenState::_showReminderFilterSortDialog()
         self->reminderFilters_ = {values.value(QString::fromLatin1(sheetkeys::kStatus)),
                                   values.value(QString::fromLatin1(sheetkeys::kAction)),
                                   values.value(QString::fromLatin1(sheetkeys::kDevice))};
-        emit self->changed();
+        self->_redraw();
     };
     callbacks.onSortChanged = [self](const QString& key, bool ascending) {
         if (!self)
             return;
         self->reminderSort_ = {key, ascending};
-        emit self->changed();
+        self->_redraw();
     };
     callbacks.onClearFilters = [self] {
         if (self)
@@ -392,13 +399,13 @@ void RemindersScreenState::_showFilterSortDialog()
                                     values.value(QString::fromLatin1(sheetkeys::kTriggerType)),
                                     values.value(QString::fromLatin1(sheetkeys::kActionType)),
                                     values.value(QString::fromLatin1(sheetkeys::kRoom))};
-        emit self->changed();
+        self->_redraw();
     };
     callbacks.onSortChanged = [self](const QString& key, bool ascending) {
         if (!self)
             return;
         self->automationSort_ = {key, ascending};
-        emit self->changed();
+        self->_redraw();
     };
     callbacks.onClearFilters = [self] {
         if (self)

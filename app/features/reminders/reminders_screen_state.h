@@ -99,7 +99,8 @@ private:
     void _clearReminderFilters();
     void _clearFilters();
     void _watchSelectedUnit();
-    // The cards follow every change; the models signal only the rows that changed.
+    // The cards anew, then the change signalled; the models signal only the rows that changed.
+    void _redraw();
     void refreshCards();
 
     core::ApiService* api_ = nullptr;
