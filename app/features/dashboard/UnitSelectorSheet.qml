@@ -10,8 +10,8 @@ Item {
     objectName: "unitSelectorSheet"
 
     property var modal: null
-    // [{id, name, address, symbol, selected}]
-    property var units: []
+    // The rows, a UnitChoicesModel: id, name, address, symbol, selected.
+    property var units: null
 
     implicitHeight: list.contentHeight + 16
     height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
@@ -36,16 +36,16 @@ Item {
         }
 
         delegate: ListTile {
-            required property var modelData
-            objectName: "unitSelectorSheet.unit." + modelData.id
+            required property var model
+            objectName: "unitSelectorSheet.unit." + model.id
             width: list.width
-            title: modelData.name
-            subtitle: modelData.address
-            leadingIcon: modelData.symbol
+            title: model.name
+            subtitle: model.address
+            leadingIcon: model.symbol
             leadingIconColor: Theme.primary
-            selected: modelData.selected
-            trailing: modelData.selected ? checkMark : null
-            onClicked: if (sheet.modal) sheet.modal.close(modelData.id)
+            selected: model.selected
+            trailing: model.selected ? checkMark : null
+            onClicked: if (sheet.modal) sheet.modal.close(model.id)
         }
     }
 

@@ -53,20 +53,17 @@ material::Modal::Options sheetOptions()
     return options;
 }
 
-// The unit sheet's rows in load order; it closes with the chosen unit's id.
-material::Page unitSelectorPage(const QList<core::Unit>& units, const std::optional<core::Unit>& selected)
+// The unit sheet's rows in load order, shown by its model; it closes with the chosen unit's id.
+material::Page unitSelectorPage(UnitChoicesModel* choices, const QList<core::Unit>& units,
+                                const std::optional<core::Unit>& selected)
 {
-    QVariantList rows;
-    for (const core::Unit& unit : units) {
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), unit.id},
-            {QStringLiteral("name"), unit.name},
-            {QStringLiteral("address"), unit.address.value_or(QString())},
-            {QStringLiteral("symbol"), unitTypeSymbol(unit.type)},
-            {QStringLiteral("selected"), selected && selected->id == unit.id},
-        });
-    }
-    return {kUnitSelectorSheet, {{QStringLiteral("units"), rows}}};
+    QList<app::KeyedRowModel::Row> rows;
+    rows.reserve(units.size());
+    for (const core::Unit& unit : units)
+        rows.append({unit.id, unit.name, unit.address.value_or(QString()), unitTypeSymbol(unit.type),
+                     selected && selected->id == unit.id});
+    choices->setRows(std::move(rows));
+    return {kUnitSelectorSheet, {{QStringLiteral("units"), QVariant::fromValue<QObject*>(choices)}}};
 }
 
 material::Page createRoomPage(DashboardScreenState* dashboard)
@@ -84,7 +81,8 @@ QList<core::Device> markFavorites(QList<core::Device> devices, const QSet<QStrin
 
 } // namespace
 
-DashboardScreenState::DashboardScreenState(QObject* parent) : ScreenState(parent), roomCards_(new RoomCardsModel(this))
+DashboardScreenState::DashboardScreenState(QObject* parent)
+    : ScreenState(parent), roomCards_(new RoomCardsModel(this)), unitChoices_(new UnitChoicesModel(this))
 {
     connect(this, &DashboardScreenState::changed, this, &DashboardScreenState::refreshRoomCards);
 }
@@ -433,7 +431,7 @@ QCoro::Task<> DashboardScreenState::_showUnitSelector()
         co_return;
     QPointer<DashboardScreenState> self(this);
     QCoro::Task<QVariant> sheet =
-        messenger().showModalBottomSheet(unitSelectorPage(units_, selectedUnit_), sheetOptions());
+        messenger().showModalBottomSheet(unitSelectorPage(unitChoices_, units_, selectedUnit_), sheetOptions());
     const QVariant chosen = co_await std::move(sheet);
     if (!self || !mounted() || !chosen.isValid())
         co_return;

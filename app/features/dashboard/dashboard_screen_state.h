@@ -6,6 +6,7 @@
 #include "features/app/screen_state.h"
 #include "features/dashboard/device_caches.h"
 #include "features/dashboard/room_cards_model.h"
+#include "features/dashboard/unit_choices_model.h"
 #include "material/navigation/modal.h"
 
 #include <QCoro/QCoroQmlTask>
@@ -131,6 +132,7 @@ private:
     quint64 loadGeneration_ = 0;
     bool creatingRoom_ = false;
     RoomCardsModel* roomCards_;
+    UnitChoicesModel* unitChoices_;
 };
 
 } // namespace dashboard
