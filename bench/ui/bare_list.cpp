@@ -241,6 +241,7 @@ QList<Fields> cardsOf(bench::ListKind kind, const QList<QByteArray>& answers)
     case bench::ListKind::automations:
         return automationCards(records);
     case bench::ListKind::units:
+    case bench::ListKind::unitSheet:
         return unitCards(records);
     case bench::ListKind::adminDevices:
         return adminDeviceCards(records);

@@ -9,7 +9,7 @@
 // program's screen makes for each (the floor makes the same ones) and whose account sees it.
 namespace bench {
 
-enum class ListKind { devices, rooms, reminders, automations, units, adminDevices, users };
+enum class ListKind { devices, rooms, reminders, automations, units, unitSheet, adminDevices, users };
 
 struct ListSpec {
     ListKind kind;
@@ -35,6 +35,8 @@ inline const QList<ListSpec>& lists()
          false,
          {"/api/devices", "/api/rooms", "/api/reminders", "/api/automations"}},
         {ListKind::units, "units", "units list", false, {"/api/units"}},
+        // The dashboard's unit sheet, opened from its unit chip: its floor is the list of units.
+        {ListKind::unitSheet, "unit-sheet", "unit sheet", false, {"/api/units"}},
         {ListKind::adminDevices,
          "admin-devices",
          "admin devices",

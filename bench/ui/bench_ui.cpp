@@ -5,7 +5,8 @@
 //   bench_ui --serve <list> <n>: only the seeded backend, to profile a probe by hand
 // Start-up: the program (bundle/draviks) against a bare Qt Quick window with one Text, from
 // the process's start to its first frame, and the PSS once the program shows sign-in. Each
-// list (devices, rooms, reminders, automations, units, admin-devices, users; all by default):
+// list (devices, rooms, reminders, automations, units, unit-sheet, admin-devices,
+// users; all by default):
 // the stand-in backend seeded with that many records of the list, the program's screen opened
 // as its user opens it against bare_list, the floor: time until the rows are shown, the UI
 // thread's longest stall, PSS with the list shown and after scrolling it to its end.
@@ -248,6 +249,7 @@ backend::State benchState(bench::ListKind kind, int count)
             break;
         }
         case bench::ListKind::units:
+        case bench::ListKind::unitSheet:
             state.units.push_back({"unit-bench-" + at, backend::demoOwner.id, "Unit " + at,
                                    i % 2 == 0 ? "home" : "airbnb", at + " Bench Street", std::nullopt, false, now,
                                    now});

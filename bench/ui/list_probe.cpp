@@ -81,6 +81,11 @@ public:
                 testsupport::scrollIntoView(tap);
             listName = QStringLiteral("units.list");
             break;
+        case bench::ListKind::unitSheet:
+            // The dashboard is shown after sign-in; its unit chip opens the sheet.
+            tap = waitFor(QStringLiteral("dashboard.unitSwitcher"), 8000);
+            listName = QStringLiteral("unitSelectorSheet.list");
+            break;
         case bench::ListKind::adminDevices:
             tap = tab(1);
             listName = QStringLiteral("adminDevices.page.0");
