@@ -220,6 +220,62 @@ Column {
     }
 }
 
+// Every object under the window's content that is of that type and shown.
+QList<QObject*> shown(QObject* root, const char* type)
+{
+    QList<QObject*> found;
+    for (QObject* object : root->findChildren<QObject*>()) {
+        if (object->inherits(type) && object->property("visible").toBool())
+            found.append(object);
+    }
+    return found;
+}
+
+int made(QObject* root, const char* type)
+{
+    int count = 0;
+    for (QObject* object : root->findChildren<QObject*>())
+        count += object->inherits(type) ? 1 : 0;
+    return count;
+}
+
+// A long list holds many of these: the tooltip, the ripple and the shadow are made only
+// while they show, and still show when used.
+TEST_F(WidgetsTest, TooltipRippleAndShadowAreMadeWhenTheyShow)
+{
+    show(R"(
+import QtQuick
+import Draviks.Material
+Column {
+    spacing: 16
+    IconButton { objectName: "edit"; iconName: "edit"; toolTip: "Edit" }
+    Card { objectName: "flat"; width: 200; height: 80 }
+    Card { objectName: "raised"; width: 200; height: 80; elevation: 3 }
+}
+)");
+    QObject* root = view_.contentItem();
+    const QPoint away(400, 600);
+    QTest::mouseMove(&view_, away);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made(root, "QQuickToolTip") == 0; }, 3000));
+    EXPECT_EQ(made(find("flat"), "QQuickShaderEffect"), 0) << "a flat card makes no shadow";
+    EXPECT_GT(made(find("raised"), "QQuickShaderEffect"), 0) << "a raised card has its shadow";
+
+    QQuickItem* edit = find("edit");
+    QTest::mouseMove(&view_, centreOf(edit));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(root, "QQuickToolTip").isEmpty(); }, 3000))
+        << "hovering shows no tooltip";
+    EXPECT_EQ(shown(root, "QQuickToolTip").first()->property("text").toString(), QStringLiteral("Edit"));
+    QTest::mouseMove(&view_, away);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made(root, "QQuickToolTip") == 0; }, 3000));
+
+    EXPECT_EQ(made(edit, "QQuickShaderEffect"), 0);
+    press(edit);
+    EXPECT_EQ(shown(edit, "QQuickShaderEffect").size(), 1) << "a press shows no ripple";
+    release(edit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made(edit, "QQuickShaderEffect") == 0; }, 3000))
+        << "the ripple outlives its fade";
+}
+
 } // namespace
 
 #include "widgets_test.moc"
