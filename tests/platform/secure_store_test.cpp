@@ -41,6 +41,23 @@ TEST_F(SecureStoreWithService, WritesReadsReplacesAndDeletes)
     testsupport::awaitTask(store_.remove(key));
 }
 
+// Calls made at once are carried out in the order they were made: a read after a write
+// finds what was written, however the calls' answers come back.
+TEST_F(SecureStoreWithService, CallsMadeAtOnceAreCarriedOutInTheOrderTheyWereMade)
+{
+    const QString key = QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128);
+    QCoro::Task<> first = store_.write(key, QStringLiteral("first"));
+    QCoro::Task<> second = store_.write(key, QStringLiteral("second"));
+    QCoro::Task<std::optional<QString>> read = store_.read(key);
+    QCoro::Task<> removal = store_.remove(key);
+    QCoro::Task<std::optional<QString>> readAfterRemoval = store_.read(key);
+    testsupport::awaitTask(std::move(first));
+    testsupport::awaitTask(std::move(second));
+    EXPECT_EQ(testsupport::awaitTask(std::move(read)), QStringLiteral("second"));
+    testsupport::awaitTask(std::move(removal));
+    EXPECT_EQ(testsupport::awaitTask(std::move(readAfterRemoval)), std::nullopt);
+}
+
 class SecureStoreWithoutService : public SecureStoreTest {
 protected:
     void SetUp() override

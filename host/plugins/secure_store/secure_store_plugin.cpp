@@ -5,8 +5,11 @@
 #include "engine/method_channel.h"
 
 #include <QCborMap>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <exception>
+#include <optional>
 
 // libsecret's headers use "signals" as a name, which Qt defines as a keyword.
 #undef signals
@@ -20,13 +23,10 @@ namespace {
 // on the first call: loading it at start-up held up the first frame by several milliseconds.
 struct LibSecret {
     QLibrary library{QStringLiteral("secret-1"), 0};
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_lookup);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_lookup_finish);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_lookup_sync);
     DRAVIKS_LIBRARY_FUNCTION(secret_password_free);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_store);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_store_finish);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_clear);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_clear_finish);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_store_sync);
+    DRAVIKS_LIBRARY_FUNCTION(secret_password_clear_sync);
 };
 
 // Throws std::runtime_error when libsecret cannot be loaded; the next call tries again.
@@ -53,65 +53,75 @@ const SecretSchema* schema()
     return &value;
 }
 
-// One pending libsecret call: the result to answer once GLib calls back.
-struct Pending {
-    engine::MethodResult result;
-    QByteArray key;
+// Where every call waits for the Secret Service, one after another in the order they were
+// made. Each answer of libsecret's asynchronous calls took a turn of the UI thread's loop,
+// several per read, so that a busy screen held every request's token back.
+QObject& secretServiceWorker()
+{
+    static QObject* const worker = [] {
+        // Never ended: it serves the whole process.
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("secure store"));
+        thread->start();
+        auto* object = new QObject;
+        object->moveToThread(thread);
+        return object;
+    }();
+    return *worker;
+}
+
+// What a call came to: the value to answer with, or why the Secret Service could not be used.
+struct Outcome {
+    QCborValue value;
+    std::optional<QString> failure;
 };
 
-void unavailable(const engine::MethodResult& result, const char* reason)
+Outcome failed(GError* error)
 {
-    result.error(QString::fromLatin1(engine::channels::errors::kSecureStoreUnavailable),
-                 QStringLiteral("The Secret Service cannot be used: %1").arg(QString::fromUtf8(reason)));
-}
-
-void fail(const engine::MethodResult& result, GError* error)
-{
-    unavailable(result, error ? error->message : "unknown error");
+    Outcome outcome{{}, QString::fromUtf8(error ? error->message : "unknown error")};
     if (error)
         g_error_free(error);
+    return outcome;
 }
 
-void readDone(GObject*, GAsyncResult* asyncResult, gpointer data)
+Outcome carryOut(const QString& method, const QByteArray& key, const QByteArray& value)
 {
-    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    const LibSecret* secret = nullptr;
+    try {
+        secret = &libSecret();
+    } catch (const std::exception& error) {
+        return {{}, QString::fromUtf8(error.what())};
+    }
     GError* error = nullptr;
-    gchar* secret = libSecret().secret_password_lookup_finish(asyncResult, &error);
-    if (error) {
-        fail(pending->result, error);
-        return;
+    if (method == QLatin1String("read")) {
+        gchar* found = secret->secret_password_lookup_sync(schema(), nullptr, &error, "key", key.constData(), nullptr);
+        if (error)
+            return failed(error);
+        if (!found)
+            return {QCborValue(QCborValue::Null), std::nullopt};
+        const QString text = QString::fromUtf8(found);
+        secret->secret_password_free(found);
+        return {text, std::nullopt};
     }
-    if (!secret) {
-        pending->result.success(QCborValue(QCborValue::Null));
-        return;
+    if (method == QLatin1String("write")) {
+        const QByteArray label = "Draviks: " + key;
+        secret->secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), value.constData(),
+                                           nullptr, &error, "key", key.constData(), nullptr);
+    } else {
+        // Deleting a key that is not there is no failure.
+        secret->secret_password_clear_sync(schema(), nullptr, &error, "key", key.constData(), nullptr);
     }
-    const QString value = QString::fromUtf8(secret);
-    libSecret().secret_password_free(secret);
-    pending->result.success(value);
+    return error ? failed(error) : Outcome{};
 }
 
-void writeDone(GObject*, GAsyncResult* asyncResult, gpointer data)
+void answer(const engine::MethodResult& result, const Outcome& outcome)
 {
-    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GError* error = nullptr;
-    if (!libSecret().secret_password_store_finish(asyncResult, &error)) {
-        fail(pending->result, error);
+    if (outcome.failure) {
+        result.error(QString::fromLatin1(engine::channels::errors::kSecureStoreUnavailable),
+                     QStringLiteral("The Secret Service cannot be used: %1").arg(*outcome.failure));
         return;
     }
-    pending->result.success();
-}
-
-void deleteDone(GObject*, GAsyncResult* asyncResult, gpointer data)
-{
-    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GError* error = nullptr;
-    libSecret().secret_password_clear_finish(asyncResult, &error);
-    // Deleting a key that is not there is no failure.
-    if (error) {
-        fail(pending->result, error);
-        return;
-    }
-    pending->result.success();
+    result.success(outcome.value);
 }
 
 } // namespace
@@ -126,36 +136,26 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
                 result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store entry needs a text key"));
                 return;
             }
-            const LibSecret* secret = nullptr;
-            try {
-                secret = &libSecret();
-            } catch (const std::exception& error) {
-                unavailable(result, error.what());
+            const QString method = call.method;
+            if (method != QLatin1String("read") && method != QLatin1String("write") &&
+                method != QLatin1String("delete")) {
+                result.notImplemented();
                 return;
             }
-            auto* pending = new Pending{result, key.toString().toUtf8()};
-            if (call.method == QLatin1String("read")) {
-                secret->secret_password_lookup(schema(), nullptr, readDone, pending, "key", pending->key.constData(),
-                                               nullptr);
-            } else if (call.method == QLatin1String("write")) {
-                const QCborValue value = args.value(QStringLiteral("value"));
-                if (!value.isString()) {
-                    delete pending;
-                    result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store value must be text"));
-                    return;
-                }
-                const QByteArray label = "Draviks: " + pending->key;
-                const QByteArray password = value.toString().toUtf8();
-                secret->secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                              password.constData(), nullptr, writeDone, pending, "key",
-                                              pending->key.constData(), nullptr);
-            } else if (call.method == QLatin1String("delete")) {
-                secret->secret_password_clear(schema(), nullptr, deleteDone, pending, "key", pending->key.constData(),
-                                              nullptr);
-            } else {
-                delete pending;
-                result.notImplemented();
+            const QCborValue value = args.value(QStringLiteral("value"));
+            if (method == QLatin1String("write") && !value.isString()) {
+                result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store value must be text"));
+                return;
             }
+            QMetaObject::invokeMethod(
+                &secretServiceWorker(),
+                [result, method, key = key.toString().toUtf8(), value = value.toString().toUtf8()] {
+                    const Outcome outcome = carryOut(method, key, value);
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [result, outcome] { answer(result, outcome); },
+                        Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
         });
 }
 
