@@ -150,6 +150,8 @@ Item {
                     bottomMargin: 8
                     clip: true
                     model: page.modelData.devices
+                    // Cards scrolled away are kept and given the rows that come into view.
+                    reuseItems: true
                     readonly property real columnWidth: Math.min(width, 760)
 
                     header: Row {

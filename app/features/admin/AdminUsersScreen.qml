@@ -85,6 +85,8 @@ Item {
                 bottomMargin: 8
                 clip: true
                 model: usersState.userCards
+                // Cards scrolled away are kept and given the rows that come into view.
+                reuseItems: true
                 delegate: AdminUserCard {
                     required property var model
                     required property int index

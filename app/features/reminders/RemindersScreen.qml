@@ -142,6 +142,8 @@ Item {
                 topMargin: 8
                 bottomMargin: 16
                 model: actionsState.reminderCards
+                // Cards scrolled away are kept and given the rows that come into view.
+                reuseItems: true
                 delegate: ReminderCard {
                     required property var model
                     required property int index
@@ -191,6 +193,8 @@ Item {
                 topMargin: 8
                 bottomMargin: 16
                 model: actionsState.automationCards
+                // Cards scrolled away are kept and given the rows that come into view.
+                reuseItems: true
                 delegate: AutomationCard {
                     required property var model
                     required property int index

@@ -29,6 +29,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: view.units
+        // Cards scrolled away are kept and given the rows that come into view.
+        reuseItems: true
 
         delegate: UnitCard {
             required property var model
