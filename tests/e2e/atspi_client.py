@@ -24,6 +24,7 @@ stays, follows the focus events, and answers commands on stdin with one JSON lin
                   shown dialog named NAME when given), in tree order
     next COUNT    waits until the reader has heard more than COUNT focus events, then
                   describes the focused object (with the extents the previous one has now)
+    focus         describes the focused object at once
 
 An object is {"path", "role", "name", "parent", "x", "y", "width", "height"} in screen
 coordinates; "next" adds "count", "window" (the window's extents), "overlay" (the names of
@@ -34,7 +35,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 WAIT_SECONDS = 10.0
 
@@ -46,6 +47,16 @@ def application(pid):
         if app is not None and app.get_process_id() == pid:
             return app
     return None
+
+
+def wait_for_application(pid):
+    """The program once its bridge has joined the accessibility bus."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        app = application(pid)
+        if app is not None or time.monotonic() > deadline:
+            return app
+        time.sleep(0.1)
 
 
 def shown(accessible):
@@ -123,26 +134,105 @@ def describe(accessible):
     return described
 
 
-def actionable(accessible):
-    states = accessible.getState()
-    if not states.contains(pyatspi.STATE_SENSITIVE):
-        return False
-    try:
-        action = accessible.queryAction()
-    except NotImplementedError:
-        return False
-    names = [action.getName(index) for index in range(action.nActions)]
-    return "Press" in names or "Toggle" in names
+def has(bits, state):
+    return bool(bits[int(state) // 32] & (1 << (int(state) % 32)))
 
 
-def collect(accessible, found):
-    for index in range(accessible.childCount):
-        child = accessible.getChildAtIndex(index)
-        if child is None or not shown(child):
-            continue
-        if actionable(child):
-            found.append(describe(child))
-        collect(child, found)
+class Tree:
+    """The program's objects read straight over the accessibility bus, many calls in flight at
+    once: one object at a time through pyatspi takes a round trip a property, seconds a screen."""
+
+    ACCESSIBLE = "org.a11y.atspi.Accessible"
+
+    def __init__(self, app):
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        self.name = app.app.bus_name
+
+    def all(self, requests):
+        """Sends every (path, interface, method, args) at once; their answers in order, None
+        for one that failed (the object went)."""
+        answers = [None] * len(requests)
+        pending = [len(requests)]
+
+        def done(connection, result, index):
+            try:
+                answers[index] = connection.call_finish(result).unpack()
+            except GLib.GError:
+                pass
+            pending[0] -= 1
+
+        for index, (path, interface, method, args) in enumerate(requests):
+            self.bus.call(self.name, path, interface, method, args, None, Gio.DBusCallFlags.NONE, -1, None,
+                          done, index)
+        context = GLib.MainContext.default()
+        while pending[0] > 0:
+            context.iteration(True)
+        return answers
+
+    def property(self, path, name):
+        return (path, "org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (self.ACCESSIBLE, name)))
+
+    def shown_below(self, root_path, roles=False):
+        """The shown objects below the root, level by level (hidden ones hide what they hold):
+        (path, state bits, interfaces, role name if asked)."""
+        level = [root_path]
+        found = []
+        while level:
+            counts = self.all([self.property(path, "ChildCount") for path in level])
+            children = self.all([(path, self.ACCESSIBLE, "GetChildAtIndex", GLib.Variant("(i)", (index,)))
+                                 for path, count in zip(level, counts) if count for index in range(count[0])])
+            paths = [child[0][1] for child in children if child]
+            asked = [(path, self.ACCESSIBLE, "GetState", None) for path in paths] + \
+                    [(path, self.ACCESSIBLE, "GetInterfaces", None) for path in paths]
+            if roles:
+                asked += [(path, self.ACCESSIBLE, "GetRoleName", None) for path in paths]
+            answers = self.all(asked)
+            count = len(paths)
+            level = []
+            for index, path in enumerate(paths):
+                state, kinds = answers[index], answers[count + index]
+                role = answers[2 * count + index] if roles else ("",)
+                if state is None or kinds is None or role is None:
+                    continue
+                bits = state[0]
+                if not (has(bits, pyatspi.STATE_SHOWING) and has(bits, pyatspi.STATE_VISIBLE)):
+                    continue
+                level.append(path)
+                found.append((path, bits, kinds[0], role[0]))
+        return found
+
+    def dialog(self, name):
+        """The path of the shown dialog of that name, or None."""
+        dialogs = [path for path, _, _, role in self.shown_below("/org/a11y/atspi/accessible/root", roles=True)
+                   if role == "dialog"]
+        names = self.all([self.property(path, "Name") for path in dialogs])
+        return next((path for path, named in zip(dialogs, names) if named and named[0] == name), None)
+
+    def actionable(self, root_path):
+        """Every shown, enabled object below the root with a press or toggle action."""
+        candidates = [path for path, bits, kinds, _ in self.shown_below(root_path)
+                      if has(bits, pyatspi.STATE_SENSITIVE) and "org.a11y.atspi.Action" in kinds]
+        actions = self.all([(path, "org.a11y.atspi.Action", "GetActions", None) for path in candidates])
+        pressed = [path for path, listed in zip(candidates, actions)
+                   if listed and any(action[0] in ("Press", "Toggle") for action in listed[0])]
+        details = self.all([request for path in pressed for request in (
+            (path, self.ACCESSIBLE, "GetRoleName", None), self.property(path, "Name"),
+            self.property(path, "Description"), self.property(path, "Parent"),
+            (path, "org.a11y.atspi.Component", "GetExtents", GLib.Variant("(u)", (0,))))])
+        found = []
+        for index, path in enumerate(pressed):
+            role, name, description, parent, box = details[index * 5:index * 5 + 5]
+            if None in (role, name, description, parent, box):
+                continue
+            x, y, width, height = box[0]
+            found.append({"path": path, "role": role[0], "name": name[0] if name[0] else description[0],
+                          "parent": parent[0][1], "x": x, "y": y, "width": width, "height": height})
+        return found
 
 
 def dialogs_around(accessible):
@@ -176,6 +266,7 @@ def watch(pid):
         heard["at"] = time.monotonic()
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    trees = []
     loop = GLib.MainLoop()
     waiting = []
 
@@ -195,7 +286,7 @@ def watch(pid):
     # One key can move the focus more than once (into a field, then its input): the answer
     # waits until the focus has stayed put for a moment.
     def poll_waiting():
-        while waiting and heard["count"] > waiting[0] and time.monotonic() - heard["at"] > 0.1:
+        while waiting and heard["count"] > waiting[0] and time.monotonic() - heard["at"] > 0.05:
             waiting.pop(0)
             answer(describe_focus())
         return True
@@ -208,16 +299,16 @@ def watch(pid):
         words = line.split(" ", 1)
         if words[0].strip() == "list":
             within = words[1].strip() if len(words) > 1 else ""
-            root = application(pid)
-            if within:
-                root = search(root, "dialog", within, [])
-            found = []
-            if root is not None:
-                collect(root, found)
-            answer(found)
+            if not trees:
+                trees.append(Tree(wait_for_application(pid)))
+            tree = trees[0]
+            root = tree.dialog(within) if within else "/org/a11y/atspi/accessible/root"
+            answer(tree.actionable(root) if root is not None else [])
         elif words[0] == "next":
             waiting.append(int(words[1]))
             poll_waiting()
+        elif words[0].strip() == "focus":
+            answer(describe_focus())
         return True
 
     GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_command)

@@ -1,12 +1,15 @@
 #include "host_fixture.h"
 
 #include "backend/demo_data.h"
+#include "quick_items.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -84,12 +87,6 @@ bool readsAfter(const QRectF& before, const QRectF& next)
     return !(sameLine && next.right() <= before.left() + 1);
 }
 
-// Members of these groups are one Tab stop; the arrows reach the others.
-bool groupMember(const QString& role)
-{
-    return role == QLatin1String("page tab") || role == QLatin1String("radio button");
-}
-
 QString nameOf(const QQuickItem* item)
 {
     for (const QQuickItem* step = item; step; step = step->parentItem())
@@ -124,6 +121,39 @@ protected:
     }
 
     QQuickItem* focused() const { return window_->activeFocusItem(); }
+
+    // The item that a reader knows by this path: the bridge names each object by its id.
+    QQuickItem* itemAt(const QString& path) const
+    {
+        const qulonglong id = path.section(QLatin1Char('/'), -1).toULongLong();
+        const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(item))
+                if (QAccessible::uniqueId(shown) == id)
+                    return item;
+            const QList<QQuickItem*> children = item->childItems();
+            for (QQuickItem* child : children)
+                if (QQuickItem* found = search(child))
+                    return found;
+            return nullptr;
+        };
+        return search(window_->contentItem());
+    }
+
+    // The members of the group of choices the item is one of, the one Tab stop of which the
+    // arrows move from (as the kit's FocusChain tells them); empty when it is its own stop.
+    QList<QQuickItem*> groupOf(QQuickItem* item) const
+    {
+        if (!item || !item->property("grouped").toBool())
+            return {};
+        QQmlEngine* engine = qmlEngine(item);
+        QObject* chain =
+            engine ? engine->singletonInstance<QObject*>(qmlTypeId("Draviks.Material", 1, 0, "FocusChain")) : nullptr;
+        QList<QQuickItem*> members;
+        if (!chain || !QMetaObject::invokeMethod(chain, "groupOf", Q_RETURN_ARG(QList<QQuickItem*>, members),
+                                                 Q_ARG(QQuickItem*, item)))
+            ADD_FAILURE() << "the kit's FocusChain did not answer";
+        return members;
+    }
 
     // Whether some shown text of the window reads exactly so.
     bool shownText(const QString& text) const
@@ -220,11 +250,27 @@ protected:
         std::vector<QJsonObject> reached;
         int backSteps = 0;
         for (int stop = 0; stop < 200; ++stop) {
-            ASSERT_TRUE(tab()) << "Tab did not move the focus from " << nameOf(focused()).toStdString();
-            const QJsonObject now = reader_->ask(QStringLiteral("next %1").arg(heard_)).toObject();
-            ASSERT_FALSE(now.isEmpty());
-            heard_ = now[QLatin1String("count")].toInt();
-            if (!reached.empty() && now[QLatin1String("path")] == reached.front()[QLatin1String("path")])
+            // An overlay of one stop keeps the focus where it opened it.
+            const bool moved = tab();
+            ASSERT_TRUE(moved || reached.size() <= 1)
+                << "Tab did not move the focus from " << nameOf(focused()).toStdString();
+            if (!moved && !reached.empty())
+                break;
+            // What the reader heard before the key (a page that took the focus as it opened) may
+            // still be coming in: the stop is what it hears of the control Qt has focused.
+            QJsonObject now;
+            for (int heard = 0; heard < 4; ++heard) {
+                now = reader_->ask(moved ? QStringLiteral("next %1").arg(heard_) : QStringLiteral("focus")).toObject();
+                ASSERT_FALSE(now.isEmpty());
+                heard_ = std::max(heard_, now[QLatin1String("count")].toInt());
+                const QQuickItem* item = itemAt(now[QLatin1String("path")].toString());
+                if (!moved || (item && (item == focused() || item->isAncestorOf(focused()))))
+                    break;
+            }
+            const auto already = [&](const QJsonObject& stop) {
+                return stop[QLatin1String("path")] == now[QLatin1String("path")];
+            };
+            if (std::any_of(reached.begin(), reached.end(), already))
                 break;
             reached.push_back(now);
             const QRectF shape = extentsOf(now);
@@ -242,22 +288,32 @@ protected:
         for (const QJsonObject& stop : reached)
             order += "\n  " + spoken(stop) + " at " + std::to_string(int(extentsOf(stop).y()));
         EXPECT_LE(backSteps, 1) << "the focus went against the reading order:" << order;
-        // A group is one Tab stop.
-        std::map<QString, int> groupStops;
+        // A group of choices is one Tab stop; the arrows reach the others.
+        std::vector<QQuickItem*> stops;
         for (const QJsonObject& stop : reached)
-            if (groupMember(stop[QLatin1String("role")].toString()))
-                ++groupStops[stop[QLatin1String("parent")].toString() + stop[QLatin1String("role")].toString()];
-        for (const auto& [group, stops] : groupStops)
-            EXPECT_EQ(stops, 1) << "Tab stops at " << stops << " members of one group of " << group.toStdString();
+            stops.push_back(itemAt(stop[QLatin1String("path")].toString()));
+        for (std::size_t index = 0; index < stops.size(); ++index) {
+            const QList<QQuickItem*> group = groupOf(stops[index]);
+            const auto ofGroup = std::count_if(stops.begin(), stops.end(),
+                                               [&](QQuickItem* other) { return other && group.contains(other); });
+            EXPECT_LE(ofGroup, 1) << "Tab stops at " << ofGroup << " members of the group of "
+                                  << spoken(reached[index]);
+        }
         for (const QJsonValue& value : expected) {
             const QJsonObject object = value.toObject();
             const bool wasFocused = std::any_of(reached.begin(), reached.end(), [&](const QJsonObject& stop) {
-                return stop[QLatin1String("path")] == object[QLatin1String("path")] ||
-                       (groupMember(object[QLatin1String("role")].toString()) &&
-                        stop[QLatin1String("parent")] == object[QLatin1String("parent")] &&
-                        stop[QLatin1String("role")] == object[QLatin1String("role")]);
+                return stop[QLatin1String("path")] == object[QLatin1String("path")];
             });
-            EXPECT_TRUE(wasFocused) << spoken(object) << " can be pressed but Tab never reaches it";
+            if (wasFocused)
+                continue;
+            // Qt 6.4 tells a reader nothing of a disabled item: it is no control to reach.
+            QQuickItem* item = itemAt(object[QLatin1String("path")].toString());
+            if (item && !item->isEnabled())
+                continue;
+            const QList<QQuickItem*> group = groupOf(item);
+            const bool groupWasFocused =
+                std::any_of(stops.begin(), stops.end(), [&](QQuickItem* stop) { return stop && group.contains(stop); });
+            EXPECT_TRUE(groupWasFocused) << spoken(object) << " can be pressed but Tab never reaches it";
         }
     }
 
@@ -405,7 +461,13 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(tabTo(QStringLiteral("dashboard.unitSwitcher")));
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitFor(QStringLiteral("unitSelectorSheet"), 8000)) << "the unit sheet did not open";
-             ASSERT_TRUE(tabTo(QStringLiteral("unitSelectorSheet.unit.unit-rental")));
+             // The units are one Tab stop, the selected one; the arrows move along them.
+             ASSERT_TRUE(
+                 tabTo([](const QString& name) { return startsWith(name, "unitSelectorSheet.unit."); }, "the units"));
+             const QString rental = QStringLiteral("unitSelectorSheet.unit.unit-rental");
+             for (int press = 0; press < 4 && nameOf(focused()) != rental; ++press)
+                 key(QStringLiteral("Down"));
+             ASSERT_EQ(nameOf(focused()), rental);
              key(QStringLiteral("Return"));
              EXPECT_TRUE(waitUntilGone(QStringLiteral("unitSelectorSheet")));
              EXPECT_TRUE(waitForText(QStringLiteral("unitSwitcher.label"), QStringLiteral("Lakeside Rental")));
@@ -495,35 +557,56 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
     }
 }
 
-// Each main screen, and the overlays over them, Tab round once.
+// Each main screen, the pages pushed from them and the overlays over them, Tab round once.
 TEST_F(HostKeyboard, TabReachesEveryControlOfEachMainScreenAndOverlay)
 {
+    // Opens with Return on the control Tab reaches, sweeps, and leaves with Escape.
+    const auto sweepOpened = [&](const char* where, const char* opener, const char* shown,
+                                 const QString& overlay = QString()) {
+        ASSERT_TRUE(tabTo(QString::fromLatin1(opener)));
+        key(QStringLiteral("Return"));
+        QQuickItem* opened = waitFor(QString::fromLatin1(shown), 8000);
+        ASSERT_TRUE(opened) << where << " did not open";
+        // Until the page has come in, the one below is shown too.
+        ASSERT_TRUE(testsupport::waitUntilStill(opened));
+        sweep(where, overlay);
+        key(QStringLiteral("Escape"));
+        ASSERT_TRUE(waitUntilGone(QString::fromLatin1(shown))) << where << " did not close";
+    };
+    ASSERT_TRUE(waitFor(QStringLiteral("signInButton"), 20000));
+    sweep("sign-in");
     ASSERT_TRUE(signInByKeyboard()) << "the main screen did not appear";
     ASSERT_TRUE(waitFor(QStringLiteral("tutorialRoute"), 10000));
     sweep("the tour", QStringLiteral("Owner walkthrough"));
     leaveTheTour();
 
     sweep("dashboard");
-    ASSERT_TRUE(tabTo(QStringLiteral("dashboard.unitSwitcher")));
-    key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitFor(QStringLiteral("unitSelectorSheet"), 8000));
-    sweep("the unit sheet", QStringLiteral("Select Unit"));
-    key(QStringLiteral("Escape"));
-    ASSERT_TRUE(waitUntilGone(QStringLiteral("unitSelectorSheet")));
+    sweepOpened("the unit sheet", "dashboard.unitSwitcher", "unitSelectorSheet", QStringLiteral("Select Unit"));
+    sweepOpened("create room", "dashboard.addRoom", "createRoomDialog", QStringLiteral("Create New Room"));
 
     showTab(1, "devicesScreen", "devices.list");
     sweep("devices");
-    ASSERT_TRUE(tabTo(QStringLiteral("gang.dev-living-switch.2")));
-    key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitFor(QStringLiteral("fanSheet"), 8000));
-    sweep("the fan sheet", QStringLiteral("Fan Control"));
-    key(QStringLiteral("Escape"));
-    ASSERT_TRUE(waitUntilGone(QStringLiteral("fanSheet")));
+    sweepOpened("the fan sheet", "gang.dev-living-switch.2", "fanSheet", QStringLiteral("Fan Control"));
+    sweepOpened("device edit", "deviceCard.dev-living-switch.edit", "deviceEditPage");
 
     showTab(2, "remindersScreen", "reminders.list");
     sweep("actions");
+    sweepOpened("filter and sort", "reminders.filter", "filterSheet", QStringLiteral("Filter & Sort"));
+    ASSERT_TRUE(tabTo(QStringLiteral("reminders.add")));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(testsupport::waitUntilStill(waitFor(QStringLiteral("addReminderPage"), 8000)));
+    sweep("add reminder");
+    sweepOpened("the time picker", "addReminder.time", "timePicker.ok", QStringLiteral("Select time"));
+    key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("addReminderPage")));
+    ASSERT_TRUE(tabTo(QStringLiteral("reminders.tabs.0")));
+    key(QStringLiteral("Right"));
+    key(QStringLiteral("space"));
+    sweepOpened("add automation", "reminders.add", "addAutomationPage");
+
     showTab(3, "profileScreen", "profile.list");
     sweep("profile");
+    sweepOpened("edit profile", "profile.editProfile", "editProfileScreen");
 }
 
 } // namespace

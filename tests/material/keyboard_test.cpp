@@ -318,4 +318,119 @@ TEST_F(KeyboardTest, TheArrowsMoveWithinAGroup)
     }
 }
 
+// Choices laid out apart from each other, as screens lay them: radio buttons each in a row of
+// its own, and chips each in a list's delegate. The model holds the choice.
+const QByteArray kChoiceGroups = R"(
+import QtQuick
+import Draviks.Material
+Rectangle {
+    color: Theme.surface
+    property string sort: "name"
+    property string room: "all"
+    // As the page host does: whatever takes the focus is scrolled into view.
+    Connections {
+        target: Window.window
+        function onActiveFocusItemChanged() { FocusChain.reveal(Window.activeFocusItem) }
+    }
+    Column {
+        x: 24; y: 16
+        spacing: 8
+        FilledButton { objectName: "before"; text: "Before" }
+        Repeater {
+            model: ["name", "time", "room"]
+            Item {
+                width: 300; height: 48
+                RadioButton {
+                    objectName: "sort." + modelData
+                    text: modelData
+                    grouped: true
+                    tabStop: checked
+                    checked: sort === modelData
+                    onClicked: { sort = modelData; recorder.record("sort:" + modelData) }
+                }
+            }
+        }
+        ModelList {
+            objectName: "rooms"
+            width: 300; height: 48
+            orientation: ListView.Horizontal
+            spacing: 8
+            model: ["all", "living", "kitchen", "bedroom", "office", "garage", "attic", "porch"]
+            delegate: Item {
+                width: chip.width; height: 48
+                FilterChip {
+                    id: chip
+                    objectName: "room." + modelData
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData
+                    checkable: false
+                    grouped: true
+                    tabStop: checked
+                    choosesOnArrow: true
+                    checked: room === modelData
+                    onClicked: { room = modelData; recorder.record("room:" + modelData) }
+                }
+            }
+        }
+        FilledButton { objectName: "after"; text: "After" }
+    }
+}
+)";
+
+class ChoiceGroupTest : public QuickFixture {
+protected:
+    ChoiceGroupTest()
+    {
+        view_.rootContext()->setContextProperty(QStringLiteral("recorder"), &recorder);
+        show(kChoiceGroups, {400, 400});
+        view_.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
+    }
+    QString focused() const
+    {
+        QQuickItem* item = view_.activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+    EventRecorder recorder;
+};
+
+// Each group is one Tab stop, its chosen member; the arrows move along it in reading order and
+// choose as they go, as a desktop's radio buttons do; a list's chips scroll along and stop at
+// its ends.
+TEST_F(ChoiceGroupTest, TheArrowsChooseAlongAGroupLaidOutApartAndTabStopsAtTheChosenOne)
+{
+    find<QQuickItem>("before")->forceActiveFocus(Qt::TabFocusReason);
+    QStringList stops;
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(&view_, Qt::Key_Tab);
+        stops << focused();
+    }
+    EXPECT_EQ(stops, (QStringList{"sort.name", "room.all", "after"}));
+
+    find<QQuickItem>("sort.name")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&view_, Qt::Key_Down);
+    QTest::keyClick(&view_, Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("sort.room"));
+    QTest::keyClick(&view_, Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("sort.name")) << "the radio buttons do not wrap round";
+    QTest::keyClick(&view_, Qt::Key_Up);
+    EXPECT_EQ(recorder.events, (QStringList{"sort:time", "sort:room", "sort:name", "sort:room"}));
+    // Tab comes back to the group at its chosen member.
+    QTest::keyClick(&view_, Qt::Key_Tab);
+    QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("sort.room"));
+
+    recorder.events.clear();
+    find<QQuickItem>("room.all")->forceActiveFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 10; ++press) {
+        QTest::keyClick(&view_, Qt::Key_Right);
+        QTest::qWait(50); // the list makes the next chips as it scrolls
+    }
+    EXPECT_EQ(focused(), QStringLiteral("room.porch")) << "the arrows did not go along the whole list";
+    EXPECT_EQ(recorder.events.size(), 7);
+    EXPECT_EQ(recorder.events.constLast(), QStringLiteral("room:porch"));
+    QTest::keyClick(&view_, Qt::Key_Left);
+    EXPECT_EQ(focused(), QStringLiteral("room.attic"));
+}
+
 } // namespace

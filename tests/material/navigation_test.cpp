@@ -279,14 +279,15 @@ TEST_F(NavigationTest, APickerTakesKeepsAndGivesBackTheKeyboardFocus)
         stops << insidePicker();
     }
     EXPECT_FALSE(stops.contains(QString())) << stops.join(QLatin1Char(' ')).toStdString();
-    for (const char* part :
-         {"timePicker.minute", "timePicker.am", "timePicker.pm", "timePicker.ok", "timePicker.cancel"})
+    // AM and PM are one stop, the chosen half of the day.
+    for (const char* part : {"timePicker.minute", "timePicker.pm", "timePicker.ok", "timePicker.cancel"})
         EXPECT_TRUE(stops.contains(QString::fromLatin1(part)))
             << part << " is never reached: " << stops.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(stops.contains(QStringLiteral("timePicker.am"))) << stops.join(QLatin1Char(' ')).toStdString();
     QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_FALSE(insidePicker().isEmpty());
 
-    // The arrows step the hour and the minute; Space picks the half of the day; Enter on OK answers.
+    // The arrows step the hour and the minute, and choose the half of the day; Enter on OK answers.
     const auto focusPart = [&](const char* name) {
         for (int press = 0; press < 12 && insidePicker() != QLatin1String(name); ++press)
             QTest::keyClick(&view_, Qt::Key_Tab);
@@ -297,8 +298,9 @@ TEST_F(NavigationTest, APickerTakesKeepsAndGivesBackTheKeyboardFocus)
     focusPart("timePicker.minute");
     QTest::keyClick(&view_, Qt::Key_Down);
     QTest::keyClick(&view_, Qt::Key_Down);
-    focusPart("timePicker.am");
-    QTest::keyClick(&view_, Qt::Key_Space);
+    focusPart("timePicker.pm");
+    QTest::keyClick(&view_, Qt::Key_Up);
+    EXPECT_EQ(insidePicker(), QStringLiteral("timePicker.am"));
     focusPart("timePicker.ok");
     QTest::keyClick(&view_, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picked.has_value(); }));

@@ -12,6 +12,8 @@ Item {
     property var modal: null
     // The rows, a UnitChoicesModel: id, name, address, symbol, selected.
     property var units: null
+    // Whether one of them is the selected unit.
+    property bool anySelected: false
 
     implicitHeight: list.contentHeight + 16
     height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
@@ -37,6 +39,7 @@ Item {
 
         delegate: ListTile {
             required property var model
+            required property int index
             objectName: "unitSelectorSheet.unit." + model.id
             width: list.width
             title: model.name
@@ -44,6 +47,10 @@ Item {
             leadingIcon: model.symbol
             leadingIconColor: Theme.primary
             selected: model.selected
+            // One Tab stop, the selected unit (the first without one); the arrows move along
+            // the units and Space or Enter picks.
+            grouped: true
+            tabStop: selected || (index === 0 && !sheet.anySelected)
             trailing: model.selected ? checkMark : null
             onClicked: if (sheet.modal) sheet.modal.close(model.id)
         }

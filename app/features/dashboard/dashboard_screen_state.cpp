@@ -59,11 +59,16 @@ material::Page unitSelectorPage(UnitChoicesModel* choices, const QList<core::Uni
 {
     QList<app::KeyedRowModel::Row> rows;
     rows.reserve(units.size());
-    for (const core::Unit& unit : units)
-        rows.append({unit.id, unit.name, unit.address.value_or(QString()), unitTypeSymbol(unit.type),
-                     selected && selected->id == unit.id});
+    bool anySelected = false;
+    for (const core::Unit& unit : units) {
+        const bool isSelected = selected && selected->id == unit.id;
+        anySelected = anySelected || isSelected;
+        rows.append({unit.id, unit.name, unit.address.value_or(QString()), unitTypeSymbol(unit.type), isSelected});
+    }
     choices->setRows(std::move(rows));
-    return {kUnitSelectorSheet, {{QStringLiteral("units"), QVariant::fromValue<QObject*>(choices)}}};
+    return {kUnitSelectorSheet,
+            {{QStringLiteral("units"), QVariant::fromValue<QObject*>(choices)},
+             {QStringLiteral("anySelected"), anySelected}}};
 }
 
 material::Page createRoomPage(DashboardScreenState* dashboard)

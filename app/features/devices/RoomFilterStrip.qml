@@ -36,6 +36,9 @@ Item {
                 text: "All"
                 checked: strip.allSelected
                 checkable: false
+                grouped: true
+                tabStop: checked
+                choosesOnArrow: true
                 onClicked: strip.allChosen()
             }
         }
@@ -55,6 +58,9 @@ Item {
                 iconName: "home"
                 checked: slot.selected
                 checkable: false
+                grouped: true
+                tabStop: checked
+                choosesOnArrow: true
                 onClicked: strip.roomChosen(slot.roomId)
             }
         }

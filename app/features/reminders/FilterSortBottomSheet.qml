@@ -142,6 +142,8 @@ Item {
                             spacing: 8
                             RadioButton {
                                 objectName: sortRow.objectName + ".radio"
+                                grouped: true
+                                tabStop: checked
                                 checked: sortRow.modelData.selected
                                 Accessible.name: sortRow.modelData.label
                                 onClicked: {
@@ -205,6 +207,10 @@ Item {
                                     required property int index
                                     objectName: "filterSheet.chip." + group.modelData.key + "." + (modelData.isAll ? "all" : modelData.value)
                                     checkable: false
+                                    grouped: true
+                                    // The chosen chip, the first while none is.
+                                    tabStop: checked || (index === 0 && !group.modelData.chips.some(chip => chip.selected))
+                                    choosesOnArrow: true
                                     checked: modelData.selected
                                     text: modelData.label
                                     iconName: modelData.icon

@@ -13,6 +13,9 @@ Pressable {
     Accessible.checked: chosen
     property string iconName: ""
     property bool chosen: false
+    grouped: true
+    tabStop: chosen
+    choosesOnArrow: true
 
     implicitHeight: 56
     radius: 12

@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace material {
@@ -43,6 +44,66 @@ bool sameKind(const QQuickItem* a, const QQuickItem* b)
             if (qstrcmp(ofA->className(), ofB->className()) == 0)
                 return true;
     return false;
+}
+
+// The shown, enabled `grouped` items of the item's kind below `under` (the item itself
+// included), not looking inside a member.
+void collectGroup(QQuickItem* under, const QQuickItem* item, QList<QQuickItem*>& found)
+{
+    const QList<QQuickItem*> children = under->childItems();
+    for (QQuickItem* child : children) {
+        if (!child->isVisible())
+            continue;
+        if (child == item || (child->isEnabled() && sameKind(child, item) && child->property("grouped").toBool()))
+            found.append(child);
+        else
+            collectGroup(child, item, found);
+    }
+}
+
+// Top to bottom, and left to right along a line: a list makes its delegates in any order.
+void sortInReadingOrder(QList<QQuickItem*>& items, const QQuickItem* within)
+{
+    const auto middle = [within](const QQuickItem* item) {
+        return item->mapToItem(within, QPointF(item->width() / 2, item->height() / 2));
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const QQuickItem* a, const QQuickItem* b) {
+        const QPointF at = middle(a);
+        const QPointF bt = middle(b);
+        if (std::abs(at.y() - bt.y()) > 1)
+            return at.y() < bt.y();
+        return at.x() < bt.x();
+    });
+}
+
+struct Group {
+    QList<QQuickItem*> members; // in reading order; empty when there are not two
+    QQuickItem* holder = nullptr;
+};
+
+Group findGroup(QQuickItem* item)
+{
+    if (!item || !item->parentItem())
+        return {};
+    Group group{{}, item->parentItem()};
+    const QList<QQuickItem*> siblings = group.holder->childItems();
+    std::copy_if(siblings.begin(), siblings.end(), std::back_inserter(group.members), [item](QQuickItem* sibling) {
+        return sibling == item || (sameKind(sibling, item) && sibling->isVisible() && sibling->isEnabled());
+    });
+    // A choice laid out apart (rows of a column, a list's delegates in slots of their own): its
+    // members are below the nearest ancestor that holds another.
+    if (group.members.size() < 2 && item->property("grouped").toBool()) {
+        for (group.holder = group.holder->parentItem(); group.holder; group.holder = group.holder->parentItem()) {
+            group.members.clear();
+            collectGroup(group.holder, item, group.members);
+            if (group.members.size() >= 2)
+                break;
+        }
+    }
+    if (group.members.size() < 2)
+        return {};
+    sortInReadingOrder(group.members, group.holder);
+    return group;
 }
 
 // Sees the window's keys before its items do.
@@ -113,21 +174,24 @@ bool FocusChain::moveWithin(QQuickItem* scope, bool forward)
     return false;
 }
 
-bool FocusChain::moveInGroup(QQuickItem* item, int step)
+QList<QQuickItem*> FocusChain::groupOf(QQuickItem* item) { return findGroup(item).members; }
+
+QQuickItem* FocusChain::moveInGroup(QQuickItem* item, int step)
 {
-    if (!item || !item->parentItem())
-        return false;
-    QList<QQuickItem*> members;
-    const QList<QQuickItem*> siblings = item->parentItem()->childItems();
-    std::copy_if(siblings.begin(), siblings.end(), std::back_inserter(members), [item](QQuickItem* sibling) {
-        return sibling == item || (sameKind(sibling, item) && sibling->isVisible() && sibling->isEnabled());
-    });
-    const qsizetype count = members.size();
+    const Group group = findGroup(item);
+    const qsizetype count = group.members.size();
     if (count < 2)
-        return false;
-    const qsizetype next = ((members.indexOf(item) + step) % count + count) % count;
-    members.at(next)->forceActiveFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+        return nullptr;
+    qsizetype next = group.members.indexOf(item) + step;
+    // A list makes its delegates as they scroll into view: past its first or last made one
+    // there may be more of it, so the focus stays rather than wrapping round.
+    const bool inList = group.holder->parentItem() && group.holder->parentItem()->inherits("QQuickItemView");
+    if ((next < 0 || next >= count) && inList)
+        return nullptr;
+    next = (next % count + count) % count;
+    QQuickItem* reached = group.members.at(next);
+    reached->forceActiveFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return reached;
 }
 
 void FocusChain::reveal(QQuickItem* item)

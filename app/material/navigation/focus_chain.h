@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,10 +28,16 @@ public:
     Q_INVOKABLE static void trap(QQuickItem* scope);
     Q_INVOKABLE static void release(QQuickItem* scope);
 
-    // Moves the focus to the next (`step` 1) or previous (-1) member of the item's group (its
-    // siblings of the same kind that are shown and enabled, in order), wrapping round, as the arrow keys
-    // do in a desktop's tab rows. False when the group has no other.
-    Q_INVOKABLE static bool moveInGroup(QQuickItem* item, int step);
+    // The item's group in reading order, as the arrow keys go along it in a desktop's tab rows
+    // and radio groups: its siblings of the same kind that are shown and enabled or, for a
+    // `grouped` item apart from the others, the `grouped` ones of its kind below the nearest
+    // ancestor that holds another. Empty when it has none.
+    Q_INVOKABLE static QList<QQuickItem*> groupOf(QQuickItem* item);
+
+    // Moves the focus to the next (`step` 1) or previous (-1) member of the item's group,
+    // wrapping round except at the ends of what a list has made. The member reached, or null
+    // when there is none.
+    Q_INVOKABLE static QQuickItem* moveInGroup(QQuickItem* item, int step);
 
     // Scrolls every Flickable around the item so that all of it (or as much as fits) is in view.
     Q_INVOKABLE static void reveal(QQuickItem* item);

@@ -17,6 +17,12 @@ T.AbstractButton {
     readonly property color contentColor: !enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
                                          : checked ? selectedContentColor : Theme.onSurfaceVariant
 
+    // One chip of a single choice (as `Pressable.grouped`): only the `tabStop` one is in the Tab
+    // order, and one that `choosesOnArrow` is chosen as the arrows reach it.
+    property bool grouped: false
+    property bool tabStop: true
+    property bool choosesOnArrow: false
+
     checkable: true
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 48
@@ -26,17 +32,24 @@ T.AbstractButton {
     rightPadding: 16
     spacing: 8
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: grouped && !tabStop ? Qt.ClickFocus : Qt.StrongFocus
     Keys.onReturnPressed: toggleByKey()
     Keys.onEnterPressed: toggleByKey()
-    // The arrows move along the row of chips.
-    Keys.onLeftPressed: FocusChain.moveInGroup(control, -1)
-    Keys.onRightPressed: FocusChain.moveInGroup(control, 1)
+    // The arrows move along the row of chips; a group keeps them at its ends too (a list
+    // around it would move its own current row).
+    Keys.onLeftPressed: (event) => event.accepted = arrowTo(-1) || grouped
+    Keys.onRightPressed: (event) => event.accepted = arrowTo(1) || grouped
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.onPressAction: if (enabled) toggleByKey()
     Accessible.onToggleAction: if (enabled) toggleByKey()
+    function arrowTo(step) {
+        const reached = FocusChain.moveInGroup(control, step)
+        if (reached && reached.choosesOnArrow)
+            reached.toggleByKey()
+        return reached !== null
+    }
     function toggleByKey() {
         if (control.checkable) {
             control.toggle()

@@ -26,9 +26,17 @@ T.ItemDelegate {
     bottomPadding: 8
     spacing: 16
     hoverEnabled: interactive
-    focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
+    // One row of a choice that acts when picked (as `Pressable.grouped`): only the `tabStop` row is
+    // in the Tab order, the arrows move along the rows, and Space or Enter picks.
+    property bool grouped: false
+    property bool tabStop: true
+    focusPolicy: !interactive ? Qt.NoFocus : grouped && !tabStop ? Qt.ClickFocus : Qt.StrongFocus
     Keys.onReturnPressed: if (interactive) tile.clicked()
     Keys.onEnterPressed: if (interactive) tile.clicked()
+    Keys.onUpPressed: (event) => { event.accepted = grouped; if (grouped) FocusChain.moveInGroup(tile, -1) }
+    Keys.onDownPressed: (event) => { event.accepted = grouped; if (grouped) FocusChain.moveInGroup(tile, 1) }
+    Accessible.checkable: grouped
+    Accessible.checked: grouped && selected
     Accessible.name: title
     Accessible.description: subtitle
     Accessible.onPressAction: if (interactive && enabled) tile.clicked()

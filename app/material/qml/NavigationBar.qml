@@ -33,6 +33,7 @@ Rectangle {
                 height: bar.height
                 hoverEnabled: true
                 // One Tab stop, the selected destination; the arrows move between them.
+                readonly property bool grouped: true
                 focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
                 checkable: false
                 text: modelData.label

@@ -25,9 +25,12 @@ Item {
     readonly property bool visualFocus: activeFocus
     property bool spaceHeld: false
     // One of a group of choices (chips of one choice, radio cards): only the one that
-    // `tabStop` names is in the Tab order, and the arrows move along the group.
+    // `tabStop` names is in the Tab order, and the arrows move along the group. One that
+    // `choosesOnArrow` is pressed as the arrows reach it, as a desktop's radio buttons are
+    // chosen; the others wait for Space or Enter.
     property bool grouped: false
     property bool tabStop: true
+    property bool choosesOnArrow: false
     signal tapped()
 
     activeFocusOnTab: acting && tabStop
@@ -49,10 +52,17 @@ Item {
             event.accepted = true
             tapped()
         } else if (grouped && (event.key === Qt.Key_Left || event.key === Qt.Key_Up)) {
-            event.accepted = FocusChain.moveInGroup(control, -1)
+            event.accepted = true
+            arrowTo(-1)
         } else if (grouped && (event.key === Qt.Key_Right || event.key === Qt.Key_Down)) {
-            event.accepted = FocusChain.moveInGroup(control, 1)
+            event.accepted = true
+            arrowTo(1)
         }
+    }
+    function arrowTo(step) {
+        const reached = FocusChain.moveInGroup(control, step)
+        if (reached && reached.choosesOnArrow)
+            reached.tapped()
     }
     Keys.onReleased: (event) => {
         if (event.key !== Qt.Key_Space || event.isAutoRepeat || !spaceHeld)

@@ -48,6 +48,7 @@ Item {
                     hoverEnabled: true
                     // One Tab stop, the selected segment (the first without one); the arrows
                     // move between them.
+                    readonly property bool grouped: true
                     focusPolicy: isSelected || (first && !group.anySelected) ? Qt.StrongFocus : Qt.ClickFocus
                     enabled: group.enabled && modelData.enabled !== false
                     Keys.onReturnPressed: segment.clicked()

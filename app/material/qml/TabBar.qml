@@ -44,6 +44,7 @@ Item {
                 height: bar.height
                 hoverEnabled: true
                 // One Tab stop, the selected tab; the arrows move between them.
+                readonly property bool grouped: true
                 focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
                 checkable: false
                 text: modelData.label

@@ -222,6 +222,8 @@ FocusScope {
             iconColor: field.hasError && !field.focused ? Theme.error : Theme.onSurfaceVariant
             toolTip: field.trailingToolTip
             Accessible.name: field.trailingName
+            // One that Tab passes by does what the field does: a reader finds it in the field.
+            Accessible.ignored: !field.trailingFocusable
             focusPolicy: field.trailingFocusable ? Qt.StrongFocus : Qt.NoFocus
             onClicked: field.trailingClicked()
             // The field, not its button, is where the focus enters it the next time.

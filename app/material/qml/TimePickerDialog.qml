@@ -121,6 +121,9 @@ Item {
                         Pressable {
                             objectName: "timePicker." + modelData.toLowerCase()
                             readonly property bool chosen: (index === 1) === picker.pm
+                            grouped: true
+                            tabStop: chosen
+                            choosesOnArrow: true
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData
                             Accessible.checkable: true
