@@ -433,6 +433,18 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(QStringLiteral("Porch light at dusk")); }, 8000))
                  << "the new reminder is not listed";
          }},
+        {"press Up and Down in a list",
+         [&] {
+             // The list's own current row takes no focus: it stays on the control.
+             QQuickItem* control =
+                 tabTo([](const QString& name) { return startsWith(name, "reminders.card."); }, "a reminder's control");
+             ASSERT_TRUE(control);
+             const std::string name = nameOf(focused()).toStdString();
+             key(QStringLiteral("Down"));
+             key(QStringLiteral("Up"));
+             QTest::qWait(300);
+             EXPECT_EQ(nameOf(focused()).toStdString(), name) << "Up and Down took the focus off the control";
+         }},
         {"create an automation",
          [&] {
              ASSERT_TRUE(tabTo(QStringLiteral("reminders.tabs.0")));

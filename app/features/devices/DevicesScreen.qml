@@ -135,9 +135,6 @@ Item {
             ModelList {
                 id: list
                 objectName: "devices.list"
-                // Up and Down would move the list under a focused control and drop the focus
-                // with its card; Tab walks the cards and scrolls to each.
-                keyNavigationEnabled: false
                 ScrollBar.vertical: ScrollBar {}
                 anchors.fill: parent
                 topMargin: 8
