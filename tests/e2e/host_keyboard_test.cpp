@@ -122,6 +122,20 @@ protected:
 
     QQuickItem* focused() const { return window_->activeFocusItem(); }
 
+    // Whether the focused control shows its focus (the kit's controls say so as `visualFocus`;
+    // a text field shows its cursor).
+    bool ringShown() const
+    {
+        for (QQuickItem* item = focused(); item; item = item->parentItem()) {
+            const QVariant shown = item->property("visualFocus");
+            if (shown.isValid())
+                return shown.toBool();
+            if (item->inherits("QQuickTextInput"))
+                return true;
+        }
+        return false;
+    }
+
     // The item that a reader knows by this path: the bridge names each object by its id.
     QQuickItem* itemAt(const QString& path) const
     {
@@ -517,6 +531,7 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(waitUntilGone(QStringLiteral("unitsScreen"), 8000));
              EXPECT_TRUE(QTest::qWaitFor([&] { return nameOf(focused()) == QLatin1String("profile.myUnits"); }, 3000))
                  << "the focus did not come back to what opened the page but is on " << nameOf(focused()).toStdString();
+             EXPECT_TRUE(ringShown()) << "no ring after Escape";
          }},
         {"edit the profile",
          [&] {
@@ -531,6 +546,7 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              EXPECT_TRUE(
                  QTest::qWaitFor([&] { return nameOf(focused()) == QLatin1String("profile.editProfile"); }, 3000))
                  << "the focus did not come back to what opened the page but is on " << nameOf(focused()).toStdString();
+             EXPECT_TRUE(ringShown()) << "no ring after Save";
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitFor(QStringLiteral("editProfileScreen"), 8000));
              EXPECT_TRUE(waitForText(QStringLiteral("editProfile.mobile.input"), QStringLiteral("447700900123")))
