@@ -109,12 +109,26 @@ TEST_F(HostReader, SpeaksFailuresPagesOverlaysAndStates)
          {"notification Incorrect email or password. Please check your credentials and try again."}},
         {"signing in", pressing(QStringLiteral("BackSpace Return")), {"Owner walkthrough dialog Own every property"}},
         {"the tour's next step", clicking(QStringLiteral("tutorial.next")), {"notification Pair devices in minutes"}},
-    }));
-    ASSERT_TRUE(reader_.press(QStringLiteral("Escape")));
-    ASSERT_TRUE(waitUntilGone(QStringLiteral("tutorialRoute"), 8000));
-    ASSERT_TRUE(hears({
+        // A page is heard by its title as it takes the focus; a selected choice as "selected"
+        // or "checked", the others as "not ...".
+        {"closing the tour", pressing(QStringLiteral("Escape")), {"Dashboard panel"}},
+        {"the unit sheet",
+         clicking(QStringLiteral("dashboard.unitSwitcher")),
+         {"Select Unit dialog", "^Maple Street Home checked"}},
+        {"closing it",
+         [this] {
+             return reader_.press(QStringLiteral("Escape")) && waitUntilGone(QStringLiteral("unitSelectorSheet"));
+         },
+         {}},
         {"the Devices tab", clicking(QStringLiteral("mainScreen.navigation.1")), {"Devices page tab"}},
-        {"the Actions tab", clicking(QStringLiteral("mainScreen.navigation.2")), {"Actions page tab"}},
+        {"a device's own edit button", tabbingTo(QStringLiteral("Edit Living Room Fan & Lights push button")), {}},
+        {"its edit page", pressing(QStringLiteral("Return")), {"Edit Living Room Fan & Lights panel"}},
+        {"its room's drop-down with its choice", tabbingTo(QStringLiteral("Assign to Room")), {"^Living Room"}},
+        {"back to the devices", pressing(QStringLiteral("Escape")), {"Edit Living Room Fan & Lights push button"}},
+        {"the Profile tab", clicking(QStringLiteral("mainScreen.navigation.3")), {"Profile page tab"}},
+        {"the units page", clicking(QStringLiteral("profile.myUnits")), {"My Units panel"}},
+        {"the selected unit's card", tabbingTo(QStringLiteral("Maple Street Home")), {"^selected radio button"}},
+        {"a new unit's sheet", clicking(QStringLiteral("units.add")), {"Create New Unit dialog"}},
     }));
 }
 
@@ -138,6 +152,12 @@ TEST_F(HostReader, SpeaksSwitchesTheirFailuresAndDialogs)
     ASSERT_TRUE(hears({
         {"a room's new room dialog", clicking(QStringLiteral("dashboard.addRoom")), {"Create New Room dialog"}},
         {"closing it", pressing(QStringLiteral("Escape")), {"Add Room"}},
+        {"the Actions tab", clicking(QStringLiteral("mainScreen.navigation.2")), {"Actions page tab"}},
+        {"the filter sheet", clicking(QStringLiteral("reminders.filter")), {"Filter & Sort dialog"}},
+        {"closing it", pressing(QStringLiteral("Escape")), {"Filter and Sort push button"}},
+        {"a new action's page", clicking(QStringLiteral("reminders.add")), {"Add Action panel"}},
+        {"its first segment, chosen from the start", tabbingTo(QStringLiteral("Single")), {"^selected radio button"}},
+        {"back to the actions", pressing(QStringLiteral("Escape")), {"Actions"}},
         {"the Devices tab", clicking(QStringLiteral("mainScreen.navigation.1")), {"Devices page tab"}},
         {"a gang reached with Tab", tabbingTo(QStringLiteral("Ceiling Light")), {}},
         {"switching it off with Space", pressing(QStringLiteral("space")), {"not checked"}},
@@ -147,6 +167,9 @@ TEST_F(HostReader, SpeaksSwitchesTheirFailuresAndDialogs)
              return reader_.press(QStringLiteral("space"));
          },
          {"notification Error toggling Ceiling Light: Unable to connect to the server."}},
+        {"the fan's cell", tabbingTo(QStringLiteral("Fan push button")), {"^On, Speed"}},
+        {"its sheet", pressing(QStringLiteral("Return")), {"Fan Control dialog"}},
+        {"closing it", pressing(QStringLiteral("Escape")), {"Fan push button"}},
     }));
 }
 

@@ -142,8 +142,10 @@ QString ScreenReader::waitToSpeak(const QStringList& fragments, int timeoutMs)
     const bool heard = waitUntil(
         [&] {
             for (const QString& line : spoken()) {
-                if (std::all_of(fragments.begin(), fragments.end(),
-                                [&line](const QString& fragment) { return line.contains(fragment); })) {
+                if (std::all_of(fragments.begin(), fragments.end(), [&line](const QString& fragment) {
+                        return fragment.startsWith(QLatin1Char('^')) ? line.startsWith(fragment.mid(1))
+                                                                     : line.contains(fragment);
+                    })) {
                     found = line;
                     return true;
                 }

@@ -27,7 +27,8 @@ public:
     // Forgets what was spoken so far: the next waits look only at what comes after.
     void forgetSpoken();
     // Waits until a line spoken since the last forgetSpoken() holds every one of the
-    // fragments; the line, or an empty string on time-out.
+    // fragments (one that starts with ^ must begin the line: "^selected" is not "not
+    // selected"); the line, or an empty string on time-out.
     QString waitToSpeak(const QStringList& fragments, int timeoutMs = 15000);
     // Every line spoken since the last forgetSpoken(), for a failure's message.
     QStringList spoken() const;

@@ -125,8 +125,8 @@ const Expected kExpected[] = {
     {"slider", QAccessible::Slider, "", false, false, "Increase", "moved:5", false},
     {"tile", QAccessible::ListItem, "My Units", false, false, "Press", "tile", false},
     {"card", QAccessible::Client, "Time", false, false, "Press", "card", false}, // Qt's role for any control
-    {"segments.0", QAccessible::Button, "Single", true, true, "Press", nullptr, true},
-    {"segments.1", QAccessible::Button, "Multi", true, false, "Press", "segments:multi", false},
+    {"segments.0", QAccessible::RadioButton, "Single", true, true, "Press", nullptr, true},
+    {"segments.1", QAccessible::RadioButton, "Multi", true, false, "Press", "segments:multi", false},
     {"tabs.1", QAccessible::PageTab, "Automations", false, false, "Press", "tabs:1", false},
     {"navigation.1", QAccessible::PageTab, "Devices", false, false, "Press", "navigation:1", false},
     {"bar.leading", QAccessible::Button, "Back", false, false, "Press", "back", false},

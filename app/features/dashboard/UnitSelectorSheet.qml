@@ -51,6 +51,9 @@ Item {
             // the units and Space or Enter picks.
             grouped: true
             tabStop: selected || (index === 0 && !sheet.anySelected)
+            // A reader says which row is the selected unit; a press closes the sheet.
+            checkable: true
+            checked: model.selected
             trailing: model.selected ? checkMark : null
             onClicked: if (sheet.modal) sheet.modal.close(model.id)
         }

@@ -17,7 +17,9 @@ Pressable {
     // A gang is switched, so a reader says whether it is on; the fan's cell opens its sheet.
     Accessible.role: cell.kind === "fan" ? Accessible.Button : Accessible.CheckBox
     Accessible.name: cell.title !== undefined ? cell.title : ""
-    Accessible.description: cell.label !== undefined ? cell.label : ""
+    // Orca speaks no checked state of a button: the fan's says it in its description.
+    Accessible.description: cell.kind === "fan" ? [cell.on ? "On" : "Off", cell.label].filter(text => !!text).join(", ")
+                                                : (cell.label !== undefined ? cell.label : "")
     Accessible.checkable: true
     Accessible.checked: cell.on === true
 

@@ -8,6 +8,8 @@ import Draviks.Units
 Item {
     id: sheet
     objectName: "unitSheet"
+    // The sheet's name for a reader.
+    readonly property string title: formState.editMode ? "Edit Unit" : "Create New Unit"
 
     property var modal: null
     property var unit: undefined
@@ -67,7 +69,7 @@ Item {
             anchors.right: closeButton.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: formState.editMode ? "Edit Unit" : "Create New Unit"
+            text: sheet.title
             textStyle: Theme.headlineSmall
             weight: 600
             color: Theme.onSurface

@@ -181,6 +181,12 @@ bool Navigator::isFullscreenDialog(QQuickItem* item) const
 
 bool Navigator::hasPageBelow(QQuickItem* item) const { return entryIndexOf(item) > 0; }
 
+QQuickItem* Navigator::routeFrameOf(QQuickItem* item) const
+{
+    const int index = entryIndexOf(item);
+    return index >= 0 ? routes_[index].item.data() : nullptr;
+}
+
 void Navigator::attach(QQuickItem* host)
 {
     host_ = host;

@@ -75,6 +75,8 @@ public:
     Q_INVOKABLE bool isFullscreenDialog(QQuickItem* item) const;
     // Whether the page that holds `item` has a page beneath it.
     Q_INVOKABLE bool hasPageBelow(QQuickItem* item) const;
+    // The route's frame that holds `item` (null when none does).
+    Q_INVOKABLE QQuickItem* routeFrameOf(QQuickItem* item) const;
 
     // Called by NavigatorHost once it is ready; queued operations run then.
     Q_INVOKABLE void attach(QQuickItem* host);

@@ -42,6 +42,8 @@ FocusScope {
         enabled: dropdown.enabled
         text: dropdown.currentIndex >= 0 ? dropdown.model[dropdown.currentIndex].label : ""
         trailingFocusable: false
+        // Orca reads no value of a read-only field, so the choice is said after the label.
+        accessibleDescription: [text, errorText].filter(part => part !== "").join(", ")
         onTrailingClicked: dropdown.open()
         onPickRequested: dropdown.open()
     }

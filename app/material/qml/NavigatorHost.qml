@@ -64,7 +64,8 @@ FocusScope {
     }
     Connections {
         target: modals.item
-        function onAllClosed() { stack.forceActiveFocus() }
+        // The page takes the focus, so that a reader says which page is shown.
+        function onAllClosed() { (stack.currentItem || stack).forceActiveFocus() }
     }
     // Whatever takes the keyboard focus is scrolled into view.
     Connections {

@@ -37,8 +37,14 @@ Item {
             Repeater {
                 id: repeater
                 model: group.segments
-                T.AbstractButton {
+                // One choice of several: a radio button to a reader, which speaks whether it
+                // is selected (Orca speaks no checked state of a button). The group keeps the
+                // selection.
+                T.RadioButton {
                     id: segment
+                    checkable: false
+                    autoExclusive: false
+                    checked: isSelected
                     objectName: group.objectName !== "" ? group.objectName + "." + index : ""
                     readonly property bool isSelected: modelData.value === group.selected
                     readonly property bool first: index === 0

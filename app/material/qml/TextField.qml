@@ -26,6 +26,8 @@ FocusScope {
     // Whether Tab stops at the trailing button (the password's eye); not where the field
     // itself does what the button does.
     property bool trailingFocusable: true
+    // What a reader says after the field's name and role.
+    property string accessibleDescription: errorText
     property string prefix: ""
     property string suffix: ""
     property bool obscured: false
@@ -157,7 +159,7 @@ FocusScope {
                 }
                 Accessible.name: field.label !== "" ? field.label : field.hint
                 Accessible.passwordEdit: field.obscured
-                Accessible.description: field.errorText
+                Accessible.description: field.accessibleDescription
                 // Qt tells a reader no name for a password field, and its description is the
                 // placeholder (which this field does not draw): there it says which field it is.
                 placeholderText: field.obscured ? (field.label !== "" ? field.label : field.hint) : ""

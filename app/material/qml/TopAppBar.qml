@@ -21,6 +21,15 @@ Rectangle {
                                                : Navigator.isFullscreenDialog(bar) ? "close" : "arrow_back"
     signal leadingClicked()
 
+    // The title names the bar's page for a reader (PageFrame).
+    readonly property Item routeFrame: Navigator.depth > 0 ? Navigator.routeFrameOf(bar) : null
+    Binding {
+        target: bar.routeFrame
+        property: "title"
+        value: bar.title
+        when: bar.routeFrame !== null
+    }
+
     implicitHeight: 64
     implicitWidth: 360
     // Elevation 3 on a surface shows as an 8 % primary tint.
