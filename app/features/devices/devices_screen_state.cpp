@@ -193,6 +193,11 @@ const core::Device* DevicesScreenState::deviceWithId(const QString& deviceId) co
     return at < 0 ? nullptr : &devices_.at(at);
 }
 
+core::Device* DevicesScreenState::deviceWithId(const QString& deviceId)
+{
+    return const_cast<core::Device*>(std::as_const(*this).deviceWithId(deviceId));
+}
+
 bool DevicesScreenState::gangIsOn(const core::Device& device, int gangIndex) const
 {
     const auto states = gangStates_.constFind(device.id);
@@ -297,9 +302,8 @@ QCoro::Task<> DevicesScreenState::_rereadDevice(QString deviceId)
     loaded = core::onePerId(std::move(loaded));
     const auto fresh =
         std::find_if(loaded.cbegin(), loaded.cend(), [&](const core::Device& device) { return device.id == deviceId; });
-    const auto held = std::find_if(devices_.begin(), devices_.end(),
-                                   [&](const core::Device& device) { return device.id == deviceId; });
-    if (fresh == loaded.cend() || held == devices_.end())
+    core::Device* held = deviceWithId(deviceId);
+    if (fresh == loaded.cend() || !held)
         co_return;
     const bool favorite = held->isFavorite;
     *held = *fresh;
@@ -390,10 +394,8 @@ QCoro::Task<> DevicesScreenState::_toggleFavorite(QString deviceId)
     }
     if (!self || !mounted())
         co_return;
-    for (core::Device& device : devices_) {
-        if (device.id == deviceId)
-            device.isFavorite = favorite;
-    }
+    if (core::Device* device = deviceWithId(deviceId))
+        device->isFavorite = favorite;
     refreshCard(deviceId);
 }
 

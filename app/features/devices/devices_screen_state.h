@@ -98,6 +98,7 @@ private:
     QCoro::Task<> _setFanSpeed(QString deviceId, int fanIndex, int level, ConfirmedStates::Ticket ticket);
 
     const core::Device* deviceWithId(const QString& deviceId) const;
+    core::Device* deviceWithId(const QString& deviceId);
     // The device with the gang states that its card shows.
     core::Device shownDevice(const core::Device& device) const;
     bool switchIsOn(const core::Device& device) const { return switchStates_.value(device.id, device.isConnected); }
