@@ -218,42 +218,46 @@ void DashboardScreenState::refreshRoomCards()
 {
     // A row is made when the list shows it: a thousand rooms cost their keys only.
     QStringList keys;
+    // A row's key to its room's place in rooms_, or its device's among the devices without a room.
+    QHash<QString, int> placeOf;
     keys.reserve(rooms_.size());
-    for (const core::Room& room : std::as_const(rooms_))
-        keys.append(room.id);
-    if (_hasDevicesWithMissingRooms()) {
-        for (const core::Device* device : _getDevicesWithoutRooms())
-            keys.append(RoomCardsModel::kDeviceKeyPrefix + device->id);
+    for (int i = 0; i < rooms_.size(); ++i) {
+        keys.append(rooms_.at(i).id);
+        placeOf.insert(keys.last(), i);
     }
-    roomCards_->setKeys(std::move(keys), [this](const QString& key) {
+    const DeviceRefs& withoutRooms = _getDevicesWithoutRooms();
+    for (int i = 0; i < withoutRooms.size(); ++i) {
+        keys.append(RoomCardsModel::kDeviceKeyPrefix + withoutRooms.at(i)->id);
+        placeOf.insert(keys.last(), i);
+    }
+    roomCards_->setKeys(std::move(keys), [this, placeOf](const QString& key) {
+        const int at = placeOf.value(key, -1);
         const QVariantMap row = key.startsWith(RoomCardsModel::kDeviceKeyPrefix)
-                                    ? deviceWithoutRoomRowOf(key.mid(RoomCardsModel::kDeviceKeyPrefix.size()))
-                                    : roomCardOf(key);
+                                    ? deviceWithoutRoomRowAt(at, key.mid(RoomCardsModel::kDeviceKeyPrefix.size()))
+                                    : roomCardAt(at, key);
         return row.isEmpty() ? app::KeyedRowModel::Row() : roomCards_->rowFrom(row);
     });
 }
 
-QVariantMap DashboardScreenState::roomCardOf(const QString& roomId) const
+QVariantMap DashboardScreenState::roomCardAt(int place, const QString& roomId) const
 {
-    const auto room = std::find_if(rooms_.cbegin(), rooms_.cend(),
-                                   [&](const core::Room& candidate) { return candidate.id == roomId; });
-    return room == rooms_.cend() ? QVariantMap() : _buildRoomCard(*room);
+    const bool held = place >= 0 && place < rooms_.size() && rooms_.at(place).id == roomId;
+    return held ? _buildRoomCard(rooms_.at(place)) : QVariantMap();
 }
 
-QVariantMap DashboardScreenState::deviceWithoutRoomRowOf(const QString& deviceId) const
+QVariantMap DashboardScreenState::deviceWithoutRoomRowAt(int place, const QString& deviceId) const
 {
     const DeviceRefs& withoutRooms = _getDevicesWithoutRooms();
-    const auto device = std::find_if(withoutRooms.cbegin(), withoutRooms.cend(),
-                                     [&](const core::Device* candidate) { return candidate->id == deviceId; });
-    if (device == withoutRooms.cend())
+    if (place < 0 || place >= withoutRooms.size() || withoutRooms.at(place)->id != deviceId)
         return {};
+    const core::Device* device = withoutRooms.at(place);
     return {
         {QStringLiteral("id"), RoomCardsModel::kDeviceKeyPrefix + deviceId},
-        {QStringLiteral("name"), (*device)->name},
+        {QStringLiteral("name"), device->name},
         {QStringLiteral("kind"), QStringLiteral("deviceWithoutRoom")},
         {QStringLiteral("deviceId"), deviceId},
-        {QStringLiteral("deviceType"), (*device)->type},
-        {QStringLiteral("firstWithoutRoom"), device == withoutRooms.cbegin()},
+        {QStringLiteral("deviceType"), device->type},
+        {QStringLiteral("firstWithoutRoom"), place == 0},
     };
 }
 

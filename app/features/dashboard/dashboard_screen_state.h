@@ -103,9 +103,10 @@ private:
     bool _hasDevicesWithMissingRooms() const;
 
     QVariantMap _buildRoomCard(const core::Room& room) const;
-    // The row of the room or device of that id; empty when the loaded data has none.
-    QVariantMap roomCardOf(const QString& roomId) const;
-    QVariantMap deviceWithoutRoomRowOf(const QString& deviceId) const;
+    // The row of the room or device of that id at that place; empty when the loaded data no
+    // longer holds it there.
+    QVariantMap roomCardAt(int place, const QString& roomId) const;
+    QVariantMap deviceWithoutRoomRowAt(int place, const QString& deviceId) const;
     QVariant _buildEnvironmentSection(const QString& roomId) const;
     QCoro::Task<> _toggleAllLights(QString roomId, QString action);
     // After a light command that may have been carried out all the same: the room's devices
