@@ -216,22 +216,4 @@ TEST(KeyedRowModel, ReordersManyRowsWithOneReset)
     EXPECT_EQ(textOf(mirror.rows), descending.trimmed());
 }
 
-TEST(KeyedRowModel, UpdatingARowSignalsOnlyItsChangedRoles)
-{
-    PairModel model;
-    model.setRows(rowsOf(QStringLiteral("a1 b1 c1")));
-    QList<QList<int>> signalled;
-    QObject::connect(&model, &QAbstractItemModel::dataChanged,
-                     [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
-                         EXPECT_EQ(from.row(), 1);
-                         EXPECT_EQ(to.row(), 1);
-                         signalled.append(roles);
-                     });
-    EXPECT_TRUE(model.updateRow({QStringLiteral("b"), QStringLiteral("2")}));
-    EXPECT_TRUE(model.updateRow({QStringLiteral("b"), QStringLiteral("2")}));
-    EXPECT_FALSE(model.updateRow({QStringLiteral("z"), QStringLiteral("2")}));
-    EXPECT_EQ(signalled, QList<QList<int>>{{Qt::UserRole + 2}});
-    EXPECT_EQ(model.rowAt(1).value(QStringLiteral("value")), QStringLiteral("2"));
-}
-
 } // namespace

@@ -149,15 +149,6 @@ void KeyedRowModel::replaceAt(int index, const Row& row)
     emit dataChanged(at, at, changed);
 }
 
-bool KeyedRowModel::updateRow(const Row& row)
-{
-    const int index = rowOf(keyOf(row));
-    if (index < 0)
-        return false;
-    replaceAt(index, row);
-    return true;
-}
-
 void KeyedRowModel::setRows(QList<Row> rows)
 {
     make_ = nullptr;

@@ -37,10 +37,6 @@ public:
     void setRows(QList<Row> rows);
     // The same from maps of role name to value, as cards are often built.
     void setMaps(const QList<QVariantMap>& maps);
-    // Replaces the row of that key, signalling only the roles whose values changed; false when
-    // no row has the key.
-    bool updateRow(const Row& row);
-
     // Shows the rows of these keys, made by `make` as the view reads them: keys are removed,
     // inserted and moved as setRows does, and every row is signalled as possibly changed. A
     // key has one row: repeated keys all show the row `make` gives for it.
