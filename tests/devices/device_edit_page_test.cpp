@@ -1,4 +1,5 @@
 #include "devices_fixture.h"
+#include "quick_items.h"
 
 #include "features/devices/device_edit_page_state.h"
 #include "features/devices/device_variant.h"
@@ -142,6 +143,40 @@ TEST_F(DeviceEditPageTest, ChoosingARoomAssignsIt)
     state->saveChanges();
     ASSERT_TRUE(waitUntil([&] { return putBodies().size() == 2; }));
     EXPECT_EQ(putBodies().at(1)["room_id"], "r2");
+}
+
+// At a thousand rooms the page makes no entry of its room choice until the menu opens, and
+// then only the ones it shows; a click on the field opens it on the chosen room and a click
+// on another room chooses that one.
+TEST_F(DeviceEditPageTest, TheRoomChoiceMakesItsEntriesOnlyAsTheMenuShowsThem)
+{
+    std::string rooms = "[";
+    for (int i = 0; i < 1000; ++i)
+        rooms += std::string(i ? "," : "") + R"({"id":"r)" + std::to_string(i) + R"(","name":"Room )" +
+                 std::to_string(i) + "\"}";
+    serveRooms(rooms + "]");
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light","room_id":"r500"})"));
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->roomOptions().size(), 1001);
+    QTest::qWait(100);
+    const QString entries = QStringLiteral("^deviceEdit\\.room\\.\\d+$");
+    EXPECT_EQ(testsupport::countNamed(window->contentItem(), entries), 0);
+
+    click("deviceEdit.room.field");
+    QQuickItem* chosen = waitFor("deviceEdit.room.501"); // "No Room" comes first
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->property("text").toString(), QStringLiteral("Room 500"));
+    EXPECT_TRUE(chosen->property("highlighted").toBool());
+    const int made = testsupport::countNamed(window->contentItem(), entries);
+    EXPECT_GT(made, 1);
+    EXPECT_LT(made, 60) << "the menu made entries it does not show";
+
+    QQuickItem* next = waitFor("deviceEdit.room.502");
+    ASSERT_TRUE(next);
+    click(next);
+    EXPECT_TRUE(waitUntil([&] { return state->shownRoom() == QStringLiteral("r501"); }));
+    EXPECT_TRUE(waitUntil([&] { return !find("deviceEdit.room.502"); })) << "the menu stayed open";
+    EXPECT_EQ(textOf("deviceEdit.room.field.shown"), QStringLiteral("Room 501"));
 }
 
 TEST_F(DeviceEditPageTest, AFailedRoomChangeShowsTheErrorAndStays)

@@ -36,7 +36,7 @@ FocusScope {
         label: dropdown.label
         hint: dropdown.hint
         leadingIcon: dropdown.leadingIcon
-        trailingIcon: menu.visible ? "arrow_drop_up" : "arrow_drop_down"
+        trailingIcon: choices.visible ? "arrow_drop_up" : "arrow_drop_down"
         errorText: dropdown.errorText
         cornerRadius: dropdown.cornerRadius
         enabled: dropdown.enabled
@@ -55,26 +55,70 @@ FocusScope {
         onClicked: dropdown.open()
     }
 
-    PopupMenu {
-        id: menu
+    // The entries are a list view's delegates, made only while the menu shows and only as
+    // they scroll into it: a long list (a thousand rooms) costs nothing until it is opened.
+    T.Popup {
+        id: choices
         y: 58
         width: dropdown.width
+        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+        topPadding: 8
+        bottomPadding: 8
+        margins: 8
+        focus: true
+        // Whether the entries are made: from the menu's opening until it has closed.
+        property bool shown: false
         // The arrows start from the chosen entry; closing gives the field its focus back.
-        onAboutToShow: currentIndex = Math.max(0, dropdown.currentIndex)
-        onClosed: field.input.forceActiveFocus(Qt.TabFocusReason)
-        Instantiator {
-            model: dropdown.model
+        onAboutToShow: {
+            shown = true
+            entries.forceLayout()
+            entries.moveTo(Math.max(0, dropdown.currentIndex), Qt.OtherFocusReason)
+        }
+        onOpened: entries.moveTo(entries.currentIndex, Qt.OtherFocusReason)
+        onClosed: {
+            shown = false
+            field.input.forceActiveFocus(Qt.TabFocusReason)
+        }
+
+        contentItem: ListView {
+            id: entries
+            implicitHeight: contentHeight
+            model: choices.shown ? dropdown.model : []
+            interactive: Window.window ? contentHeight + choices.topPadding + choices.bottomPadding > Window.window.height : false
+            clip: true
+            focus: true
+            Accessible.role: Accessible.PopupMenu
+            Keys.onUpPressed: moveTo(currentIndex - 1, Qt.TabFocusReason)
+            Keys.onDownPressed: moveTo(currentIndex + 1, Qt.TabFocusReason)
+
+            function moveTo(index, reason) {
+                if (count === 0)
+                    return
+                currentIndex = Math.max(0, Math.min(count - 1, index))
+                positionViewAtIndex(currentIndex, ListView.Contain)
+                if (currentItem)
+                    currentItem.forceActiveFocus(reason)
+            }
+
             delegate: MenuItem {
+                required property var modelData
+                required property int index
                 objectName: dropdown.objectName !== "" ? dropdown.objectName + "." + index : ""
+                width: ListView.view.width
                 text: modelData.label
                 iconName: modelData.icon !== undefined ? modelData.icon : ""
                 highlighted: index === dropdown.currentIndex
-                onTriggered: dropdown.activated(modelData.value)
+                onTriggered: {
+                    choices.close()
+                    dropdown.activated(modelData.value)
+                }
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
+
+        background: MenuSurface {}
+        enter: MenuEnterTransition {}
+        exit: MenuExitTransition {}
     }
 
-    function open() { menu.open() }
+    function open() { choices.open() }
 }

@@ -33,25 +33,7 @@ T.Menu {
         currentIndex: menu.currentIndex
     }
 
-    background: Item {
-        implicitWidth: 112
-        Shadow {
-            anchors.fill: parent
-            radius: 4
-            elevation: 3
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 4
-            color: Theme.surfaceContainer
-        }
-    }
-
-    enter: Transition {
-        ParallelAnimation {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 }
-            NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 200; easing.type: Easing.OutCubic }
-        }
-    }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 } }
+    background: MenuSurface {}
+    enter: MenuEnterTransition {}
+    exit: MenuExitTransition {}
 }
