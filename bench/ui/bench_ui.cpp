@@ -30,8 +30,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -76,6 +80,18 @@ QProcessEnvironment environmentIn(const QTemporaryDir& home)
     return environment;
 }
 
+// The process is ended with this one, however this one ends: killed, bench_ui leaves no
+// backend or probe running behind it.
+void endWithThisProcess(QProcess& process)
+{
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) // this one ended before the signal was asked for
+            ::_exit(1);
+    });
+}
+
 void stop(QProcess& process)
 {
     process.terminate();
@@ -91,6 +107,7 @@ Figures startUp(const QString& program)
     QTemporaryDir home;
     QProcess process;
     process.setProcessEnvironment(environmentIn(home));
+    endWithThisProcess(process);
     const long long start = nowNs();
     process.start(program, {});
     Figures figures;
@@ -123,6 +140,7 @@ Figures probe(const QString& path, const QStringList& arguments)
     QTemporaryDir home;
     QProcess process;
     process.setProcessEnvironment(environmentIn(home));
+    endWithThisProcess(process);
     process.start(path, arguments);
     if (!process.waitForFinished(180000) || process.exitCode() != 0) {
         std::fprintf(stderr, "%s %s failed (%s, exit code %d):\n%s%s\n", qPrintable(path),
@@ -285,6 +303,7 @@ public:
     {
         const std::filesystem::path file = std::filesystem::path(folder_.path().toStdString()) / "state.json";
         backend::StateFile(file).save(benchState(kind, count));
+        endWithThisProcess(process_);
         process_.start(QStringLiteral(DRAVIKS_BACKEND_PROGRAM),
                        {QStringLiteral("--data"), QString::fromStdString(file.string())});
         QByteArray line;
