@@ -201,6 +201,14 @@ TEST_F(DevicesScreenTest, AReloadKeepsTheFilterOfARoomThatIsGone)
     for (int row = 0; row < state->roomChips()->count(); ++row)
         EXPECT_FALSE(state->roomChips()->rowAt(row).value("selected").toBool());
     EXPECT_EQ(cardIds(*state), QStringList{"purifier"});
+
+    // With no chip chosen, Tab stops at the first.
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    waitFor("devices.add")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    ASSERT_TRUE(window->activeFocusItem());
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("devices.chip.all"));
 }
 
 TEST_F(DevicesScreenTest, WithNeitherRoomsNorDevicesTheEmptyStateShowsAlone)
@@ -275,6 +283,79 @@ TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
     EXPECT_FALSE(state->allChipSelected());
     EXPECT_TRUE(state->roomChips()->rowAt(9999).value("selected").toBool());
     EXPECT_FALSE(state->roomChips()->rowAt(0).value("selected").toBool());
+}
+
+// The strip is one Tab stop, on its chosen chip, wherever the strip was scrolled to: a chip
+// scrolled away is not made until it comes back into view.
+TEST_F(DevicesScreenTest, TabStopsOnceAtTheStripOnItsChosenChipInView)
+{
+    std::string rooms = "[";
+    for (int i = 0; i < 300; ++i)
+        rooms +=
+            (i ? "," : "") + ("{\"id\":\"room" + std::to_string(i) + "\",\"name\":\"Room " + std::to_string(i) + "\"}");
+    serveRooms(rooms + "]");
+    serveDevices(R"([{"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"room0"}])");
+    ASSERT_TRUE(openDevices());
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QQuickItem* chips = waitFor("devices.chips");
+    ASSERT_TRUE(chips);
+    QQuickItem* strip = chips->parentItem();
+    const auto scroll = [&](const char* where) {
+        QMetaObject::invokeMethod(chips, where);
+        QTest::qWait(50);
+    };
+    const auto focusedName = [&] {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? item->objectName().toStdString() : std::string();
+    };
+
+    struct Case {
+        const char* what;
+        const char* chosen;
+        const char* shownToChoose;
+        const char* thenScrolledTo; // null: left in view
+        bool madeWhileAway;
+    };
+    const Case cases[] = {
+        {"a room far along, the strip scrolled back to its start", "room299", "positionViewAtEnd",
+         "positionViewAtBeginning", false},
+        {"a room in view", "room2", "positionViewAtBeginning", nullptr, true},
+        {"All, the strip scrolled to its end", "all", "positionViewAtBeginning", "positionViewAtEnd", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString chosen = QStringLiteral("devices.chip.") + QLatin1String(c.chosen);
+        scroll(c.shownToChoose);
+        click(chosen);
+        ASSERT_TRUE(waitUntil([&] { return find(chosen) && find(chosen)->property("checked").toBool(); }));
+        if (c.thenScrolledTo)
+            scroll(c.thenScrolledTo);
+        ASSERT_EQ(find(chosen) != nullptr, c.madeWhileAway);
+
+        QQuickItem* before = find("devices.add");
+        ASSERT_TRUE(before);
+        before->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        ASSERT_EQ(focusedName(), chosen.toStdString());
+        QQuickItem* chip = window->activeFocusItem();
+        EXPECT_TRUE(chip->property("visualFocus").toBool()) << "no ring";
+        ASSERT_TRUE(waitUntil([&] {
+            const QRectF shape = chip->mapRectToItem(chips, QRectF(0, 0, chip->width(), chip->height()));
+            return QRectF(0, 0, chips->width(), chips->height()).contains(shape);
+        })) << "the chosen chip is out of view: at "
+            << chip->mapToItem(chips, QPointF()).x() << " contentX " << chips->property("contentX").toReal()
+            << " originX " << chips->property("originX").toReal();
+
+        // The next Tab leaves the strip; Shift+Tab comes back to the same chip, and once more
+        // goes before the strip.
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        EXPECT_FALSE(strip->isAncestorOf(window->activeFocusItem())) << "Tab stopped in the strip on " << focusedName();
+        QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focusedName(), chosen.toStdString());
+        QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focusedName(), "devices.add");
+    }
 }
 
 TEST_F(DevicesScreenTest, OnceTheListHasSettledTheWindowDrawsNoFrame)

@@ -42,6 +42,7 @@ Item {
         visible: tabState.filterStripShown
         height: visible ? implicitHeight : 0
         allSelected: tabState.allChipSelected
+        chosenRow: tabState.chosenRoomRow
         rooms: tabState.roomChips
         onAllChosen: tabState.chooseAllRooms()
         onRoomChosen: (roomId) => tabState.chooseRoom(roomId)

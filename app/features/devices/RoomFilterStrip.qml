@@ -2,16 +2,39 @@ import QtQuick
 import Draviks.Material
 
 // The room filter chips: "All", then one chip per room, made only as they scroll into view.
+// The strip is one Tab stop, on the chosen chip ("All" when no listed room is chosen).
 Item {
     id: strip
 
     property bool allSelected: true
+    // The chosen room's row in `rooms`; -1 for "All" or a room no longer listed.
+    property int chosenRow: -1
     // The rooms' chips, a RoomChipsModel.
     property var rooms: null
     signal allChosen()
     signal roomChosen(string roomId)
 
+    // The chosen room's chip while the list has made it (null once it is gone).
+    property Item chosenChip: null
+
     implicitHeight: 56
+
+    // The Tab stop while the chosen room's chip is scrolled away and so not made: it brings
+    // the chip into view and hands it the focus. It comes before the chips in the Tab order.
+    // (Qt keeps the Tab stop of the item that has the focus: it goes as the focus leaves.)
+    Item {
+        id: chosenStop
+        activeFocusOnTab: activeFocus || (strip.chosenRow >= 0 && strip.chosenChip === null)
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                return
+            chips.positionViewAtIndex(strip.chosenRow, ListView.Contain)
+            chips.forceLayout()
+            const slot = chips.itemAtIndex(strip.chosenRow)
+            const chip = slot ? slot.chip : chips.headerItem.chip
+            chip.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     ModelList {
         id: chips
@@ -27,6 +50,7 @@ Item {
         model: strip.rooms
 
         header: Item {
+            readonly property Item chip: allChip
             width: allChip.width + chips.spacing
             height: chips.height
             FilterChip {
@@ -37,7 +61,7 @@ Item {
                 checked: strip.allSelected
                 checkable: false
                 grouped: true
-                tabStop: checked
+                tabStop: strip.chosenRow < 0 // chosen, or no listed room is
                 choosesOnArrow: true
                 onClicked: strip.allChosen()
             }
@@ -48,6 +72,7 @@ Item {
             required property string roomId
             required property string name
             required property bool selected
+            readonly property Item chip: chip
             width: chip.width
             height: chips.height
             FilterChip {
@@ -62,7 +87,16 @@ Item {
                 tabStop: checked
                 choosesOnArrow: true
                 onClicked: strip.roomChosen(slot.roomId)
+                onCheckedChanged: strip.noteChosen(chip)
+                Component.onCompleted: strip.noteChosen(chip)
             }
         }
+    }
+
+    function noteChosen(chip) {
+        if (chip.checked)
+            chosenChip = chip
+        else if (chosenChip === chip)
+            chosenChip = null
     }
 }

@@ -38,6 +38,8 @@ class DevicesScreenState : public app::ScreenState {
     Q_PROPERTY(QString body READ body NOTIFY changed)
     Q_PROPERTY(bool filterStripShown READ filterStripShown NOTIFY changed)
     Q_PROPERTY(bool allChipSelected READ allChipSelected NOTIFY changed)
+    // The chosen room's row among the room chips; -1 for "All" or a room no longer listed.
+    Q_PROPERTY(int chosenRoomRow READ chosenRoomRow NOTIFY changed)
     // One row per room of the unit.
     Q_PROPERTY(devices::RoomChipsModel* roomChips READ roomChips CONSTANT)
     Q_PROPERTY(bool roomSetupBannerShown READ roomSetupBannerShown NOTIFY changed)
@@ -52,6 +54,7 @@ public:
     QString body() const;
     bool filterStripShown() const { return !loading_ && !(rooms_.isEmpty() && devices_.isEmpty()); }
     bool allChipSelected() const { return !roomFilter_.has_value(); }
+    int chosenRoomRow() const { return roomFilter_ ? roomChips_->rowOf(*roomFilter_) : -1; }
     RoomChipsModel* roomChips() const { return roomChips_; }
     bool roomSetupBannerShown() const;
     DeviceCardsModel* cards() const { return cards_; }

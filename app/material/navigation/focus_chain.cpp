@@ -205,10 +205,14 @@ void FocusChain::reveal(QQuickItem* item)
         if (!content)
             continue;
         const QRectF shape = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-        const qreal y = shownPosition(view->property("contentY").toReal(), view->height(), shape.top(), shape.bottom(),
-                                      view->property("originY").toReal(), view->property("contentHeight").toReal());
-        const qreal x = shownPosition(view->property("contentX").toReal(), view->width(), shape.left(), shape.right(),
-                                      view->property("originX").toReal(), view->property("contentWidth").toReal());
+        // The view scrolls over its margins too: a list's header stands in its leading margin.
+        const auto number = [view](const char* name) { return view->property(name).toReal(); };
+        const qreal y = shownPosition(number("contentY"), view->height(), shape.top(), shape.bottom(),
+                                      number("originY") - number("topMargin"),
+                                      number("contentHeight") + number("topMargin") + number("bottomMargin"));
+        const qreal x = shownPosition(number("contentX"), view->width(), shape.left(), shape.right(),
+                                      number("originX") - number("leftMargin"),
+                                      number("contentWidth") + number("leftMargin") + number("rightMargin"));
         view->setProperty("contentY", y);
         view->setProperty("contentX", x);
     }
