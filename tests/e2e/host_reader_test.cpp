@@ -159,6 +159,7 @@ TEST_F(HostReader, SpeaksSwitchesTheirFailuresAndDialogs)
         {"its first segment, chosen from the start", tabbingTo(QStringLiteral("Single")), {"^selected radio button"}},
         {"back to the actions", pressing(QStringLiteral("Escape")), {"Actions"}},
         {"the Devices tab", clicking(QStringLiteral("mainScreen.navigation.1")), {"Devices page tab"}},
+        {"the chosen room's chip", tabbingTo(QStringLiteral("All")), {"^selected radio button"}},
         {"a gang reached with Tab", tabbingTo(QStringLiteral("Ceiling Light")), {}},
         {"switching it off with Space", pressing(QStringLiteral("space")), {"not checked"}},
         {"a switch that fails",

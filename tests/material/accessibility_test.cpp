@@ -113,7 +113,7 @@ const Expected kExpected[] = {
     {"icon", QAccessible::Button, "Edit", false, false, "Press", "icon", false},
     {"fab", QAccessible::Button, "Add Device", false, false, "Press", "fab", false},
     {"filterChip", QAccessible::CheckBox, "Living Room", true, false, "Toggle", "filterChip", true},
-    {"choiceChip", QAccessible::Button, "Bedroom", true, true, "Press", "choiceChip", true},
+    {"choiceChip", QAccessible::RadioButton, "Bedroom", true, true, "Press", "choiceChip", true},
     {"switch", QAccessible::CheckBox, "Wi-Fi", true, false, "Toggle", "switch", true},
     {"checkBox", QAccessible::CheckBox, "Keep", true, true, "Press", "checkBox", false},
     {"chosenRadio", QAccessible::RadioButton, "Two", true, true, "Toggle", nullptr, true},

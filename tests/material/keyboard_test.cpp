@@ -35,6 +35,7 @@ Rectangle {
             spacing: 12
             FilterChip { objectName: "filterChip"; text: "Living Room"; onClicked: recorder.record(objectName) }
             ChoiceChip { objectName: "choiceChip"; text: "Bedroom"; onClicked: recorder.record(objectName) }
+            ChoiceChip { objectName: "otherChoiceChip"; text: "Kitchen"; onClicked: recorder.record(objectName) }
             Switch { objectName: "switch"; onToggled: recorder.record(objectName) }
             CheckBox { objectName: "checkBox"; onToggled: recorder.record(objectName) }
             RadioButton { objectName: "radio"; onToggled: recorder.record(objectName) }
@@ -96,6 +97,7 @@ const Stop kStops[] = {
     {"icon", "icon"},
     {"filterChip", "filterChip"},
     {"choiceChip", "choiceChip"},
+    {"otherChoiceChip", "otherChoiceChip"},
     {"switch", "switch"},
     {"checkBox", "checkBox"},
     {"radio", "radio"},
@@ -301,11 +303,11 @@ TEST_F(KeyboardTest, ADropDownOpensAndPicksFromTheKeyboard)
 // Within a group the arrows move the focus, wrapping round, and leave the choice to Space.
 TEST_F(KeyboardTest, TheArrowsMoveWithinAGroup)
 {
-    for (const char* group : {"segments", "tabs", "navigation", "filterChip"}) {
+    for (const char* group : {"segments", "tabs", "navigation", "choiceChip"}) {
         SCOPED_TRACE(group);
-        const QString first = QString::fromLatin1(group) + (QByteArray(group) == "filterChip" ? "" : ".0");
+        const QString first = QString::fromLatin1(group) + (QByteArray(group) == "choiceChip" ? "" : ".0");
         const QString second =
-            QByteArray(group) == "filterChip" ? QStringLiteral("choiceChip") : QString::fromLatin1(group) + ".1";
+            QByteArray(group) == "choiceChip" ? QStringLiteral("otherChoiceChip") : QString::fromLatin1(group) + ".1";
         find(first)->forceActiveFocus(Qt::TabFocusReason);
         recorder.events.clear();
         QTest::keyClick(&view_, Qt::Key_Right);
@@ -358,12 +360,12 @@ Rectangle {
             model: ["all", "living", "kitchen", "bedroom", "office", "garage", "attic", "porch"]
             delegate: Item {
                 width: chip.width; height: 48
-                FilterChip {
+                ChoiceChip {
                     id: chip
                     objectName: "room." + modelData
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData
-                    checkable: false
+                    showCheckmark: true
                     grouped: true
                     tabStop: checked
                     choosesOnArrow: true

@@ -21,7 +21,6 @@ Flow {
             objectName: "consumption.range." + modelData.value
             text: modelData.label
             iconName: modelData.icon
-            checkable: false
             checked: selector.range === modelData.value
             onClicked: selector.chosen(modelData.value)
         }

@@ -53,13 +53,13 @@ Item {
             readonly property Item chip: allChip
             width: allChip.width + chips.spacing
             height: chips.height
-            FilterChip {
+            ChoiceChip {
                 id: allChip
                 objectName: "devices.chip.all"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "All"
                 checked: strip.allSelected
-                checkable: false
+                showCheckmark: true
                 grouped: true
                 tabStop: strip.chosenRow < 0 // chosen, or no listed room is
                 choosesOnArrow: true
@@ -75,14 +75,14 @@ Item {
             readonly property Item chip: chip
             width: chip.width
             height: chips.height
-            FilterChip {
+            ChoiceChip {
                 id: chip
                 objectName: "devices.chip." + slot.roomId
                 anchors.verticalCenter: parent.verticalCenter
                 text: slot.name
                 iconName: "home"
                 checked: slot.selected
-                checkable: false
+                showCheckmark: true
                 grouped: true
                 tabStop: checked
                 choosesOnArrow: true

@@ -202,11 +202,10 @@ Item {
                             spacing: 8
                             Repeater {
                                 model: group.modelData.chips
-                                delegate: Chip {
+                                delegate: ChoiceChip {
                                     required property var modelData
                                     required property int index
                                     objectName: "filterSheet.chip." + group.modelData.key + "." + (modelData.isAll ? "all" : modelData.value)
-                                    checkable: false
                                     grouped: true
                                     // The chosen chip, the first while none is.
                                     tabStop: checked || (index === 0 && !group.modelData.chips.some(chip => chip.selected))

@@ -194,6 +194,16 @@ QQuickItem* FocusChain::moveInGroup(QQuickItem* item, int step)
     return reached;
 }
 
+bool FocusChain::arrowTo(QQuickItem* item, int step)
+{
+    QQuickItem* reached = moveInGroup(item, step);
+    if (!reached)
+        return false;
+    if (reached->property("choosesOnArrow").toBool())
+        QMetaObject::invokeMethod(reached, "choose");
+    return true;
+}
+
 void FocusChain::reveal(QQuickItem* item)
 {
     if (!item)

@@ -39,6 +39,11 @@ public:
     // when there is none.
     Q_INVOKABLE static QQuickItem* moveInGroup(QQuickItem* item, int step);
 
+    // An arrow key in a group: moves as moveInGroup does and, when the member reached
+    // `choosesOnArrow`, calls its `choose()`, as a desktop's radio buttons are chosen as the
+    // arrows reach them. False when there was no member to move to.
+    Q_INVOKABLE static bool arrowTo(QQuickItem* item, int step);
+
     // Scrolls every Flickable around the item so that all of it (or as much as fits) is in view.
     Q_INVOKABLE static void reveal(QQuickItem* item);
 };
