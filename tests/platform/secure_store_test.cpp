@@ -58,6 +58,30 @@ TEST_F(SecureStoreWithService, CallsMadeAtOnceAreCarriedOutInTheOrderTheyWereMad
     EXPECT_EQ(testsupport::awaitTask(std::move(readAfterRemoval)), std::nullopt);
 }
 
+// One call reads several keys: each value in its key's place, null where a key has none, and
+// after the writes and removals made before it.
+TEST_F(SecureStoreWithService, ReadsSeveralKeysAtOnceAfterTheCallsMadeBeforeIt)
+{
+    const auto uniqueKey = [] { return QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128); };
+    const QString token = uniqueKey();
+    const QString issuer = uniqueKey();
+    const QString absent = uniqueKey();
+    QCoro::Task<> tokenWrite = store_.write(token, QStringLiteral("tökén"));
+    QCoro::Task<> issuerWrite = store_.write(issuer, QStringLiteral("http://127.0.0.1:8787"));
+    QCoro::Task<QList<std::optional<QString>>> read = store_.readEach({issuer, absent, token});
+    QCoro::Task<> removal = store_.remove(token);
+    QCoro::Task<QList<std::optional<QString>>> readAfterRemoval = store_.readEach({token, issuer});
+    testsupport::awaitTask(std::move(tokenWrite));
+    testsupport::awaitTask(std::move(issuerWrite));
+    EXPECT_EQ(testsupport::awaitTask(std::move(read)),
+              (QList<std::optional<QString>>{QStringLiteral("http://127.0.0.1:8787"), std::nullopt,
+                                             QStringLiteral("tökén")}));
+    testsupport::awaitTask(std::move(removal));
+    EXPECT_EQ(testsupport::awaitTask(std::move(readAfterRemoval)),
+              (QList<std::optional<QString>>{std::nullopt, QStringLiteral("http://127.0.0.1:8787")}));
+    testsupport::awaitTask(store_.remove(issuer));
+}
+
 class SecureStoreWithoutService : public SecureStoreTest {
 protected:
     void SetUp() override
@@ -76,6 +100,12 @@ TEST_F(SecureStoreWithoutService, EveryOperationIsAPlatformFailureWithAClearText
     } catch (const core::PlatformFailure& failure) {
         EXPECT_EQ(failure.code(), "secure-store-unavailable");
         EXPECT_NE(failure.message().find("Secret Service"), std::string::npos);
+    }
+    try {
+        testsupport::awaitTask(store_.readEach({QStringLiteral("auth_token"), QStringLiteral("auth_token_server")}));
+        FAIL() << "a read of several keys succeeded without a Secret Service";
+    } catch (const core::PlatformFailure& failure) {
+        EXPECT_EQ(failure.code(), "secure-store-unavailable");
     }
     EXPECT_THROW(testsupport::awaitTask(store_.write(QStringLiteral("k"), QStringLiteral("v"))), core::PlatformFailure);
     EXPECT_THROW(testsupport::awaitTask(store_.remove(QStringLiteral("k"))), core::PlatformFailure);

@@ -233,11 +233,12 @@ QCoro::Task<std::optional<QString>> ApiService::_getToken(QString baseUrl)
 {
     const QString server = serverOf(baseUrl);
     const platform::SecureStore store;
-    // Both at once: each is a round trip to the system's secret store.
-    QCoro::Task<std::optional<QString>> tokenRead = store.read(kTokenKey);
-    QCoro::Task<std::optional<QString>> issuerRead = store.read(kTokenServerKey);
-    std::optional<QString> token = co_await std::move(tokenRead);
-    const std::optional<QString> issuer = co_await std::move(issuerRead);
+    // Both in one call: each call waits its turn on the UI thread and at the secret store.
+    const QStringList keys{kTokenKey, kTokenServerKey};
+    QCoro::Task<QList<std::optional<QString>>> reading = store.readEach(keys);
+    const QList<std::optional<QString>> stored = co_await std::move(reading);
+    std::optional<QString> token = stored.value(0);
+    const std::optional<QString> issuer = stored.value(1);
     if (token && (server.isEmpty() || issuer != server)) {
         debugLog(QStringLiteral("The stored session belongs to another server; it is not used here"));
         co_return std::nullopt;

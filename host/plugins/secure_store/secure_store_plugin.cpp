@@ -1,9 +1,11 @@
 #include "secure_store_plugin.h"
 
 #include "engine/channel_names.h"
-#include "engine/library_function.h"
 #include "engine/method_channel.h"
+#include "lib_secret.h"
+#include "secret_reads.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCoreApplication>
 #include <QThread>
@@ -11,47 +13,9 @@
 #include <exception>
 #include <optional>
 
-// libsecret's headers use "signals" as a name, which Qt defines as a keyword.
-#undef signals
-#include <libsecret/secret.h>
-
 namespace host {
 
 namespace {
-
-// libsecret's functions that this plug-in calls. The library, with GIO beneath it, is loaded
-// on the first call: loading it at start-up held up the first frame by several milliseconds.
-struct LibSecret {
-    QLibrary library{QStringLiteral("secret-1"), 0};
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_lookup_sync);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_free);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_store_sync);
-    DRAVIKS_LIBRARY_FUNCTION(secret_password_clear_sync);
-};
-
-// Throws std::runtime_error when libsecret cannot be loaded; the next call tries again.
-const LibSecret& libSecret()
-{
-    static const LibSecret functions;
-    return functions;
-}
-
-const SecretSchema* schema()
-{
-    static const SecretSchema value = {
-        "cloud.dravik.Draviks.SecureStore",
-        SECRET_SCHEMA_NONE,
-        {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr};
-    return &value;
-}
 
 // Where every call waits for the Secret Service, one after another in the order they were
 // made. Each answer of libsecret's asynchronous calls took a turn of the UI thread's loop,
@@ -76,15 +40,9 @@ struct Outcome {
     std::optional<QString> failure;
 };
 
-Outcome failed(GError* error)
-{
-    Outcome outcome{{}, QString::fromUtf8(error ? error->message : "unknown error")};
-    if (error)
-        g_error_free(error);
-    return outcome;
-}
+Outcome failed(GError* error) { return {{}, messageOf(error)}; }
 
-Outcome carryOut(const QString& method, const QByteArray& key, const QByteArray& value)
+Outcome carryOut(const QString& method, const QList<QByteArray>& keys, const QByteArray& value)
 {
     const LibSecret* secret = nullptr;
     try {
@@ -92,26 +50,47 @@ Outcome carryOut(const QString& method, const QByteArray& key, const QByteArray&
     } catch (const std::exception& error) {
         return {{}, QString::fromUtf8(error.what())};
     }
-    GError* error = nullptr;
-    if (method == QLatin1String("read")) {
-        gchar* found = secret->secret_password_lookup_sync(schema(), nullptr, &error, "key", key.constData(), nullptr);
-        if (error)
-            return failed(error);
-        if (!found)
-            return {QCborValue(QCborValue::Null), std::nullopt};
-        const QString text = QString::fromUtf8(found);
-        secret->secret_password_free(found);
-        return {text, std::nullopt};
+    if (method == QLatin1String("read") || method == QLatin1String("readEach")) {
+        const SecretReads reads = readSecrets(*secret, keys);
+        if (reads.failure)
+            return {{}, reads.failure};
+        return {method == QLatin1String("read") ? reads.values.at(0) : QCborValue(reads.values), std::nullopt};
     }
+    const QByteArray& key = keys.first();
+    GError* error = nullptr;
     if (method == QLatin1String("write")) {
         const QByteArray label = "Draviks: " + key;
-        secret->secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), value.constData(),
-                                           nullptr, &error, "key", key.constData(), nullptr);
+        secret->secret_password_store_sync(secureStoreSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                           value.constData(), nullptr, &error, "key", key.constData(), nullptr);
     } else {
         // Deleting a key that is not there is no failure.
-        secret->secret_password_clear_sync(schema(), nullptr, &error, "key", key.constData(), nullptr);
+        secret->secret_password_clear_sync(secureStoreSchema(), nullptr, &error, "key", key.constData(), nullptr);
     }
     return error ? failed(error) : Outcome{};
+}
+
+// The call's keys as UTF-8: its "key", or every text of "keys" for readEach; none when a key
+// is missing or not text.
+std::optional<QList<QByteArray>> keysOf(const engine::MethodCall& call)
+{
+    const QCborMap args = call.args.toMap();
+    QList<QByteArray> keys;
+    if (call.method != QLatin1String("readEach")) {
+        const QCborValue key = args.value(QStringLiteral("key"));
+        if (!key.isString())
+            return std::nullopt;
+        keys.append(key.toString().toUtf8());
+        return keys;
+    }
+    const QCborValue list = args.value(QStringLiteral("keys"));
+    if (!list.isArray() || list.toArray().isEmpty())
+        return std::nullopt;
+    for (const QCborValue& key : list.toArray()) {
+        if (!key.isString())
+            return std::nullopt;
+        keys.append(key.toString().toUtf8());
+    }
+    return keys;
 }
 
 void answer(const engine::MethodResult& result, const Outcome& outcome)
@@ -130,18 +109,18 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
 {
     engine::MethodChannel(messenger, engine::channels::kSecureStore)
         .setMethodCallHandler([](const engine::MethodCall& call, engine::MethodResult result) {
-            const QCborMap args = call.args.toMap();
-            const QCborValue key = args.value(QStringLiteral("key"));
-            if (!key.isString()) {
+            std::optional<QList<QByteArray>> keys = keysOf(call);
+            if (!keys) {
                 result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store entry needs a text key"));
                 return;
             }
             const QString method = call.method;
-            if (method != QLatin1String("read") && method != QLatin1String("write") &&
-                method != QLatin1String("delete")) {
+            if (method != QLatin1String("read") && method != QLatin1String("readEach") &&
+                method != QLatin1String("write") && method != QLatin1String("delete")) {
                 result.notImplemented();
                 return;
             }
+            const QCborMap args = call.args.toMap();
             const QCborValue value = args.value(QStringLiteral("value"));
             if (method == QLatin1String("write") && !value.isString()) {
                 result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store value must be text"));
@@ -149,8 +128,8 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
             }
             QMetaObject::invokeMethod(
                 &secretServiceWorker(),
-                [result, method, key = key.toString().toUtf8(), value = value.toString().toUtf8()] {
-                    const Outcome outcome = carryOut(method, key, value);
+                [result, method, keys = std::move(*keys), value = value.toString().toUtf8()] {
+                    const Outcome outcome = carryOut(method, keys, value);
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(), [result, outcome] { answer(result, outcome); },
                         Qt::QueuedConnection);

@@ -15,13 +15,19 @@ namespace {
 bool admit(const QString& store, const engine::MethodCall& call, CallLog& log,
            const std::optional<FakeFailure>& failure, const engine::MethodResult& result)
 {
-    log.append(store + QLatin1Char('.') + call.method + QLatin1Char(' ') +
-               call.args.toMap().value(QStringLiteral("key")).toString());
+    const QCborMap args = call.args.toMap();
+    // A call on several keys ("readEach") names them all.
+    const bool severalKeys = args.contains(QStringLiteral("keys"));
+    QStringList keys;
+    for (const QCborValue& key :
+         severalKeys ? args.value(QStringLiteral("keys")).toArray() : QCborArray{args.value(QStringLiteral("key"))})
+        keys.append(key.toString());
+    log.append(store + QLatin1Char('.') + call.method + QLatin1Char(' ') + keys.join(QLatin1Char(',')));
     if (failure) {
         result.error(failure->code, failure->message);
         return false;
     }
-    if (!call.args.toMap().value(QStringLiteral("key")).isString()) {
+    if (!severalKeys && !args.value(QStringLiteral("key")).isString()) {
         result.error(QStringLiteral("bad-arguments"), QStringLiteral("The call needs a text key"));
         return false;
     }
@@ -86,8 +92,16 @@ FakeSecureStore::FakeSecureStore(engine::BinaryMessenger& host, CallLog& log)
                 return;
             const QCborMap args = call.args.toMap();
             const QString key = args.value(QStringLiteral("key")).toString();
+            const auto valueOf = [this](const QString& key) {
+                return values_.contains(key) ? QCborValue(values_.value(key)) : QCborValue(QCborValue::Null);
+            };
             if (call.method == QLatin1String("read")) {
-                result.success(values_.contains(key) ? QCborValue(values_.value(key)) : QCborValue(QCborValue::Null));
+                result.success(valueOf(key));
+            } else if (call.method == QLatin1String("readEach")) {
+                QCborArray values;
+                for (const QCborValue& each : args.value(QStringLiteral("keys")).toArray())
+                    values.append(valueOf(each.toString()));
+                result.success(values);
             } else if (call.method == QLatin1String("write")) {
                 const QCborValue value = args.value(QStringLiteral("value"));
                 if (!value.isString()) {

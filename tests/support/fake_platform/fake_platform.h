@@ -14,7 +14,8 @@
 namespace testsupport {
 
 // Every call the fakes received, in order, as "<store>.<method> <key>", for example
-// "secure_store.delete auth_token" or "preferences.set user_id".
+// "secure_store.delete auth_token" or "preferences.set user_id" ("<key>,<key>" for a call on
+// several keys).
 using CallLog = QStringList;
 
 // A failure the fakes answer instead of doing the call.
@@ -40,7 +41,8 @@ private:
     std::optional<FakeFailure> failure_;
 };
 
-// The secure-store channel ("read", "write", "delete" with {"key", "value"}).
+// The secure-store channel ("read", "write", "delete" with {"key", "value"}, and "readEach"
+// with {"keys"}).
 class FakeSecureStore {
 public:
     FakeSecureStore(engine::BinaryMessenger& host, CallLog& log);
