@@ -198,7 +198,11 @@ TEST_F(RoomAssignmentTest, AThousandRoomsMakeRowsOnlyInViewAndATickFarDownKeepsT
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     ASSERT_TRUE(waitFor(QStringLiteral("roomAssignment.room.999")));
     EXPECT_LT(testsupport::countNamed(list, rows), 100);
-    const qreal place = list->property("contentY").toReal();
+    // As far as a wheel goes: positionViewAtEnd stops short of the bottom margin, where the
+    // ticked row would be scrolled into view and the place would move for that reason.
+    const auto number = [list](const char* name) { return list->property(name).toReal(); };
+    const qreal place = number("originY") + number("contentHeight") + number("bottomMargin") - number("height");
+    list->setProperty("contentY", place);
     tick(999);
     EXPECT_EQ(primaryLabel(), QStringLiteral("Assign 1 Room(s)"));
     EXPECT_TRUE(find(QStringLiteral("roomAssignment.room.999.check"))->property("checked").toBool());
