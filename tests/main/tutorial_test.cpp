@@ -220,6 +220,37 @@ TEST_F(TutorialTest, SwipingToTheThirdStepAndChoosingItsSecondChipShowsThatHighl
     finish(replay);
 }
 
+// Each step's card is drawn through a texture of its size: only the shown step, and its
+// neighbours while the row moves, have one.
+TEST_F(TutorialTest, OnlyTheShownStepsCardIsDrawnThroughALayer)
+{
+    const LaunchResult replay = start(OwnerTutorialLauncher::replay(context.get()));
+    ASSERT_TRUE(tourShown(replay));
+    QQuickItem* slides = waitFor(QStringLiteral("tutorial.slides"));
+    // The cards with a layer, shown or not.
+    const auto layered = [&] {
+        QStringList cards;
+        QList<QQuickItem*> pending{slides};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeLast();
+            pending.append(item->childItems());
+            auto* layer = item->property("layer").value<QObject*>();
+            if (item->objectName().endsWith(QLatin1String(".card")) && layer && layer->property("enabled").toBool())
+                cards << item->objectName();
+        }
+        return cards;
+    };
+    ASSERT_GT(tour()->stepCount(), 2);
+    EXPECT_TRUE(waitUntil([&] { return layered() == QStringList{QStringLiteral("tutorial.slide.0.card")}; }))
+        << layered().join(' ').toStdString();
+    drag(slides, QPoint(-400, 0));
+    ASSERT_TRUE(waitUntil([&] { return tour()->currentStep() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return layered() == QStringList{QStringLiteral("tutorial.slide.1.card")}; }))
+        << layered().join(' ').toStdString();
+    tour()->skip();
+    finish(replay);
+}
+
 TEST_F(TutorialTest, ASwipeBeforeTheFirstStepBouncesBack)
 {
     const LaunchResult replay = start(OwnerTutorialLauncher::replay(context.get()));

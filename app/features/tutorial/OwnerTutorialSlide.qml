@@ -23,9 +23,12 @@ Item {
     // The card in the step's gradient, from the top left to the bottom right corner.
     Shape {
         id: card
+        objectName: "tutorial.slide." + slide.stepIndex + ".card"
         readonly property real r: 32
         anchors.fill: parent
-        layer.enabled: true
+        // Drawn through a layer for smooth corners, only while it shows: a hidden step's
+        // layer would hold a window-sized texture, which Qt keeps after the tour has gone.
+        layer.enabled: slide.visible
         layer.samples: 4
         ShapePath {
             strokeWidth: -1
