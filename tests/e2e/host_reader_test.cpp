@@ -128,6 +128,10 @@ TEST_F(HostReader, SpeaksFailuresPagesOverlaysAndStates)
         {"the Profile tab", clicking(QStringLiteral("mainScreen.navigation.3")), {"Profile page tab"}},
         {"the units page", clicking(QStringLiteral("profile.myUnits")), {"My Units panel"}},
         {"the selected unit's card", tabbingTo(QStringLiteral("Maple Street Home")), {"^selected radio button"}},
+        {"its options", pressing(QStringLiteral("Return")), {"Maple Street Home dialog"}},
+        {"closing them",
+         [this] { return reader_.press(QStringLiteral("Escape")) && waitUntilGone(QStringLiteral("unitOptions")); },
+         {}},
         {"a new unit's sheet", clicking(QStringLiteral("units.add")), {"Create New Unit dialog"}},
     }));
 }
