@@ -53,17 +53,14 @@ Item {
             tapped()
         } else if (grouped && (event.key === Qt.Key_Left || event.key === Qt.Key_Up)) {
             event.accepted = true
-            arrowTo(-1)
+            FocusChain.arrowTo(control, -1)
         } else if (grouped && (event.key === Qt.Key_Right || event.key === Qt.Key_Down)) {
             event.accepted = true
-            arrowTo(1)
+            FocusChain.arrowTo(control, 1)
         }
     }
-    function arrowTo(step) {
-        const reached = FocusChain.moveInGroup(control, step)
-        if (reached && reached.choosesOnArrow)
-            reached.tapped()
-    }
+    // What the arrows do to a group's member that `choosesOnArrow`.
+    function choose() { tapped() }
     Keys.onReleased: (event) => {
         if (event.key !== Qt.Key_Space || event.isAutoRepeat || !spaceHeld)
             return

@@ -15,24 +15,19 @@ T.RadioButton {
     // Tab order, and the arrows move along the group and choose, as a desktop's radio buttons do.
     property bool grouped: false
     property bool tabStop: true
+    readonly property bool choosesOnArrow: true
     focusPolicy: grouped && !tabStop ? Qt.ClickFocus : Qt.StrongFocus
     Keys.onReturnPressed: choose()
     Keys.onEnterPressed: choose()
-    Keys.onUpPressed: (event) => event.accepted = arrowTo(-1) || grouped
-    Keys.onLeftPressed: (event) => event.accepted = arrowTo(-1) || grouped
-    Keys.onDownPressed: (event) => event.accepted = arrowTo(1) || grouped
-    Keys.onRightPressed: (event) => event.accepted = arrowTo(1) || grouped
+    Keys.onUpPressed: (event) => event.accepted = FocusChain.arrowTo(control, -1) || grouped
+    Keys.onLeftPressed: (event) => event.accepted = FocusChain.arrowTo(control, -1) || grouped
+    Keys.onDownPressed: (event) => event.accepted = FocusChain.arrowTo(control, 1) || grouped
+    Keys.onRightPressed: (event) => event.accepted = FocusChain.arrowTo(control, 1) || grouped
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.onPressAction: choose()
     Accessible.onToggleAction: choose()
-    function arrowTo(step) {
-        const reached = FocusChain.moveInGroup(control, step)
-        if (reached)
-            reached.choose()
-        return reached !== null
-    }
     // A chosen radio button stays chosen.
     function choose() {
         if (!control.enabled || control.checked)
