@@ -169,10 +169,23 @@ TEST_F(TutorialTest, EveryStepsCallToActionReturnsItsActionAndMarksTheTourComple
     }
 }
 
+// The tour's steps that show: each one shown is read by a reader, and each one shown and hidden
+// again is a flood of reader events.
+int shownSteps(QQuickItem* slides)
+{
+    auto* content = qvariant_cast<QQuickItem*>(slides->property("contentItem"));
+    int shown = 0;
+    for (QQuickItem* pages : content->childItems())
+        for (QQuickItem* step : pages->childItems())
+            shown += step->isVisible() && !step->inherits("QQuickRepeater") ? 1 : 0;
+    return shown;
+}
+
 TEST_F(TutorialTest, NextSpotlightWalksTheStepsAndFinishTourEndsWithoutAction)
 {
     const LaunchResult replay = start(OwnerTutorialLauncher::replay(context.get()));
     ASSERT_TRUE(tourShown(replay));
+    QQuickItem* slides = waitFor(QStringLiteral("tutorial.slides"));
     auto* progress = waitFor(QStringLiteral("tutorial.progress"));
     const QStringList labels{QStringLiteral("Review my units"), QStringLiteral("Add a new device"),
                              QStringLiteral("Open the devices board"), QStringLiteral("Plan an automation")};
@@ -184,7 +197,15 @@ TEST_F(TutorialTest, NextSpotlightWalksTheStepsAndFinishTourEndsWithoutAction)
         EXPECT_EQ(tour()->callToActionLabel(), labels.at(step));
         EXPECT_EQ(textOf(QStringLiteral("tutorial.next")),
                   step < 3 ? QStringLiteral("Next spotlight") : QStringLiteral("Finish tour"));
+        EXPECT_EQ(shownSteps(slides), 1) << "at rest only the current step shows";
         click(QStringLiteral("tutorial.next"));
+        // While the steps slide, only the one leaving and the one coming in show.
+        int mostShown = 0;
+        waitUntil([&] {
+            mostShown = std::max(mostShown, shownSteps(slides));
+            return step == 3 || tour()->currentStep() == step + 1;
+        });
+        EXPECT_LE(mostShown, 2);
     }
     finish(replay);
     EXPECT_EQ(*replay->value, std::nullopt);

@@ -118,20 +118,26 @@ Rectangle {
             }
             onWidthChanged: contentX = tourState.currentStep * width
 
-            Row {
+            // Each step at its own place: a row would close up round the hidden ones.
+            Item {
                 id: pages
+                width: tourState.stepCount * slides.width
+                height: slides.height
                 Repeater {
                     model: tourState.steps
                     delegate: Item {
                         required property var modelData
                         required property int index
+                        x: index * slides.width
                         width: slides.width
                         height: slides.height
                         // The pages beside the shown one take no focus: Tab would scroll them in.
                         enabled: index === tourState.currentStep
-                        // Off-screen steps are hidden, so that a reader reads the shown step
-                        // alone; while the row moves its neighbours show.
-                        visible: index === tourState.currentStep || slides.moving || pageAnimation.running
+                        // Only the steps in view show, so that a reader reads the shown step
+                        // alone; while the row moves, the one it brings in. Each step shown and
+                        // hidden again is a flood of reader events, which Orca falls behind on.
+                        visible: slides.width > 0 ? Math.abs(index * slides.width - slides.contentX) < slides.width
+                                                  : index === tourState.currentStep
 
                         OwnerTutorialSlide {
                             anchors.fill: parent
