@@ -257,6 +257,35 @@ TEST_F(DevicesScreenTest, RecordsSharingAnIdMakeOneCardWithTheLaterRecordsState)
     EXPECT_NE(server.requestsTo("/api/devices/twin/gang/0/toggle").at(0).body.find("\"on\""), std::string::npos);
 }
 
+// A list long enough to be prepared on a pool thread comes out as a short one does: one card
+// per id with the later record's state, the online devices first, the favourites marked.
+TEST_F(DevicesScreenTest, ALongListComesOutAsAShortOneDoes)
+{
+    platform.preferences.setValue(QStringLiteral("favorite_devices"), QCborArray{QStringLiteral("lamp")});
+    std::string devices = R"([
+      {"id":"twin","name":"First Twin","type":"orvane","is_connected":true,"room_id":"r1",
+       "status":{"gangs":[{"name":"Light","state":"on"}]}},
+      {"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"r1"})";
+    for (int i = 0; i < 600; ++i)
+        devices += R"(,{"id":"idle)" + std::to_string(i) + R"(","name":"Idle","type":"light","is_connected":false})";
+    devices += R"(,{"id":"twin","name":"Second Twin","type":"orvane","is_connected":true,"room_id":"r1",
+       "status":{"gangs":[{"name":"Light","state":"off"}]}}])";
+    serveRooms(R"([{"id":"r1","name":"Hall"}])");
+    serveDevices(devices);
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    const QStringList ids = cardIds(*state);
+    ASSERT_EQ(ids.size(), 602);
+    EXPECT_EQ(ids.mid(0, 3), (QStringList{"lamp", "twin", "idle0"}));
+    EXPECT_EQ(ids.last(), QStringLiteral("idle599"));
+    EXPECT_EQ(cardOf(*state, "twin").value("name"), QStringLiteral("Second Twin"));
+    EXPECT_FALSE(gangOf(*state, "twin", 0).value("on").toBool());
+    EXPECT_TRUE(cardOf(*state, "lamp").value("favorite").toBool());
+    EXPECT_FALSE(cardOf(*state, "idle0").value("favorite").toBool());
+    ASSERT_TRUE(waitFor("gang.twin.0"));
+    EXPECT_EQ(textOf("gang.twin.0.badge"), QStringLiteral("Off"));
+}
+
 TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
 {
     std::string rooms = "[";

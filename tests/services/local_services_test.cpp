@@ -6,6 +6,7 @@
 #include "core/services/favorites_service.h"
 #include "core/services/settings_service.h"
 #include "core/services/tutorial_service.h"
+#include "core/utils/free_off_thread.h"
 #include "failure/failure.h"
 #include "platform/platform_messenger.h"
 #include "preferences_plugin.h"
@@ -13,6 +14,11 @@
 #include <QCborArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +278,26 @@ TEST(DebugLog, KeepsEntriesInOrderUpToItsBoundAndBroadcastsEach)
     EXPECT_EQ(log.entries().first().message, QStringLiteral("entry 5"));
     EXPECT_EQ(log.entries().last().message, QStringLiteral("entry %1").arg(DebugLogService::kMaxEntries + 4));
     EXPECT_GE(log.entries().last().timestamp, before);
+}
+
+// A screen's records handed over to be freed are freed on a pool thread, not on the UI thread.
+TEST(FreeOffThread, FreesTheValueOnAPoolThread)
+{
+    struct NotesWhereFreed {
+        std::shared_ptr<std::atomic<QThread*>> freedOn;
+        explicit NotesWhereFreed(std::shared_ptr<std::atomic<QThread*>> where) : freedOn(std::move(where)) {}
+        NotesWhereFreed(NotesWhereFreed&&) = default;
+        ~NotesWhereFreed()
+        {
+            if (freedOn)
+                freedOn->store(QThread::currentThread());
+        }
+    };
+    auto freedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+    core::freeOffThread(NotesWhereFreed{freedOn});
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_NE(freedOn->load(), nullptr);
+    EXPECT_NE(freedOn->load(), QThread::currentThread());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
+#include "core/utils/free_off_thread.h"
 #include "core/utils/json_reader.h"
 #include "features/admin/favorite_flags.h"
 #include "features/app/debug_print.h"
@@ -46,6 +47,8 @@ QCoro::Task<qint64> AdminDashboardScreenState::_loadElectricianTotal()
     }
 }
 
+AdminDashboardScreenState::~AdminDashboardScreenState() { core::freeOffThread(std::exchange(devices_, {})); }
+
 QCoro::Task<> AdminDashboardScreenState::_loadData()
 {
     QPointer<AdminDashboardScreenState> self(this);
@@ -65,7 +68,7 @@ QCoro::Task<> AdminDashboardScreenState::_loadData()
         const qint64 total = co_await std::move(electricians);
         if (!self || !mounted())
             co_return;
-        devices_ = std::move(marked);
+        core::freeOffThread(std::exchange(devices_, std::move(marked)));
         electricianTotal_ = total;
     } catch (const std::exception& error) {
         if (!self || !mounted())

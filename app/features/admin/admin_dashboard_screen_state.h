@@ -28,6 +28,7 @@ class AdminDashboardScreenState : public app::ScreenState {
     Q_PROPERTY(qint64 electricianTotal READ electricianTotal NOTIFY changed)
 public:
     explicit AdminDashboardScreenState(QObject* parent = nullptr);
+    ~AdminDashboardScreenState() override;
 
     bool loading() const { return loading_; }
     bool hasError() const { return errorMessage_.has_value(); }

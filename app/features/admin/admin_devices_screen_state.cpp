@@ -2,6 +2,7 @@
 
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
+#include "core/utils/free_off_thread.h"
 #include "features/admin/assign_device_sheet_state.h"
 #include "features/admin/device_stages.h"
 #include "features/admin/favorite_flags.h"
@@ -125,13 +126,37 @@ QList<const core::Device*> AdminDevicesScreenState::devicesIn(core::DeviceCatego
     return devicesInStage(devices_, stage, directory_.electricianUserIds);
 }
 
+AdminDevicesScreenState::~AdminDevicesScreenState()
+{
+    // Rows still asked for find nothing rather than the devices let go.
+    deviceIndex_.clear();
+    core::freeOffThread(std::exchange(devices_, {}));
+}
+
+std::array<QStringList, 3> AdminDevicesScreenState::stageIds() const
+{
+    std::array<QStringList, kStageTabs.size()> ids;
+    for (const core::Device& device : devices_) {
+        const std::optional<core::DeviceCategory> stage = stageOf(device, directory_.electricianUserIds);
+        for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
+            if (stage == kStageTabs[i].stage)
+                ids[i].append(device.id);
+        }
+    }
+    return ids;
+}
+
 void AdminDevicesScreenState::refreshCards()
 {
+    // Each stage's cards are made as its list shows them: ten thousand made at once held the
+    // UI thread for tens of milliseconds.
+    std::array<QStringList, kStageTabs.size()> ids = stageIds();
     for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
-        QList<QVariantMap> cards;
-        for (const core::Device* device : devicesIn(kStageTabs[i].stage))
-            cards.append(cardOf(*device, directory_.userNames));
-        stageCards_[i]->setMaps(cards);
+        AdminDeviceCardsModel* cards = stageCards_[i];
+        cards->setKeys(std::move(ids[i]), [this, cards](const QString& id) {
+            const core::Device* device = deviceWithId(id);
+            return device ? cards->rowFrom(cardOf(*device, directory_.userNames)) : app::KeyedRowModel::Row();
+        });
     }
 }
 
@@ -143,11 +168,16 @@ void AdminDevicesScreenState::setCurrentTab(int index)
     emit currentTabChanged();
 }
 
+const core::Device* AdminDevicesScreenState::deviceWithId(const QString& id) const
+{
+    const auto found = deviceIndex_.constFind(id);
+    return found != deviceIndex_.cend() ? &devices_.at(*found) : nullptr;
+}
+
 std::optional<core::Device> AdminDevicesScreenState::deviceById(const QString& id) const
 {
-    const auto found =
-        std::find_if(devices_.cbegin(), devices_.cend(), [&](const core::Device& d) { return d.id == id; });
-    return found != devices_.cend() ? std::optional<core::Device>(*found) : std::nullopt;
+    const core::Device* device = deviceWithId(id);
+    return device ? std::optional<core::Device>(*device) : std::nullopt;
 }
 
 ElectricianInfo AdminDevicesScreenState::electricianFor(const QString& recordId) const
@@ -160,12 +190,11 @@ ElectricianInfo AdminDevicesScreenState::electricianFor(const QString& recordId)
 
 void AdminDevicesScreenState::traceStageCounts() const
 {
-    app::debugPrint(QStringLiteral("[AdminDevices] Registered devices: %1")
-                        .arg(devicesIn(core::DeviceCategory::registered).size()));
-    app::debugPrint(
-        QStringLiteral("[AdminDevices] Assigned devices: %1").arg(devicesIn(core::DeviceCategory::assigned).size()));
-    app::debugPrint(
-        QStringLiteral("[AdminDevices] Installed devices: %1").arg(devicesIn(core::DeviceCategory::installed).size()));
+    const std::array<QStringList, kStageTabs.size()> ids = stageIds();
+    for (std::size_t i = 0; i < kStageTabs.size(); ++i)
+        app::debugPrint(QStringLiteral("[AdminDevices] %1 devices: %2")
+                            .arg(QString::fromLatin1(kStageTabs[i].label))
+                            .arg(ids[i].size()));
 }
 
 void AdminDevicesScreenState::setAssigning(std::optional<QString> deviceId)
@@ -209,7 +238,14 @@ QCoro::Task<> AdminDevicesScreenState::_loadData()
         if (!self || !mounted())
             co_return;
         sortConnectedFirst(marked);
-        devices_ = std::move(marked);
+        core::freeOffThread(std::exchange(devices_, std::move(marked)));
+        deviceIndex_.clear();
+        deviceIndex_.reserve(devices_.size());
+        // The first of repeated ids, as a search from the front finds it.
+        for (int i = 0; i < devices_.size(); ++i) {
+            if (!deviceIndex_.contains(devices_.at(i).id))
+                deviceIndex_.insert(devices_.at(i).id, i);
+        }
         directory_ = std::move(directory);
         traceStageCounts();
     } catch (const std::exception& error) {

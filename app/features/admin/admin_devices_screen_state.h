@@ -9,7 +9,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +43,7 @@ class AdminDevicesScreenState : public app::ScreenState {
     Q_PROPERTY(QString assigningDeviceId READ assigningDeviceId NOTIFY assigningChanged)
 public:
     explicit AdminDevicesScreenState(QObject* parent = nullptr);
+    ~AdminDevicesScreenState() override;
 
     bool loading() const { return loading_; }
     bool hasError() const { return errorMessage_.has_value(); }
@@ -79,6 +82,9 @@ private:
     // The cards follow every change; the models signal only the rows that changed.
     void refreshCards();
     std::optional<core::Device> deviceById(const QString& id) const;
+    const core::Device* deviceWithId(const QString& id) const;
+    // The ids of each stage's devices, in the order of the stage tabs.
+    std::array<QStringList, 3> stageIds() const;
     // The electrician of that record id, else the first one.
     ElectricianInfo electricianFor(const QString& recordId) const;
     void traceStageCounts() const;
@@ -86,6 +92,7 @@ private:
 
     core::ApiService* api_ = nullptr;
     QList<core::Device> devices_;
+    QHash<QString, int> deviceIndex_;
     AdminDirectory directory_;
     bool loading_ = false;
     std::optional<QString> errorMessage_;

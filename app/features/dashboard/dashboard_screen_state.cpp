@@ -4,6 +4,7 @@
 #include "core/services/api_service.h"
 #include "core/services/favorites_service.h"
 #include "core/services/network_error_handler.h"
+#include "core/utils/free_off_thread.h"
 #include "failure/failure.h"
 #include "features/dashboard/environment_readings.h"
 #include "features/dashboard/light_gangs.h"
@@ -154,6 +155,7 @@ QCoro::Task<> DashboardScreenState::_loadData()
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
         rooms_ = std::move(rooms);
+        releaseDevices();
         devices_ = markFavorites(std::move(loaded), favorites);
         _rebuildDeviceCaches();
     } catch (const std::exception& error) {
@@ -163,6 +165,15 @@ QCoro::Task<> DashboardScreenState::_loadData()
     }
     loading_ = false;
     emit changed();
+}
+
+DashboardScreenState::~DashboardScreenState() { releaseDevices(); }
+
+void DashboardScreenState::releaseDevices()
+{
+    // The caches share the devices: both go together, so that the last of them is let go on
+    // the pool thread too.
+    core::freeOffThread(std::pair(std::exchange(devices_, {}), std::exchange(caches_, {})));
 }
 
 void DashboardScreenState::_rebuildDeviceCaches() { caches_ = DeviceCaches(rooms_, devices_); }

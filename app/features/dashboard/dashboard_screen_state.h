@@ -52,6 +52,7 @@ class DashboardScreenState : public app::ScreenState {
     Q_PROPERTY(QString defaultRoomType READ defaultRoomType CONSTANT)
 public:
     explicit DashboardScreenState(QObject* parent = nullptr);
+    ~DashboardScreenState() override;
 
     bool loading() const { return loading_; }
     bool hasError() const { return errorText_.has_value(); }
@@ -117,6 +118,8 @@ private:
     QCoro::Task<> _createRoom(QString name, QString roomType, QPointer<material::Modal> dialog);
     QCoro::Task<> _showUnitSelector();
     QCoro::Task<> _addDevice();
+    // Lets the devices and their caches go, freed on a pool thread.
+    void releaseDevices();
     void setCreatingRoom(bool creating);
 
     core::ApiService* api_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include "core/models/one_per_id.h"
 #include "core/providers/unit_provider.h"
+#include "core/services/answer_reader.h"
 #include "core/services/api_service.h"
 #include "core/services/favorites_service.h"
 #include "core/services/network_error_handler.h"
 #include "failure/failure.h"
+#include "core/utils/free_off_thread.h"
 #include "core/utils/json_reader.h"
 #include "features/devices/device_pages.h"
 #include "features/devices/gang_rules.h"
@@ -73,11 +75,72 @@ void holdServerStates(const core::Device& device, QHash<QString, bool>& switchSt
         fanLevels.insert(device.id, fanLevelOf(device.gangs->at(*fanIndex)));
 }
 
+// From this many devices on, a load is prepared on a pool thread.
+constexpr qsizetype kPrepareOffThreadFrom = 500;
+
+} // namespace
+
+// What a load shows, prepared from the answers apart from the screen: at ten thousand devices
+// it held the UI thread for about 50 ms. These two are not in the anonymous namespace: the
+// load's coroutine frame holds them.
+struct LoadedDevices {
+    QList<core::Device> devices; // one per id, the connected first
+    QHash<QString, int> index;   // a device's place in devices
+    QList<core::Room> rooms;     // one per id
+    QHash<QString, bool> switchStates;
+    QHash<QString, QHash<int, bool>> gangStates;
+    QHash<QString, int> fanLevels;
+};
+
+// The answers and what they come to, shared by the load and the pool thread that prepares it.
+struct LoadPreparation {
+    QList<core::Device> answer;
+    QList<core::Room> roomsAnswer;
+    QSet<QString> favorites;
+    LoadedDevices loaded;
+};
+
+namespace {
+
+LoadedDevices prepareLoad(QList<core::Device> answer, QList<core::Room> roomsAnswer, const QSet<QString>& favorites)
+{
+    LoadedDevices loaded;
+    loaded.devices = core::onePerId(std::move(answer));
+    loaded.rooms = core::onePerId(std::move(roomsAnswer));
+    for (core::Device& device : loaded.devices) {
+        device.isFavorite = favorites.contains(device.id);
+        holdServerStates(device, loaded.switchStates, loaded.gangStates, loaded.fanLevels);
+    }
+    std::stable_partition(loaded.devices.begin(), loaded.devices.end(),
+                          [](const core::Device& device) { return device.isConnected; });
+    loaded.index.reserve(loaded.devices.size());
+    for (int i = 0; i < loaded.devices.size(); ++i)
+        loaded.index.insert(loaded.devices.at(i).id, i);
+    return loaded;
+}
+
+QCoro::Task<> prepareOffThread(std::shared_ptr<LoadPreparation> preparation)
+{
+    return core::runOffThread(
+        [preparation] {
+            preparation->loaded = prepareLoad(std::move(preparation->answer), std::move(preparation->roomsAnswer),
+                                              preparation->favorites);
+        },
+        core::PoolHeap::keep);
+}
+
 } // namespace
 
 DevicesScreenState::DevicesScreenState(QObject* parent)
     : ScreenState(parent), cards_(new DeviceCardsModel(this)), roomChips_(new RoomChipsModel(this))
 {
+}
+
+DevicesScreenState::~DevicesScreenState()
+{
+    // Rows still asked for find nothing rather than the devices let go.
+    deviceIndex_.clear();
+    core::freeOffThread(std::exchange(devices_, {}));
 }
 
 void DevicesScreenState::initState()
@@ -333,26 +396,24 @@ QCoro::Task<> DevicesScreenState::_loadData()
         const QSet<QString> favorites = co_await std::move(favoritesRead);
         if (!self || !mounted())
             co_return;
-        QList<core::Device> loaded = core::onePerId(std::move(answer));
-        QList<core::Room> rooms = core::onePerId(std::move(roomsAnswer));
-
-        QHash<QString, bool> switchStates;
-        QHash<QString, QHash<int, bool>> gangStates;
-        for (core::Device& device : loaded) {
-            device.isFavorite = favorites.contains(device.id);
-            holdServerStates(device, switchStates, gangStates, fanLevels_);
+        LoadedDevices prepared;
+        if (answer.size() < kPrepareOffThreadFrom) {
+            prepared = prepareLoad(std::move(answer), std::move(roomsAnswer), favorites);
+        } else {
+            const auto preparation = std::make_shared<LoadPreparation>(
+                LoadPreparation{std::move(answer), std::move(roomsAnswer), favorites, {}});
+            QCoro::Task<> preparing = prepareOffThread(preparation);
+            co_await std::move(preparing);
+            if (!self || !mounted())
+                co_return;
+            prepared = std::move(preparation->loaded);
         }
-        std::stable_partition(loaded.begin(), loaded.end(),
-                              [](const core::Device& device) { return device.isConnected; });
-
-        devices_ = std::move(loaded);
-        deviceIndex_.clear();
-        deviceIndex_.reserve(devices_.size());
-        for (int i = 0; i < devices_.size(); ++i)
-            deviceIndex_.insert(devices_.at(i).id, i);
-        rooms_ = std::move(rooms);
-        switchStates_ = std::move(switchStates);
-        gangStates_ = std::move(gangStates);
+        core::freeOffThread(std::exchange(devices_, std::move(prepared.devices)));
+        deviceIndex_ = std::move(prepared.index);
+        rooms_ = std::move(prepared.rooms);
+        switchStates_ = std::move(prepared.switchStates);
+        gangStates_ = std::move(prepared.gangStates);
+        fanLevels_.insert(prepared.fanLevels);
         loading_ = false;
         errorMessage_.reset();
         refreshRoomChips();

@@ -47,6 +47,7 @@ class DevicesScreenState : public app::ScreenState {
     Q_PROPERTY(devices::DeviceCardsModel* cards READ cards CONSTANT)
 public:
     explicit DevicesScreenState(QObject* parent = nullptr);
+    ~DevicesScreenState() override;
 
     bool loading() const { return loading_; }
     QString errorMessage() const { return errorMessage_.value_or(QString()); }
