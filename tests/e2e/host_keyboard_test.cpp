@@ -136,6 +136,13 @@ protected:
         return false;
     }
 
+    // Whether the focus is on a control (not on a page as a whole) that shows its ring.
+    bool onAControlWithItsRing() const
+    {
+        QAccessibleInterface* shown = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+        return shown && shown->role() != QAccessible::Pane && ringShown();
+    }
+
     // The item that a reader knows by this path: the bridge names each object by its id.
     QQuickItem* itemAt(const QString& path) const
     {
@@ -384,6 +391,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
 {
     ASSERT_TRUE(signInByKeyboard()) << "the main screen did not appear";
     leaveTheTour();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onAControlWithItsRing(); }, 3000))
+        << "after the tour the focus is on " << (focused() ? nameOf(focused()).toStdString() : "nothing");
 
     struct Task {
         const char* name;
@@ -429,6 +438,9 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(tabTo(QStringLiteral("reminders.add")));
              key(QStringLiteral("Return"));
              ASSERT_TRUE(waitFor(QStringLiteral("addReminderPage"), 8000));
+             // The new page hands the focus to its first control.
+             EXPECT_TRUE(QTest::qWaitFor([&] { return onAControlWithItsRing(); }, 3000))
+                 << "the focus is on " << (focused() ? nameOf(focused()).toStdString() : "nothing");
              ASSERT_TRUE(tabTo(QStringLiteral("addReminder.name.input")));
              typeText(QStringLiteral("Porch light at dusk"));
              ASSERT_TRUE(

@@ -109,9 +109,10 @@ TEST_F(HostReader, SpeaksFailuresPagesOverlaysAndStates)
          {"notification Incorrect email or password. Please check your credentials and try again."}},
         {"signing in", pressing(QStringLiteral("BackSpace Return")), {"Owner walkthrough dialog Own every property"}},
         {"the tour's next step", clicking(QStringLiteral("tutorial.next")), {"notification Pair devices in minutes"}},
-        // A page is heard by its title as it takes the focus; a selected choice as "selected"
+        // A page is heard by its title as the focus enters it (here on its selected tab,
+        // which Orca names alone as it bears the same name); a selected choice as "selected"
         // or "checked", the others as "not ...".
-        {"closing the tour", pressing(QStringLiteral("Escape")), {"Dashboard panel"}},
+        {"closing the tour", pressing(QStringLiteral("Escape")), {"^Dashboard"}},
         {"the unit sheet",
          clicking(QStringLiteral("dashboard.unitSwitcher")),
          {"Select Unit dialog", "^Maple Street Home checked"}},
@@ -122,7 +123,10 @@ TEST_F(HostReader, SpeaksFailuresPagesOverlaysAndStates)
          {}},
         {"the Devices tab", clicking(QStringLiteral("mainScreen.navigation.1")), {"Devices page tab"}},
         {"a device's own edit button", tabbingTo(QStringLiteral("Edit Living Room Fan & Lights push button")), {}},
-        {"its edit page", pressing(QStringLiteral("Return")), {"Edit Living Room Fan & Lights panel"}},
+        // The page's title as the focus enters it, on the page's first control.
+        {"its edit page",
+         pressing(QStringLiteral("Return")),
+         {"Edit Living Room Fan & Lights panel", "Back push button"}},
         {"its room's drop-down with its choice", tabbingTo(QStringLiteral("Assign to Room")), {"^Living Room"}},
         {"back to the devices", pressing(QStringLiteral("Escape")), {"Edit Living Room Fan & Lights push button"}},
         {"the Profile tab", clicking(QStringLiteral("mainScreen.navigation.3")), {"Profile page tab"}},
