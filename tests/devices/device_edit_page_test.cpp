@@ -150,11 +150,7 @@ TEST_F(DeviceEditPageTest, ChoosingARoomAssignsIt)
 // on another room chooses that one.
 TEST_F(DeviceEditPageTest, TheRoomChoiceMakesItsEntriesOnlyAsTheMenuShowsThem)
 {
-    std::string rooms = "[";
-    for (int i = 0; i < 1000; ++i)
-        rooms += std::string(i ? "," : "") + R"({"id":"r)" + std::to_string(i) + R"(","name":"Room )" +
-                 std::to_string(i) + "\"}";
-    serveRooms(rooms + "]");
+    serveRooms(testsupport::numberedRooms(1000, "r"));
     auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light","room_id":"r500"})"));
     ASSERT_TRUE(state);
     ASSERT_EQ(state->roomOptions().size(), 1001);

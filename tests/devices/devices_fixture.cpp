@@ -35,6 +35,15 @@ void DevicesTest::serveDevices(const std::string& devicesJson)
     server.respond("GET", "/api/devices", ScriptedResponse::json(200, R"({"devices":)" + devicesJson + "}"));
 }
 
+std::string numberedRooms(int count, const std::string& idPrefix)
+{
+    std::string rooms = "[";
+    for (int i = 0; i < count; ++i)
+        rooms += std::string(i ? "," : "") + R"({"id":")" + idPrefix + std::to_string(i) + R"(","name":"Room )" +
+                 std::to_string(i) + R"("})";
+    return rooms + "]";
+}
+
 void DevicesTest::serveRooms(const std::string& roomsJson)
 {
     server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":)" + roomsJson + "}"));

@@ -17,6 +17,9 @@ class DevicesScreenState;
 
 namespace testsupport {
 
+// A rooms array of `count` rooms: ids idPrefix0, idPrefix1, … named "Room 0", "Room 1", ….
+std::string numberedRooms(int count, const std::string& idPrefix);
+
 // The screen fixture with the devices' endpoints scripted, a stand-in add-device route and
 // the haptic feedback that was asked for.
 class DevicesTest : public ScreenTest {

@@ -288,11 +288,7 @@ TEST_F(DevicesScreenTest, ALongListComesOutAsAShortOneDoes)
 
 TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
 {
-    std::string rooms = "[";
-    for (int i = 0; i < 10000; ++i)
-        rooms +=
-            (i ? "," : "") + ("{\"id\":\"room" + std::to_string(i) + "\",\"name\":\"Room " + std::to_string(i) + "\"}");
-    serveRooms(rooms + "]");
+    serveRooms(testsupport::numberedRooms(10000, "room"));
     serveDevices(R"([{"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"room9999"}])");
     auto* state = openDevices();
     ASSERT_TRUE(state);
@@ -318,11 +314,7 @@ TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
 // scrolled away is not made until it comes back into view.
 TEST_F(DevicesScreenTest, TabStopsOnceAtTheStripOnItsChosenChipInView)
 {
-    std::string rooms = "[";
-    for (int i = 0; i < 300; ++i)
-        rooms +=
-            (i ? "," : "") + ("{\"id\":\"room" + std::to_string(i) + "\",\"name\":\"Room " + std::to_string(i) + "\"}");
-    serveRooms(rooms + "]");
+    serveRooms(testsupport::numberedRooms(300, "room"));
     serveDevices(R"([{"id":"lamp","name":"Desk Lamp","type":"light","is_connected":true,"room_id":"room0"}])");
     ASSERT_TRUE(openDevices());
     window->requestActivate();
