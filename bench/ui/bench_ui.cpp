@@ -17,6 +17,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" scripts/with-keyring build/bench-keyrings build/bin/bench_ui
 #include "bench_home.h"
 #include "bench_lists.h"
+#include "probe_support.h"
 
 #include "backend/demo_data.h"
 #include "backend/storage.h"
@@ -58,14 +59,7 @@ long long nowNs()
 
 long pssKbOf(qint64 pid)
 {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return bench::kbFieldOf(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), QByteArrayLiteral("Pss:"));
 }
 
 QProcessEnvironment environmentIn(const QTemporaryDir& home)
@@ -138,14 +132,7 @@ Figures startUp(const QString& program)
 
 long residentKbOf(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return bench::kbFieldOf(QStringLiteral("/proc/%1/status").arg(pid), QByteArrayLiteral("VmRSS:"));
 }
 
 // A probe that grows past this is stopped: the machine is shared, and such a figure is a fault

@@ -23,17 +23,22 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+long kbFieldOf(const QString& procFile, const QByteArray& field)
+{
+    QFile file(procFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
 long pssKb()
 {
     const StallMeter::ProbeWork probe;
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return kbFieldOf(QStringLiteral("/proc/self/smaps_rollup"), QByteArrayLiteral("Pss:"));
 }
 
 void print(const char* key, double value)

@@ -15,6 +15,8 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start);
+// A figure in kB of a /proc file, such as "Pss:" of smaps_rollup; -1 when there is none.
+long kbFieldOf(const QString& procFile, const QByteArray& field);
 long pssKb();
 void print(const char* key, double value);
 
