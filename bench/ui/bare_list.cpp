@@ -4,8 +4,7 @@
 // texts, the icon font and Manrope) showing what the program's cards show.
 //   bare_list <list> <server url> <n>
 // Signs in, compiles its QML and draws its fonts before the timed part, as the program has
-// before a tab is opened. Prints "key value" lines: shown and stall in ms, pss_kb and scrolled_pss_kb, the
-// worst frame gap while scrolling to the end.
+// before a tab is opened. Prints the "key value" lines of reportShownAndScrolled.
 #include "bench_lists.h"
 #include "probe_support.h"
 
@@ -235,6 +234,7 @@ QList<Fields> cardsOf(bench::ListKind kind, const QList<QByteArray>& answers)
     case bench::ListKind::devices:
         return deviceCards(records);
     case bench::ListKind::rooms:
+    case bench::ListKind::roomDevices:
         return roomCards(records);
     case bench::ListKind::reminders:
         return reminderCards(records);
@@ -396,6 +396,10 @@ int run(const bench::ListSpec& spec, const QString& server, int count)
     }
     model.setRows({});
     bench::untilFramed(window, frames, [] { return true; });
+    if (!bench::drawsWithOpenGl(window)) {
+        std::fprintf(stderr, "bare_list: the window does not draw with OpenGL\n");
+        return 1;
+    }
     bench::idle(500);
 
     const bench::StallMeter stalls;
@@ -423,7 +427,7 @@ int run(const bench::ListSpec& spec, const QString& server, int count)
         });
     }
     const bool shown = bench::reportShownAndScrolled(window, frames, start, stalls, [&]() -> QQuickItem* {
-        return list->property("count").toInt() >= count ? list : nullptr;
+        return list->property("count").toInt() >= bench::rowsOf(spec.kind, count) ? list : nullptr;
     });
     qDeleteAll(replies);
     if (!shown) {

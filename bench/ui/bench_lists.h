@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench_home.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@
 // program's screen makes for each (the floor makes the same ones) and whose account sees it.
 namespace bench {
 
-enum class ListKind { devices, rooms, reminders, automations, units, unitSheet, adminDevices, users };
+enum class ListKind { devices, rooms, roomDevices, reminders, automations, units, unitSheet, adminDevices, users };
 
 struct ListSpec {
     ListKind kind;
@@ -24,6 +26,13 @@ inline const QList<ListSpec>& lists()
     static const QList<ListSpec> all = {
         {ListKind::devices, "devices", "devices tab", false, {"/api/devices", "/api/rooms", "/api/units"}},
         {ListKind::rooms, "rooms", "dashboard rooms", false, {"/api/units", "/api/rooms", "/api/devices"}},
+        // The dashboard with that many devices in its rooms: the rooms' cards sum them up. (A unit
+        // shows only the devices in its rooms, so none is a row of its own.)
+        {ListKind::roomDevices,
+         "room-devices",
+         "dashboard devices",
+         false,
+         {"/api/units", "/api/rooms", "/api/devices"}},
         {ListKind::reminders,
          "reminders",
          "reminders",
@@ -55,5 +64,8 @@ inline std::optional<ListSpec> listNamed(const QString& key)
     }
     return std::nullopt;
 }
+
+// The rows a list of that many records shows: the dashboard's devices are in its rooms.
+inline int rowsOf(ListKind kind, int records) { return kind == ListKind::roomDevices ? kRoomCount : records; }
 
 } // namespace bench

@@ -1,20 +1,23 @@
 // Start-up and every list that grows with the user's data, each measured side by side with a
 // bare Qt Quick floor of the same work in the same run, program and floor in turn, a process
 // per measurement; medians of the rounds.
-//   bench_ui [--rounds N] [--sizes 1000,10000] [list ...]
+//   bench_ui [--rounds N] [--sizes 10,1000,10000] [list ...]
 //   bench_ui --serve <list> <n>: only the seeded backend, to profile a probe by hand
 // Start-up: the program (bundle/draviks) against a bare Qt Quick window with one Text, from
 // the process's start to its first frame, and the PSS once the program shows sign-in. Each
-// list (devices, rooms, reminders, automations, units, unit-sheet, admin-devices,
-// users; all by default):
+// list (devices, rooms, room-devices, reminders, automations, units, unit-sheet,
+// admin-devices, users; all by default):
 // the stand-in backend seeded with that many records of the list, the program's screen opened
 // as its user opens it against bare_list, the floor: time until the rows are shown, the UI
-// thread's longest stall, PSS with the list shown and after scrolling it to its end.
-// On the devices tab, the program's time from a gang's tap to the frame that shows it.
+// thread's longest stall, PSS with the list shown and after scrolling it to its last row.
+// On the devices tab, the program's time from a gang's tap to the frame that shows it, and
+// that tap at the largest size against the smallest. Each figure with its goal and whether
+// the medians meet it. stall_check proves the stall meter first.
 // Runs on the platform users get, xcb with the OpenGL path (Mesa's llvmpipe on Xvfb):
 //   xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" scripts/with-keyring build/bench-keyrings build/bin/bench_ui
 #include "bench_home.h"
 #include "bench_lists.h"
+#include "probe_support.h"
 
 #include "backend/demo_data.h"
 #include "backend/storage.h"
@@ -56,14 +59,7 @@ long long nowNs()
 
 long pssKbOf(qint64 pid)
 {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return bench::kbFieldOf(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), QByteArrayLiteral("Pss:"));
 }
 
 QProcessEnvironment environmentIn(const QTemporaryDir& home)
@@ -134,6 +130,16 @@ Figures startUp(const QString& program)
     return figures;
 }
 
+long residentKbOf(qint64 pid)
+{
+    return bench::kbFieldOf(QStringLiteral("/proc/%1/status").arg(pid), QByteArrayLiteral("VmRSS:"));
+}
+
+// A probe that grows past this is stopped: the machine is shared, and such a figure is a fault
+// to report, not to measure.
+constexpr long kProbeResidentLimitKb = 6L * 1024 * 1024;
+constexpr int kProbeTimeLimitMs = 600000;
+
 // A probe run: its "key value" lines.
 Figures probe(const QString& path, const QStringList& arguments)
 {
@@ -142,12 +148,24 @@ Figures probe(const QString& path, const QStringList& arguments)
     process.setProcessEnvironment(environmentIn(home));
     endWithThisProcess(process);
     process.start(path, arguments);
-    if (!process.waitForFinished(180000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s %s failed (%s, exit code %d):\n%s%s\n", qPrintable(path),
-                     qPrintable(arguments.join(' ')), process.exitStatus() == QProcess::CrashExit ? "crashed" : "ended",
-                     process.exitCode(), process.readAllStandardOutput().constData(),
-                     process.readAllStandardError().constData());
+    QElapsedTimer waited;
+    waited.start();
+    long resident = 0;
+    while (!process.waitForFinished(250) && process.state() != QProcess::NotRunning &&
+           waited.elapsed() < kProbeTimeLimitMs) {
+        resident = std::max(resident, residentKbOf(process.processId()));
+        if (resident > kProbeResidentLimitKb)
+            break;
+    }
+    if (process.state() != QProcess::NotRunning || process.exitCode() != 0) {
+        const char* why = resident > kProbeResidentLimitKb              ? "stopped at its memory limit"
+                          : process.state() != QProcess::NotRunning     ? "stopped at its time limit"
+                          : process.exitStatus() == QProcess::CrashExit ? "crashed"
+                                                                        : "ended";
         stop(process);
+        std::fprintf(stderr, "%s %s failed (%s, exit code %d, %ld MB resident at most):\n%s%s\n", qPrintable(path),
+                     qPrintable(arguments.join(' ')), why, process.exitCode(), resident / 1024,
+                     process.readAllStandardOutput().constData(), process.readAllStandardError().constData());
         return {};
     }
     Figures figures;
@@ -218,20 +236,24 @@ backend::State benchState(bench::ListKind kind, int count)
     state.reminders.clear();
     state.automations.clear();
     state.usage.clear();
-    const int devices = kind == bench::ListKind::devices || kind == bench::ListKind::rooms ? count : 10;
-    for (int i = 0; i < devices; ++i)
+    const bool manyDevices =
+        kind == bench::ListKind::devices || kind == bench::ListKind::rooms || kind == bench::ListKind::roomDevices;
+    // The other accounts' devices stay first.
+    const std::size_t first = state.devices.size();
+    for (int i = 0; i < (manyDevices ? count : 10); ++i)
         state.devices.push_back(benchDevice(i, now));
     for (int i = 0; i < count; ++i) {
         const std::string at = std::to_string(i);
         switch (kind) {
         case bench::ListKind::devices:
+        case bench::ListKind::roomDevices:
             break;
         case bench::ListKind::rooms: {
             static constexpr const char* types[] = {"living_room", "bedroom", "kitchen"};
             const std::string id = "room-bench-" + at;
             state.rooms.push_back(
                 {id, backend::demoOwner.id, "Room " + at, types[i % 3], "unit-home", std::nullopt, now, now});
-            state.devices[std::size_t(i)].roomId = id;
+            state.devices[first + std::size_t(i)].roomId = id;
             break;
         }
         case bench::ListKind::reminders: {
@@ -353,18 +375,45 @@ Figures medians(const std::vector<Figures>& runs)
     return result;
 }
 
-// A figure of both sides and their ratio; a side whose every run failed shows none.
+// What a figure must reach: its ratio (program / floor) or the program's own value at most.
+struct Goal {
+    enum class Of { none, ratio, program } of = Of::none;
+    double limit = 0;
+};
+constexpr Goal ratioAtMost(double limit) { return {Goal::Of::ratio, limit}; }
+constexpr Goal programAtMost(double limit) { return {Goal::Of::program, limit}; }
+
+int goalsMet = 0;
+int goalsMissed = 0;
+
+// A figure of both sides, their ratio and whether it meets its goal; a side whose every run
+// failed shows none.
 void row(const QByteArray& figure, std::optional<double> baseline, std::optional<double> program, const char* unit,
-         const char* goal)
+         Goal goal = {})
 {
     // The floor has no figure of its own for a tap: it switches nothing.
     const auto cell = [unit, program](std::optional<double> value) {
         return value ? QByteArray::number(*value, 'f', 1) + ' ' + unit : QByteArray(program ? "-" : "failed");
     };
-    const QByteArray ratio =
-        baseline && program && *baseline > 0 ? QByteArray::number(*program / *baseline, 'f', 2) : "";
-    std::printf("| %-40s | %12s | %12s | %6s | %-12s |\n", figure.constData(), cell(baseline).constData(),
-                cell(program).constData(), ratio.constData(), goal);
+    const std::optional<double> ratio =
+        baseline && program && *baseline > 0 ? std::optional<double>(*program / *baseline) : std::nullopt;
+    QByteArray goalText;
+    std::optional<double> judged;
+    if (goal.of == Goal::Of::ratio) {
+        goalText = "ratio <= " + QByteArray::number(goal.limit);
+        judged = ratio;
+    } else if (goal.of == Goal::Of::program) {
+        goalText = "program <= " + QByteArray::number(goal.limit);
+        judged = program;
+    }
+    QByteArray met;
+    if (goal.of != Goal::Of::none) {
+        met = !judged ? "?" : *judged <= goal.limit ? "yes" : "NO";
+        ++(judged && *judged <= goal.limit ? goalsMet : goalsMissed);
+    }
+    std::printf("| %-40s | %12s | %12s | %6s | %-14s | %-4s |\n", figure.constData(), cell(baseline).constData(),
+                cell(program).constData(), ratio ? QByteArray::number(*ratio, 'f', 2).constData() : "",
+                goalText.constData(), met.constData());
 }
 
 std::optional<double> figure(const Figures& figures, const char* key, double scale = 1)
@@ -382,7 +431,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Runs of each side."),
                                           QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption sizesOption(QStringLiteral("sizes"), QStringLiteral("Records in each list."),
-                                         QStringLiteral("n,..."), QStringLiteral("1000,10000"));
+                                         QStringLiteral("n,..."), QStringLiteral("10,1000,10000"));
     const QCommandLineOption serveOption(QStringLiteral("serve"),
                                          QStringLiteral("Serve a list of n records until stopped."));
     options.addOptions({roundsOption, sizesOption, serveOption});
@@ -419,6 +468,17 @@ int main(int argc, char* argv[])
     const QString bareList = here.filePath(QStringLiteral("bare_list"));
     const QString listProbe = here.filePath(QStringLiteral("list_probe"));
 
+    // The stall figures hold only if the meter sees a deliberate 80 ms busy loop.
+    const Figures check = probe(here.filePath(QStringLiteral("stall_check")), {});
+    if (check.isEmpty()) {
+        std::fprintf(stderr, "the stall meter's self-check failed: its figures would not hold\n");
+        return 1;
+    }
+    std::printf("Stall meter self-check: quiet %.1f ms (%.1f ms on CPU); an 80 ms busy loop in a timer %.1f ms, in a "
+                "posted event %.1f ms, in a tap %.1f ms, over a list's delegates %.1f ms.\n",
+                check.value("quiet"), check.value("quiet_on_cpu"), check.value("timer"), check.value("posted"),
+                check.value("tap"), check.value("list"));
+
     std::vector<Figures> bareStarts, programStarts;
     for (int round = 0; round < rounds; ++round) {
         bareStarts.push_back(startUp(bareWindow));
@@ -428,16 +488,18 @@ int main(int argc, char* argv[])
     const Figures programStart = medians(programStarts);
 
     std::printf("Medians of %d rounds; ratio = program / floor.\n\n", rounds);
-    std::printf("| %-40s | %12s | %12s | %6s | %-12s |\n", "figure", "floor", "program", "ratio", "goal");
-    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------------", "--------------", "--------------",
-                "--------", "--------------");
+    std::printf("| %-40s | %12s | %12s | %6s | %-14s | %-4s |\n", "figure", "floor", "program", "ratio", "goal", "met");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", "------------------------------------------", "--------------",
+                "--------------", "--------", "----------------", "------");
     row("start to first frame", figure(bareStart, "first_frame"), figure(programStart, "first_frame"), "ms",
-        "ratio <= 1.2");
+        ratioAtMost(1.2));
     row("PSS at sign-in", figure(bareStart, "pss_kb", 1024), figure(programStart, "pss_kb", 1024), "MB",
-        "ratio <= 1.5");
+        ratioAtMost(1.5));
     std::fflush(stdout);
 
     for (const bench::ListSpec& spec : chosen) {
+        // A tap at the largest size against the same tap at the smallest.
+        std::optional<std::pair<QString, double>> smallestTap, largestTap;
         for (const QString& size : options.value(sizesOption).split(QLatin1Char(','))) {
             const int count = size.toInt();
             if (count <= 0)
@@ -456,16 +518,30 @@ int main(int argc, char* argv[])
             const Figures f = medians(floor);
             const Figures p = medians(program);
             const QByteArray at = QByteArray(spec.title) + ", " + size.toLatin1() + " ";
-            row(at + "shown", figure(f, "shown"), figure(p, "shown"), "ms", "ratio <= 1.2");
-            row(at + "longest stall", figure(f, "stall"), figure(p, "stall"), "ms", "program <= 50");
-            row(at + "PSS shown", figure(f, "pss_kb", 1024), figure(p, "pss_kb", 1024), "MB", "ratio <= 1.5");
+            row(at + "shown", figure(f, "shown"), figure(p, "shown"), "ms", ratioAtMost(1.2));
+            row(at + "longest stall", figure(f, "stall"), figure(p, "stall"), "ms", programAtMost(50));
+            row(at + "longest stall while opening", figure(f, "stall_opening"), figure(p, "stall_opening"), "ms");
+            row(at + "longest stall on CPU", figure(f, "stall_on_cpu"), figure(p, "stall_on_cpu"), "ms");
+            row(at + "PSS shown", figure(f, "pss_kb", 1024), figure(p, "pss_kb", 1024), "MB", ratioAtMost(1.5));
             row(at + "PSS scrolled to end", figure(f, "scrolled_pss_kb", 1024), figure(p, "scrolled_pss_kb", 1024),
-                "MB", "ratio <= 1.5");
-            row(at + "worst frame gap", figure(f, "scroll_worst_gap"), figure(p, "scroll_worst_gap"), "ms", "");
-            if (p.contains("tap"))
-                row(at + "gang tap to its frame", std::nullopt, figure(p, "tap"), "ms", "as at 10");
+                "MB", ratioAtMost(1.5));
+            row(at + "worst frame gap", figure(f, "scroll_worst_gap"), figure(p, "scroll_worst_gap"), "ms");
+            if (p.contains("tap")) {
+                row(at + "gang tap to its frame", std::nullopt, figure(p, "tap"), "ms");
+                if (!smallestTap)
+                    smallestTap = {size, p.value("tap")};
+                else
+                    largestTap = {size, p.value("tap")};
+            }
+            std::fflush(stdout);
+        }
+        if (smallestTap && largestTap) {
+            row(QByteArray(spec.title) + ", tap at " + largestTap->first.toLatin1() + " against at " +
+                    smallestTap->first.toLatin1(),
+                smallestTap->second, largestTap->second, "ms", ratioAtMost(1.2));
             std::fflush(stdout);
         }
     }
+    std::printf("\nGoals met: %d; missed or not measured: %d.\n", goalsMet, goalsMissed);
     return 0;
 }

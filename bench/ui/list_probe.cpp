@@ -38,12 +38,14 @@ public:
 
         if (!signIn())
             return fail("the main screen did not appear after sign-in");
+        if (!bench::drawsWithOpenGl(window))
+            return fail("the window does not draw with OpenGL");
         if (!spec_.admin) {
             // The owner tour opens by itself over the main screen; Escape leaves it.
             if (waitFor(QStringLiteral("tutorialRoute"), 10000)) {
                 bench::idle(600);
                 QTest::keyClick(&window, Qt::Key_Escape);
-                (void)QTest::qWaitFor([&] { return !find(QStringLiteral("tutorialRoute")); }, 5000);
+                (void)bench::until([&] { return !find(QStringLiteral("tutorialRoute")); }, 5000);
             }
         }
         const QString navigation =
@@ -57,6 +59,7 @@ public:
             listName = QStringLiteral("devices.list");
             break;
         case bench::ListKind::rooms:
+        case bench::ListKind::roomDevices:
             // The dashboard is the first tab: leave it, so that opening it builds it anew.
             if (QQuickItem* profile = tab(3)) {
                 settle(profile);
@@ -112,7 +115,7 @@ public:
         QQuickItem* list = nullptr;
         const bool shown = bench::reportShownAndScrolled(window, frames, start, stalls, [&]() -> QQuickItem* {
             list = find(listName);
-            return list && list->property("count").toInt() >= count_ ? list : nullptr;
+            return list && list->property("count").toInt() >= bench::rowsOf(spec_.kind, count_) ? list : nullptr;
         });
         if (shown && spec_.kind == bench::ListKind::devices && !tapFirstGang(frames, *list))
             return fail("the first card's gang did not show its tap");
@@ -153,8 +156,9 @@ private:
 
     QQuickItem* waitFor(const QString& name, int timeoutMs)
     {
+        // Not QTest::qWaitFor: its sleeps outside the event loop would count as the UI thread's work.
         QQuickItem* item = nullptr;
-        (void)QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, timeoutMs);
+        (void)bench::until([&] { return (item = find(name)) != nullptr; }, timeoutMs);
         return item;
     }
 
