@@ -84,4 +84,15 @@ private:
     mutable QStringList roleOrder_;
 };
 
+// The ids of records in their order, as setPlaces takes them.
+template <typename Record>
+QStringList idsOf(const QList<Record>& records)
+{
+    QStringList ids;
+    ids.reserve(records.size());
+    for (const Record& record : records)
+        ids.append(record.id);
+    return ids;
+}
+
 } // namespace app

@@ -55,16 +55,6 @@ core::Automation withStatus(const core::Automation& automation, const QString& s
 }
 
 template <typename T>
-QStringList idsOf(const QList<T>& list)
-{
-    QStringList ids;
-    ids.reserve(list.size());
-    for (const T& item : list)
-        ids.append(item.id);
-    return ids;
-}
-
-template <typename T>
 std::optional<T> findById(const QList<T>& list, const QString& id)
 {
     const auto found = std::find_if(list.cbegin(), list.cend(), [&](const T& item) { return item.id == id; });
@@ -167,11 +157,11 @@ void RemindersScreenState::refreshCards()
     // thread for about 20 ms.
     shownReminders_ = _getFilteredAndSortedReminders();
     shownAutomations_ = _getFilteredAndSortedAutomations();
-    reminderCards_->setPlaces(idsOf(shownReminders_), [this](int place) {
+    reminderCards_->setPlaces(app::idsOf(shownReminders_), [this](int place) {
         return place < shownReminders_.size() ? reminderCards_->rowFrom(reminderCard(shownReminders_.at(place)))
                                               : app::KeyedRowModel::Row();
     });
-    automationCards_->setPlaces(idsOf(shownAutomations_), [this](int place) {
+    automationCards_->setPlaces(app::idsOf(shownAutomations_), [this](int place) {
         return place < shownAutomations_.size() ? automationCards_->rowFrom(automationCard(shownAutomations_.at(place)))
                                                 : app::KeyedRowModel::Row();
     });
