@@ -1,4 +1,5 @@
 #include "admin_fixture.h"
+#include "quick_items.h"
 
 #include "core/utils/iso8601.h"
 #include "features/admin/admin_devices_screen_state.h"
@@ -117,6 +118,30 @@ TEST_F(AdminDevicesTest, WithoutTheUserListOwnersAreNamedByElectricianRecordsOrI
     EXPECT_EQ(textOf(card(1, "d-3") + QStringLiteral(".owner")), QStringLiteral("User: Eli Electrician"));
     showTab(2);
     EXPECT_EQ(textOf(card(2, "d-4") + QStringLiteral(".owner")), QStringLiteral("User: user-olivia"));
+}
+
+TEST_F(AdminDevicesTest, RecordsOfARepeatedIdEachShowTheirOwnCard)
+{
+    serveDevices(R"({"devices":[
+        {"id":"d-1","name":"Hall Switch","registration_status":"registered","is_connected":true},
+        {"id":"d-1","name":"Porch Switch","registration_status":"registered"},
+        {"id":"d-2","name":"Attic Sensor","registration_status":"registered"},
+        {"id":"d-1","name":"Shed Switch","registration_status":"registered"}]})");
+    ASSERT_TRUE(openDevices());
+    QQuickItem* list = waitFor(QStringLiteral("adminDevices.page.0"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == 4; }));
+    QStringList shown;
+    for (int row = 0; row < 4; ++row) {
+        QQuickItem* delegate = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
+        ASSERT_TRUE(delegate);
+        QQuickItem* name = testsupport::findVisible(delegate, delegate->objectName() + QStringLiteral(".name"));
+        ASSERT_TRUE(name);
+        shown.append(name->property("text").toString());
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Hall Switch"), QStringLiteral("Porch Switch"),
+                                  QStringLiteral("Attic Sensor"), QStringLiteral("Shed Switch")}));
 }
 
 TEST_F(AdminDevicesTest, AnEmptyStageStillShowsBothCounts)

@@ -199,6 +199,29 @@ TEST(KeyedRowModel, MakesOnlyTheRowsReadAndKeepsAFewOfThem)
     EXPECT_FALSE(model.remakeRow(QStringLiteral("none")));
 }
 
+TEST(KeyedRowModel, RecordsOfARepeatedIdEachShowTheirOwnRow)
+{
+    QList<app::KeyedRowModel::Row> records;
+    PairModel model;
+    const auto show = [&] {
+        QStringList ids;
+        for (const app::KeyedRowModel::Row& record : std::as_const(records))
+            ids.append(record.at(0).toString());
+        model.setPlaces(ids, [&records](int place) { return records.at(place); });
+    };
+    Mirror mirror(model);
+    records = rowsOf("a1 b2 a3 a4");
+    show();
+    EXPECT_EQ(textOf(mirror.rows), QStringLiteral("a1 b2 a3 a4"));
+    // The later records of an id keep their rows as the list changes, rather than a reset.
+    records = rowsOf("a1 a3 b2");
+    show();
+    EXPECT_EQ(textOf(mirror.rows), QStringLiteral("a1 a3 b2"));
+    EXPECT_EQ(mirror.resets, 1);
+    EXPECT_EQ(mirror.moves, 1);
+    EXPECT_EQ(mirror.removals, 1);
+}
+
 TEST(KeyedRowModel, ReordersManyRowsWithOneReset)
 {
     QString ascending;

@@ -171,6 +171,27 @@ void KeyedRowModel::setKeys(QStringList keys, RowMaker make)
         emit dataChanged(createIndex(0, 0), createIndex(int(keys_.size()) - 1, 0));
 }
 
+void KeyedRowModel::setPlaces(const QStringList& ids, std::function<Row(int place)> make)
+{
+    QStringList keys;
+    keys.reserve(ids.size());
+    QHash<QString, int> placeOf;
+    placeOf.reserve(ids.size());
+    QHash<QString, int> timesSeen;
+    for (int place = 0; place < ids.size(); ++place) {
+        const QString& id = ids.at(place);
+        const int before = timesSeen[id]++;
+        // A separator that ids do not hold keeps the made keys apart from them.
+        QString key = before == 0 ? id : id + QChar(0x1F) + QString::number(before);
+        placeOf.insert(key, place);
+        keys.append(std::move(key));
+    }
+    setKeys(std::move(keys), [placeOf = std::move(placeOf), make = std::move(make)](const QString& key) {
+        const int place = placeOf.value(key, -1);
+        return place < 0 ? Row() : make(place);
+    });
+}
+
 bool KeyedRowModel::remakeRow(const QString& key)
 {
     const int index = rowOf(key);

@@ -41,6 +41,10 @@ public:
     // inserted and moved as setRows does, and every row is signalled as possibly changed. A
     // key has one row: repeated keys all show the row `make` gives for it.
     void setKeys(QStringList keys, RowMaker make);
+    // The same for a list of records by id, a row made from its record's place in the list.
+    // A repeated id's later records get keys of their own (the id and how many times it came
+    // before), so that each record shows its own row.
+    void setPlaces(const QStringList& ids, std::function<Row(int place)> make);
     // Makes the row of that key again and signals the roles whose values changed (every role
     // when the row was not kept); false when no row has the key.
     bool remakeRow(const QString& key);
@@ -79,5 +83,16 @@ private:
     QHash<QString, int> rowByKey_;
     mutable QStringList roleOrder_;
 };
+
+// The ids of records in their order, as setPlaces takes them.
+template <typename Record>
+QStringList idsOf(const QList<Record>& records)
+{
+    QStringList ids;
+    ids.reserve(records.size());
+    for (const Record& record : records)
+        ids.append(record.id);
+    return ids;
+}
 
 } // namespace app

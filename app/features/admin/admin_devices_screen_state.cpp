@@ -1,5 +1,6 @@
 #include "features/admin/admin_devices_screen_state.h"
 
+#include "core/services/answer_reader.h"
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
 #include "core/utils/free_off_thread.h"
@@ -69,6 +70,50 @@ QVariantMap cardOf(const core::Device& device, const QHash<QString, QString>& us
     };
 }
 
+} // namespace
+
+// A load's devices in the tabs' order, and what the cards find them by. Not in the anonymous
+// namespace: the load's coroutine frame holds it.
+struct SortedDevices {
+    QList<core::Device> devices;
+    // The first of repeated ids, as a search from the front finds it.
+    QHash<QString, int> index;
+    // Each stage's devices by their place in devices, in the order of the stage tabs.
+    std::array<QList<int>, kStageTabs.size()> stagePlaces;
+};
+
+namespace {
+
+SortedDevices sortedDevices(QList<core::Device> devices, const QSet<QString>& electricianUserIds)
+{
+    SortedDevices sorted;
+    sortConnectedFirst(devices);
+    sorted.index.reserve(devices.size());
+    for (int place = 0; place < devices.size(); ++place) {
+        const core::Device& device = devices.at(place);
+        if (!sorted.index.contains(device.id))
+            sorted.index.insert(device.id, place);
+        const std::optional<core::DeviceCategory> stage = stageOf(device, electricianUserIds);
+        for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
+            if (stage == kStageTabs[i].stage)
+                sorted.stagePlaces[i].append(place);
+        }
+    }
+    sorted.devices = std::move(devices);
+    return sorted;
+}
+
+// Sorting ten thousand devices and finding their stages held the UI thread for about 14 ms.
+QCoro::Task<> sortOffThread(std::shared_ptr<SortedDevices> sorted, QList<core::Device> devices,
+                            QSet<QString> electricianUserIds)
+{
+    return core::runOffThread(
+        [sorted, devices = std::move(devices), electricianUserIds = std::move(electricianUserIds)]() mutable {
+            *sorted = sortedDevices(std::move(devices), electricianUserIds);
+        },
+        core::PoolHeap::keep);
+}
+
 material::Page assignSheetPage(const core::Device& device, const QList<ElectricianInfo>& electricians)
 {
     QVariantList entries;
@@ -107,7 +152,6 @@ AdminDevicesScreenState::AdminDevicesScreenState(QObject* parent) : ScreenState(
             {QStringLiteral("devices"), QVariant::fromValue<QObject*>(stageCards_[i])},
         });
     }
-    connect(this, &AdminDevicesScreenState::changed, this, &AdminDevicesScreenState::refreshCards);
 }
 
 void AdminDevicesScreenState::initState()
@@ -130,32 +174,24 @@ AdminDevicesScreenState::~AdminDevicesScreenState()
 {
     // Rows still asked for find nothing rather than the devices let go.
     deviceIndex_.clear();
+    stagePlaces_ = {};
     core::freeOffThread(std::exchange(devices_, {}));
-}
-
-std::array<QStringList, 3> AdminDevicesScreenState::stageIds() const
-{
-    std::array<QStringList, kStageTabs.size()> ids;
-    for (const core::Device& device : devices_) {
-        const std::optional<core::DeviceCategory> stage = stageOf(device, directory_.electricianUserIds);
-        for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
-            if (stage == kStageTabs[i].stage)
-                ids[i].append(device.id);
-        }
-    }
-    return ids;
 }
 
 void AdminDevicesScreenState::refreshCards()
 {
     // Each stage's cards are made as its list shows them: ten thousand made at once held the
     // UI thread for tens of milliseconds.
-    std::array<QStringList, kStageTabs.size()> ids = stageIds();
     for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
         AdminDeviceCardsModel* cards = stageCards_[i];
-        cards->setKeys(std::move(ids[i]), [this, cards](const QString& id) {
-            const core::Device* device = deviceWithId(id);
-            return device ? cards->rowFrom(cardOf(*device, directory_.userNames)) : app::KeyedRowModel::Row();
+        QStringList ids;
+        ids.reserve(stagePlaces_[i].size());
+        for (const int place : std::as_const(stagePlaces_[i]))
+            ids.append(devices_.at(place).id);
+        cards->setPlaces(ids, [this, cards, i](int place) {
+            const QList<int>& inStage = stagePlaces_[i];
+            return place < inStage.size() ? cards->rowFrom(cardOf(devices_.at(inStage.at(place)), directory_.userNames))
+                                          : app::KeyedRowModel::Row();
         });
     }
 }
@@ -190,11 +226,10 @@ ElectricianInfo AdminDevicesScreenState::electricianFor(const QString& recordId)
 
 void AdminDevicesScreenState::traceStageCounts() const
 {
-    const std::array<QStringList, kStageTabs.size()> ids = stageIds();
     for (std::size_t i = 0; i < kStageTabs.size(); ++i)
         app::debugPrint(QStringLiteral("[AdminDevices] %1 devices: %2")
                             .arg(QString::fromLatin1(kStageTabs[i].label))
-                            .arg(ids[i].size()));
+                            .arg(stagePlaces_[i].size()));
 }
 
 void AdminDevicesScreenState::setAssigning(std::optional<QString> deviceId)
@@ -237,17 +272,17 @@ QCoro::Task<> AdminDevicesScreenState::_loadData()
         QList<core::Device> marked = co_await std::move(marking);
         if (!self || !mounted())
             co_return;
-        sortConnectedFirst(marked);
-        core::freeOffThread(std::exchange(devices_, std::move(marked)));
-        deviceIndex_.clear();
-        deviceIndex_.reserve(devices_.size());
-        // The first of repeated ids, as a search from the front finds it.
-        for (int i = 0; i < devices_.size(); ++i) {
-            if (!deviceIndex_.contains(devices_.at(i).id))
-                deviceIndex_.insert(devices_.at(i).id, i);
-        }
+        const auto sorted = std::make_shared<SortedDevices>();
+        QCoro::Task<> sorting = sortOffThread(sorted, std::move(marked), directory.electricianUserIds);
+        co_await std::move(sorting);
+        if (!self || !mounted())
+            co_return;
+        core::freeOffThread(std::exchange(devices_, std::move(sorted->devices)));
+        deviceIndex_ = std::move(sorted->index);
+        stagePlaces_ = std::move(sorted->stagePlaces);
         directory_ = std::move(directory);
         traceStageCounts();
+        refreshCards();
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;

@@ -79,12 +79,10 @@ private:
                                              std::optional<QString> notes, std::optional<QDateTime> date);
     QCoro::Task<> _openSoftRegistration();
 
-    // The cards follow every change; the models signal only the rows that changed.
+    // The cards of a load; the models signal only the rows that changed.
     void refreshCards();
     std::optional<core::Device> deviceById(const QString& id) const;
     const core::Device* deviceWithId(const QString& id) const;
-    // The ids of each stage's devices, in the order of the stage tabs.
-    std::array<QStringList, 3> stageIds() const;
     // The electrician of that record id, else the first one.
     ElectricianInfo electricianFor(const QString& recordId) const;
     void traceStageCounts() const;
@@ -93,6 +91,8 @@ private:
     core::ApiService* api_ = nullptr;
     QList<core::Device> devices_;
     QHash<QString, int> deviceIndex_;
+    // Each stage's devices by their place in devices_, in the order of the stage tabs.
+    std::array<QList<int>, 3> stagePlaces_;
     AdminDirectory directory_;
     bool loading_ = false;
     std::optional<QString> errorMessage_;

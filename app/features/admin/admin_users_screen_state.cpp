@@ -29,16 +29,22 @@ QString AdminUsersScreenState::errorTitle() const
 
 void AdminUsersScreenState::refreshCards()
 {
-    QList<QVariantMap> cards;
-    for (const Json& user : users_) {
-        cards.append(QVariantMap{
+    // A card's row is made when the list shows it.
+    QStringList ids;
+    ids.reserve(users_.size());
+    for (const Json& user : std::as_const(users_))
+        ids.append(recordIdOf(user));
+    cards_->setPlaces(ids, [this](int place) {
+        if (place >= users_.size())
+            return app::KeyedRowModel::Row();
+        const Json& user = users_.at(place);
+        return cards_->rowFrom({
             {QStringLiteral("userId"), recordIdOf(user)},
             {QStringLiteral("name"), userDisplayName(user)},
             {QStringLiteral("email"), memberText(user, "email").value_or(QStringLiteral("No email"))},
             {QStringLiteral("devices"), deviceCountText(deviceCounts_.value(recordIdOf(user)))},
         });
-    }
-    cards_->setMaps(cards);
+    });
 }
 
 QCoro::Task<> AdminUsersScreenState::_loadData()

@@ -122,6 +122,8 @@ Item {
                 readonly property real columnWidth: Math.min(width, 760)
                 readonly property real columnX: (width - columnWidth) / 2
                 model: dashboardState.roomCards
+                // Cards scrolled away are kept and given the rows that come into view.
+                reuseItems: true
 
                 header: Column {
                     x: list.columnX + 16
@@ -171,7 +173,7 @@ Item {
                     id: roomCard
                     RoomCard {
                         objectName: "dashboard.room." + room.id
-                        room: parent ? parent.model : ({})
+                        room: parent && parent.model ? parent.model : ({})
                         onToggleLights: dashboardState.toggleAllLights(room.id)
                         onShowAirQuality: dashboardState.showAQIDetailScreen(room.id)
                     }
@@ -180,7 +182,7 @@ Item {
                 Component {
                     id: deviceWithoutRoom
                     DeviceWithoutRoomRow {
-                        device: parent ? parent.model : ({})
+                        device: parent && parent.model ? parent.model : ({})
                     }
                 }
             }

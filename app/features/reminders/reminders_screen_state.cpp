@@ -119,7 +119,7 @@ QString RemindersScreenState::reminderView() const
 {
     if (reminders_.isEmpty())
         return QStringLiteral("empty");
-    if (reminderFilters_.any() && _getFilteredAndSortedReminders().isEmpty())
+    if (reminderFilters_.any() && shownReminders_.isEmpty())
         return QStringLiteral("noMatch");
     return QStringLiteral("list");
 }
@@ -128,7 +128,7 @@ QString RemindersScreenState::automationView() const
 {
     if (automations_.isEmpty())
         return QStringLiteral("empty");
-    if (automationFilters_.any() && _getFilteredAndSortedAutomations().isEmpty())
+    if (automationFilters_.any() && shownAutomations_.isEmpty())
         return QStringLiteral("noMatch");
     return QStringLiteral("list");
 }
@@ -153,40 +153,51 @@ void RemindersScreenState::_redraw()
 
 void RemindersScreenState::refreshCards()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    QList<QVariantMap> cards;
-    for (const core::Reminder& reminder : _getFilteredAndSortedReminders()) {
-        const StatusLook look = reminderStatusLook(reminder, now);
-        cards.append(QVariantMap{
-            {QStringLiteral("id"), reminder.id},
-            {QStringLiteral("name"), reminder.name},
-            {QStringLiteral("deviceName"), reminderDeviceName(reminder, devices_)},
-            {QStringLiteral("statusLabel"), look.label},
-            {QStringLiteral("statusIcon"), look.icon},
-            {QStringLiteral("statusTone"), look.tone},
-            {QStringLiteral("timeText"), formatDateTime(reminder.scheduledTime, now)},
-            {QStringLiteral("gangText"), reminderGangText(reminder.gangIndex)},
-        });
-    }
-    reminderCards_->setMaps(cards);
+    // A card's row is made when its list shows it: a thousand of each made at once held the UI
+    // thread for about 20 ms.
+    shownReminders_ = _getFilteredAndSortedReminders();
+    shownAutomations_ = _getFilteredAndSortedAutomations();
+    reminderCards_->setPlaces(app::idsOf(shownReminders_), [this](int place) {
+        return place < shownReminders_.size() ? reminderCards_->rowFrom(reminderCard(shownReminders_.at(place)))
+                                              : app::KeyedRowModel::Row();
+    });
+    automationCards_->setPlaces(app::idsOf(shownAutomations_), [this](int place) {
+        return place < shownAutomations_.size() ? automationCards_->rowFrom(automationCard(shownAutomations_.at(place)))
+                                                : app::KeyedRowModel::Row();
+    });
+}
 
-    QList<QVariantMap> automations;
-    for (const core::Automation& automation : _getFilteredAndSortedAutomations()) {
-        const StatusLook look = automationStatusLook(automation);
-        const bool active = automation.status.toLower() == QLatin1String("active");
-        automations.append(QVariantMap{
-            {QStringLiteral("id"), automation.id},
-            {QStringLiteral("name"), automation.name},
-            {QStringLiteral("description"), automationDescription(automation, rooms_)},
-            {QStringLiteral("statusLabel"), look.label},
-            {QStringLiteral("statusIcon"), look.icon},
-            {QStringLiteral("statusTone"), look.tone},
-            {QStringLiteral("toggleIcon"), active ? QStringLiteral("pause") : QStringLiteral("play_arrow")},
-            {QStringLiteral("triggerIcon"), automationTriggerIcon(automation.triggerType.toLower())},
-            {QStringLiteral("triggerText"), automationTriggerText(automation)},
-        });
-    }
-    automationCards_->setMaps(automations);
+QVariantMap RemindersScreenState::reminderCard(const core::Reminder& reminder) const
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const StatusLook look = reminderStatusLook(reminder, now);
+    return {
+        {QStringLiteral("id"), reminder.id},
+        {QStringLiteral("name"), reminder.name},
+        {QStringLiteral("deviceName"), reminderDeviceName(reminder, devices_)},
+        {QStringLiteral("statusLabel"), look.label},
+        {QStringLiteral("statusIcon"), look.icon},
+        {QStringLiteral("statusTone"), look.tone},
+        {QStringLiteral("timeText"), formatDateTime(reminder.scheduledTime, now)},
+        {QStringLiteral("gangText"), reminderGangText(reminder.gangIndex)},
+    };
+}
+
+QVariantMap RemindersScreenState::automationCard(const core::Automation& automation) const
+{
+    const StatusLook look = automationStatusLook(automation);
+    const bool active = automation.status.toLower() == QLatin1String("active");
+    return {
+        {QStringLiteral("id"), automation.id},
+        {QStringLiteral("name"), automation.name},
+        {QStringLiteral("description"), automationDescription(automation, rooms_)},
+        {QStringLiteral("statusLabel"), look.label},
+        {QStringLiteral("statusIcon"), look.icon},
+        {QStringLiteral("statusTone"), look.tone},
+        {QStringLiteral("toggleIcon"), active ? QStringLiteral("pause") : QStringLiteral("play_arrow")},
+        {QStringLiteral("triggerIcon"), automationTriggerIcon(automation.triggerType.toLower())},
+        {QStringLiteral("triggerText"), automationTriggerText(automation)},
+    };
 }
 
 QCoro::Task<> RemindersScreenState::_loadData()

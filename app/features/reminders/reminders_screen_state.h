@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -102,6 +103,8 @@ private:
     // The cards anew, then the change signalled; the models signal only the rows that changed.
     void _redraw();
     void refreshCards();
+    QVariantMap reminderCard(const core::Reminder& reminder) const;
+    QVariantMap automationCard(const core::Automation& automation) const;
 
     core::ApiService* api_ = nullptr;
     QPointer<core::UnitProvider> unitProvider_;
@@ -119,6 +122,9 @@ private:
     SortChoice automationSort_{QStringLiteral("name"), true};
     ReminderFilters reminderFilters_;
     SortChoice reminderSort_{QStringLiteral("executeAt"), true};
+    // The lists as the cards show them, filtered and sorted when they last changed.
+    QList<core::Reminder> shownReminders_;
+    QList<core::Automation> shownAutomations_;
     ReminderCardsModel* reminderCards_;
     AutomationCardsModel* automationCards_;
 };

@@ -89,11 +89,13 @@ QString UnitsListPageRealState::errorTitle() const
 
 void UnitsListPageRealState::refreshCards()
 {
-    QList<QVariantMap> items;
-    items.reserve(units_.size());
-    for (const core::Unit& unit : units_)
-        items.append(unitCardItem(unit, selectedUnit_ && selectedUnit_->id == unit.id));
-    cards_->setMaps(items);
+    // A card's row is made when the list shows it.
+    cards_->setPlaces(app::idsOf(units_), [this](int place) {
+        if (place >= units_.size())
+            return app::KeyedRowModel::Row();
+        const core::Unit& unit = units_.at(place);
+        return cards_->rowFrom(unitCardItem(unit, selectedUnit_ && selectedUnit_->id == unit.id));
+    });
 }
 
 std::optional<core::Unit> UnitsListPageRealState::unitWithId(const QString& unitId) const
