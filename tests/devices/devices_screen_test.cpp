@@ -459,6 +459,22 @@ TEST_F(DevicesScreenTest, OtherLoadFailuresOfferOnlyTryAgain)
     EXPECT_EQ(find("errorState.secondary"), nullptr);
 }
 
+TEST_F(DevicesScreenTest, OpeningTheTabWithAUnitSelectedLoadsItOnce)
+{
+    serveUnits(R"([{"id":"u1","name":"Home"}])");
+    core::Unit home;
+    home.id = QStringLiteral("u1");
+    home.name = QStringLiteral("Home");
+    providers->read<core::UnitProvider>().setSelectedUnit(home);
+    ASSERT_TRUE(openWithDemoDevices());
+    QTest::qWait(100);
+    // The first check of the selected unit finds the unit the first load asked for.
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), 1u);
+    const auto roomRequests = server.requestsTo("/api/rooms");
+    ASSERT_FALSE(roomRequests.empty());
+    EXPECT_EQ(roomRequests.back().queryItems().at("unit_id"), "u1");
+}
+
 TEST_F(DevicesScreenTest, ANewlySelectedUnitClearsTheFilterAndReloadsForThatUnit)
 {
     serveUnits(R"([{"id":"u1","name":"Home"},{"id":"u2","name":"Office"}])");
