@@ -10,8 +10,11 @@
 #include "material/theme/theme.h"
 
 #include <QCborArray>
+#include <QPointer>
+#include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -286,6 +289,77 @@ TEST_F(DevicesScreenTest, ALongListComesOutAsAShortOneDoes)
     EXPECT_EQ(textOf("gang.twin.0.badge"), QStringLiteral("Off"));
 }
 
+// The cards the list has held, each once, from the moment it is watched on.
+class CardsMade {
+public:
+    explicit CardsMade(QQuickItem& list) : content_(list.property("contentItem").value<QQuickItem*>())
+    {
+        if (!content_)
+            return;
+        note();
+        watching_ = QObject::connect(content_, &QQuickItem::childrenChanged, content_, [this] { note(); });
+    }
+    ~CardsMade() { QObject::disconnect(watching_); }
+    CardsMade(const CardsMade&) = delete;
+    CardsMade& operator=(const CardsMade&) = delete;
+    int made() const { return int(made_.size()); }
+    int alive() const
+    {
+        return int(std::count_if(made_.cbegin(), made_.cend(), [](const QPointer<QQuickItem>& card) { return card; }));
+    }
+
+private:
+    void note()
+    {
+        for (QQuickItem* child : content_->childItems()) {
+            if (child->objectName().startsWith(QStringLiteral("deviceCard.")) && !seen_.contains(child)) {
+                seen_.insert(child);
+                made_.append(child);
+            }
+        }
+    }
+
+    QPointer<QQuickItem> content_;
+    QMetaObject::Connection watching_;
+    QSet<QQuickItem*> seen_;
+    QList<QPointer<QQuickItem>> made_;
+};
+
+TEST_F(DevicesScreenTest, OpeningTheTabMakesEachShownCardOnceAndAReloadKeepsThem)
+{
+    // More tall cards than the window shows.
+    std::string devices = "[";
+    for (int i = 0; i < 12; ++i)
+        devices += std::string(i ? "," : "") + R"({"id":"switch)" + std::to_string(i) +
+                   R"(","name":"Switch","type":"orvane","is_connected":true,"room_id":"r1","status":{"gangs":[)" +
+                   R"({"name":"Light","state":"on"},{"name":"Lamp","state":"off"},{"name":"Fan","state":"on"}]}})";
+    devices += "]";
+    serveRooms(R"([{"id":"r1","name":"Hall"}])");
+    testsupport::AnswerGate gate;
+    server.respond("GET", "/api/devices", gate.hold(ScriptedResponse::json(200, R"({"devices":)" + devices + "}")));
+    QQuickItem* page = showPage(QStringLiteral("qrc:/Draviks/Devices/DevicesScreen.qml"));
+    ASSERT_TRUE(page);
+    auto* state = page->findChild<devices::DevicesScreenState*>();
+    auto* list = page->findChild<QQuickItem*>(QStringLiteral("devices.list"));
+    ASSERT_TRUE(state && list) << "the list is there, hidden, while the tab loads";
+    const CardsMade cards(*list);
+    gate.release();
+    ASSERT_TRUE(waitUntil([&] { return state->body() == QStringLiteral("list"); }));
+    ASSERT_TRUE(waitFor("deviceCard.switch0"));
+    QTest::qWait(200);
+    EXPECT_GT(cards.made(), 0);
+    EXPECT_LT(cards.made(), 12) << "only the cards in view and just beyond are made";
+    EXPECT_EQ(cards.alive(), cards.made()) << "no card was made to be thrown away";
+
+    const int madeBefore = cards.made();
+    state->loadData();
+    EXPECT_TRUE(state->loading());
+    ASSERT_TRUE(waitUntil([&] { return state->body() == QStringLiteral("list"); }));
+    QTest::qWait(200);
+    EXPECT_EQ(cards.made(), madeBefore) << "a reload updates the cards it has";
+    EXPECT_EQ(cards.alive(), madeBefore);
+}
+
 TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
 {
     serveRooms(testsupport::numberedRooms(10000, "room"));
@@ -457,6 +531,22 @@ TEST_F(DevicesScreenTest, OtherLoadFailuresOfferOnlyTryAgain)
     ASSERT_TRUE(state);
     ASSERT_TRUE(waitFor("errorState.retry"));
     EXPECT_EQ(find("errorState.secondary"), nullptr);
+}
+
+TEST_F(DevicesScreenTest, OpeningTheTabWithAUnitSelectedLoadsItOnce)
+{
+    serveUnits(R"([{"id":"u1","name":"Home"}])");
+    core::Unit home;
+    home.id = QStringLiteral("u1");
+    home.name = QStringLiteral("Home");
+    providers->read<core::UnitProvider>().setSelectedUnit(home);
+    ASSERT_TRUE(openWithDemoDevices());
+    QTest::qWait(100);
+    // The first check of the selected unit finds the unit the first load asked for.
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), 1u);
+    const auto roomRequests = server.requestsTo("/api/rooms");
+    ASSERT_FALSE(roomRequests.empty());
+    EXPECT_EQ(roomRequests.back().queryItems().at("unit_id"), "u1");
 }
 
 TEST_F(DevicesScreenTest, ANewlySelectedUnitClearsTheFilterAndReloadsForThatUnit)

@@ -24,7 +24,7 @@ Item {
         z: 1
         width: parent.width
         title: screen.tabTitle
-        scrolledUnder: bodyLoader.item && bodyLoader.item.contentY !== undefined && bodyLoader.item.contentY > 0
+        scrolledUnder: list.visible && list.contentY > 0
 
         IconButton {
             objectName: "devices.add"
@@ -49,17 +49,60 @@ Item {
     }
 
     Loader {
-        id: bodyLoader
         anchors.top: strip.bottom
         anchors.bottom: parent.bottom
         width: parent.width
+        active: tabState.body !== "list"
         sourceComponent: {
             switch (tabState.body) {
             case "loading": return loadingView
             case "error": return errorView
             case "noDevices": return noDevicesView
-            case "emptyRoom": return emptyRoomView
-            default: return listView
+            default: return emptyRoomView
+            }
+        }
+    }
+
+    // Made with the screen and kept across loads, so that a load's cards are made once, at
+    // the list's own size, when its rows come, and a reload updates the cards it has. Made
+    // by a loader when the load ended, the cards were laid out at no width, and those that
+    // then fell out of view were made for nothing.
+    ExpressiveRefreshIndicator {
+        anchors.top: strip.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: tabState.body === "list"
+        onRefresh: () => tabState.loadData()
+        ModelList {
+            id: list
+            objectName: "devices.list"
+            ScrollBar.vertical: ScrollBar {}
+            anchors.fill: parent
+            topMargin: 8
+            bottomMargin: 24
+            spacing: 12
+            clip: true
+            model: tabState.cards
+            // The current row's card is never let go: the first card stays made, so that Tab
+            // from the strip reaches it however far the list was scrolled.
+            currentIndex: count > 0 ? 0 : -1
+
+            header: Item {
+                width: list.width
+                height: banner.visible ? banner.height + list.spacing : 0
+                RoomSetupBanner {
+                    id: banner
+                    objectName: "devices.roomSetupBanner"
+                    x: 16
+                    width: parent.width - 32
+                    visible: tabState.roomSetupBannerShown
+                }
+            }
+
+            delegate: DeviceCard {
+                x: 16
+                width: list.width - 32
+                devicesState: tabState
             }
         }
     }
@@ -124,42 +167,6 @@ Item {
                     text: "Try selecting a different room or \"All\""
                     textStyle: Theme.bodyMedium
                     color: Theme.onSurfaceVariant
-                }
-            }
-        }
-    }
-
-    Component {
-        id: listView
-        ExpressiveRefreshIndicator {
-            onRefresh: () => tabState.loadData()
-            ModelList {
-                id: list
-                objectName: "devices.list"
-                ScrollBar.vertical: ScrollBar {}
-                anchors.fill: parent
-                topMargin: 8
-                bottomMargin: 24
-                spacing: 12
-                clip: true
-                model: tabState.cards
-
-                header: Item {
-                    width: list.width
-                    height: banner.visible ? banner.height + list.spacing : 0
-                    RoomSetupBanner {
-                        id: banner
-                        objectName: "devices.roomSetupBanner"
-                        x: 16
-                        width: parent.width - 32
-                        visible: tabState.roomSetupBannerShown
-                    }
-                }
-
-                delegate: DeviceCard {
-                    x: 16
-                    width: list.width - 32
-                    devicesState: tabState
                 }
             }
         }

@@ -75,9 +75,6 @@ void holdServerStates(const core::Device& device, QHash<QString, bool>& switchSt
         fanLevels.insert(device.id, fanLevelOf(device.gangs->at(*fanIndex)));
 }
 
-// From this many devices on, a load is prepared on a pool thread.
-constexpr qsizetype kPrepareOffThreadFrom = 500;
-
 } // namespace
 
 // What a load shows, prepared from the answers apart from the screen: at ten thousand devices
@@ -396,18 +393,13 @@ QCoro::Task<> DevicesScreenState::_loadData()
         const QSet<QString> favorites = co_await std::move(favoritesRead);
         if (!self || !mounted())
             co_return;
-        LoadedDevices prepared;
-        if (answer.size() < kPrepareOffThreadFrom) {
-            prepared = prepareLoad(std::move(answer), std::move(roomsAnswer), favorites);
-        } else {
-            const auto preparation = std::make_shared<LoadPreparation>(
-                LoadPreparation{std::move(answer), std::move(roomsAnswer), favorites, {}});
-            QCoro::Task<> preparing = prepareOffThread(preparation);
-            co_await std::move(preparing);
-            if (!self || !mounted())
-                co_return;
-            prepared = std::move(preparation->loaded);
-        }
+        const auto preparation = std::make_shared<LoadPreparation>(
+            LoadPreparation{std::move(answer), std::move(roomsAnswer), favorites, {}});
+        QCoro::Task<> preparing = prepareOffThread(preparation);
+        co_await std::move(preparing);
+        if (!self || !mounted())
+            co_return;
+        LoadedDevices prepared = std::move(preparation->loaded);
         core::freeOffThread(std::exchange(devices_, std::move(prepared.devices)));
         deviceIndex_ = std::move(prepared.index);
         rooms_ = std::move(prepared.rooms);
