@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QKeyEvent>
 #include <QList>
+#include <QMetaEnum>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -80,6 +81,67 @@ struct Group {
     QList<QQuickItem*> members; // in reading order; empty when there are not two
     QQuickItem* holder = nullptr;
 };
+
+// The item's group member inside `slot` (a list's delegate, its header): the slot itself or
+// the first member below it. Null when it holds none that is shown and enabled.
+QQuickItem* memberIn(QQuickItem* slot, const QQuickItem* item)
+{
+    if (slot->isVisible() && slot->isEnabled() && sameKind(slot, item) && slot->property("grouped").toBool())
+        return slot;
+    QList<QQuickItem*> found;
+    collectGroup(slot, item, found);
+    return found.value(0);
+}
+
+// The list's delegate (or header) that holds the item, or null.
+QQuickItem* slotOf(QQuickItem* list, QQuickItem* item)
+{
+    const auto* content = qvariant_cast<QQuickItem*>(list->property("contentItem"));
+    for (QQuickItem* step = item; step; step = step->parentItem())
+        if (step->parentItem() == content)
+            return step;
+    return nullptr;
+}
+
+// The row of the list's model that the slot shows; -1 for its header.
+int rowOfSlot(QQuickItem* list, QQuickItem* slot)
+{
+    if (slot == qvariant_cast<QQuickItem*>(list->property("headerItem")))
+        return -1;
+    const QPointF middle = slot->mapToItem(slot->parentItem(), QPointF(slot->width() / 2, slot->height() / 2));
+    int row = -1;
+    QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, middle.x()),
+                              Q_ARG(qreal, middle.y()));
+    return row;
+}
+
+// The list's delegate of the row, brought into view and so made; its header for row -1.
+QQuickItem* madeRow(QQuickItem* list, int row)
+{
+    if (row < 0)
+        return qvariant_cast<QQuickItem*>(list->property("headerItem"));
+    const QMetaEnum modes = list->metaObject()->enumerator(list->metaObject()->indexOfEnumerator("PositionMode"));
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, modes.keyToValue("Contain")));
+    QQuickItem* made = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, made), Q_ARG(int, row));
+    return made;
+}
+
+// The member of the item's group in the list's row next to the item's (`step` 1 or -1), its
+// row made if it was not; the header counts as the row before the first. Null at the list's ends.
+QQuickItem* neighbourInList(QQuickItem* list, QQuickItem* item, int step)
+{
+    QQuickItem* slot = slotOf(list, item);
+    if (!slot)
+        return nullptr;
+    const int count = list->property("count").toInt();
+    for (int row = rowOfSlot(list, slot) + step; row >= -1 && row < count; row += step) {
+        QQuickItem* made = madeRow(list, row);
+        if (QQuickItem* member = made ? memberIn(made, item) : nullptr)
+            return member;
+    }
+    return nullptr;
+}
 
 Group findGroup(QQuickItem* item)
 {
@@ -182,14 +244,18 @@ QQuickItem* FocusChain::moveInGroup(QQuickItem* item, int step)
     const qsizetype count = group.members.size();
     if (count < 2)
         return nullptr;
-    qsizetype next = group.members.indexOf(item) + step;
-    // A list makes its delegates as they scroll into view: past its first or last made one
-    // there may be more of it, so the focus stays rather than wrapping round.
-    const bool inList = group.holder->parentItem() && group.holder->parentItem()->inherits("QQuickItemView");
-    if ((next < 0 || next >= count) && inList)
-        return nullptr;
-    next = (next % count + count) % count;
-    QQuickItem* reached = group.members.at(next);
+    // A list makes its delegates as they scroll into view: its next row may not be made yet,
+    // and the focus stays at its ends rather than wrapping round.
+    QQuickItem* list = group.holder->parentItem();
+    QQuickItem* reached = nullptr;
+    if (list && list->inherits("QQuickItemView")) {
+        reached = neighbourInList(list, item, step);
+        if (!reached)
+            return nullptr;
+    } else {
+        const qsizetype next = group.members.indexOf(item) + step;
+        reached = group.members.at((next % count + count) % count);
+    }
     reached->forceActiveFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return reached;
 }
@@ -201,6 +267,24 @@ bool FocusChain::arrowTo(QQuickItem* item, int step)
         return false;
     if (reached->property("choosesOnArrow").toBool())
         QMetaObject::invokeMethod(reached, "choose");
+    return true;
+}
+
+bool FocusChain::focusRow(QQuickItem* list, int row)
+{
+    if (!list || !list->inherits("QQuickItemView") || row < 0 || row >= list->property("count").toInt())
+        return false;
+    QQuickItem* made = madeRow(list, row);
+    if (!made)
+        return false;
+    if (!made->activeFocusOnTab()) {
+        // Its first control that takes Tab: the chain runs from the delegate into it.
+        QQuickItem* inside = made->nextItemInFocusChain(true);
+        if (!inside || !made->isAncestorOf(inside))
+            return false;
+        made = inside;
+    }
+    made->forceActiveFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -35,14 +35,19 @@ public:
     Q_INVOKABLE static QList<QQuickItem*> groupOf(QQuickItem* item);
 
     // Moves the focus to the next (`step` 1) or previous (-1) member of the item's group,
-    // wrapping round except at the ends of what a list has made. The member reached, or null
-    // when there is none.
+    // wrapping round except at a list's ends; in a list that makes its rows as they scroll
+    // into view, to the member in the next row, which it brings into view. The member
+    // reached, or null when there is none.
     Q_INVOKABLE static QQuickItem* moveInGroup(QQuickItem* item, int step);
 
     // An arrow key in a group: moves as moveInGroup does and, when the member reached
     // `choosesOnArrow`, calls its `choose()`, as a desktop's radio buttons are chosen as the
     // arrows reach them. False when there was no member to move to.
     Q_INVOKABLE static bool arrowTo(QQuickItem* item, int step);
+
+    // Brings the list view's row into view, which makes it, and gives the focus to it or, when
+    // it takes none from Tab, to its first control that does. False when there is none.
+    Q_INVOKABLE static bool focusRow(QQuickItem* list, int row);
 
     // Scrolls every Flickable around the item so that all of it (or as much as fits) is in view.
     Q_INVOKABLE static void reveal(QQuickItem* item);
