@@ -1,9 +1,10 @@
 #include "material/navigation/focus_chain.h"
 
+#include "material/navigation/list_rows.h"
+
 #include <QByteArray>
 #include <QKeyEvent>
 #include <QList>
-#include <QMetaEnum>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -93,50 +94,16 @@ QQuickItem* memberIn(QQuickItem* slot, const QQuickItem* item)
     return found.value(0);
 }
 
-// The list's delegate (or header) that holds the item, or null.
-QQuickItem* slotOf(QQuickItem* list, QQuickItem* item)
-{
-    const auto* content = qvariant_cast<QQuickItem*>(list->property("contentItem"));
-    for (QQuickItem* step = item; step; step = step->parentItem())
-        if (step->parentItem() == content)
-            return step;
-    return nullptr;
-}
-
-// The row of the list's model that the slot shows; -1 for its header.
-int rowOfSlot(QQuickItem* list, QQuickItem* slot)
-{
-    if (slot == qvariant_cast<QQuickItem*>(list->property("headerItem")))
-        return -1;
-    const QPointF middle = slot->mapToItem(slot->parentItem(), QPointF(slot->width() / 2, slot->height() / 2));
-    int row = -1;
-    QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, middle.x()),
-                              Q_ARG(qreal, middle.y()));
-    return row;
-}
-
-// The list's delegate of the row, brought into view and so made; its header for row -1.
-QQuickItem* madeRow(QQuickItem* list, int row)
-{
-    if (row < 0)
-        return qvariant_cast<QQuickItem*>(list->property("headerItem"));
-    const QMetaEnum modes = list->metaObject()->enumerator(list->metaObject()->indexOfEnumerator("PositionMode"));
-    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, modes.keyToValue("Contain")));
-    QQuickItem* made = nullptr;
-    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, made), Q_ARG(int, row));
-    return made;
-}
-
 // The member of the item's group in the list's row next to the item's (`step` 1 or -1), its
 // row made if it was not; the header counts as the row before the first. Null at the list's ends.
-QQuickItem* neighbourInList(QQuickItem* list, QQuickItem* item, int step)
+QQuickItem* neighbourInList(QQuickItem* item, int step)
 {
-    QQuickItem* slot = slotOf(list, item);
-    if (!slot)
+    const ListRow at = listRowOf(item);
+    if (!at.list)
         return nullptr;
-    const int count = list->property("count").toInt();
-    for (int row = rowOfSlot(list, slot) + step; row >= -1 && row < count; row += step) {
-        QQuickItem* made = madeRow(list, row);
+    const int count = rowCount(at.list);
+    for (int row = at.row + step; row >= -1 && row < count; row += step) {
+        QQuickItem* made = madeRow(at.list, row);
         if (QQuickItem* member = made ? memberIn(made, item) : nullptr)
             return member;
     }
@@ -168,16 +135,91 @@ Group findGroup(QQuickItem* item)
     return group;
 }
 
-// Sees the window's keys before its items do.
-class TabTrap : public QObject {
+// The lists whose rows Tab goes through in order (ModelList's).
+QList<QPointer<QQuickItem>>& listsInRowOrder()
+{
+    static QList<QPointer<QQuickItem>> lists;
+    return lists;
+}
+
+bool inRowOrder(const QQuickItem* list)
+{
+    return std::any_of(listsInRowOrder().cbegin(), listsInRowOrder().cend(),
+                       [list](const QPointer<QQuickItem>& known) { return known == list; });
+}
+
+// Rows passed by in one search for the next that takes Tab: a long list of rows without a
+// control is not made row by row.
+constexpr int kRowsWithoutStops = 8;
+
+// The first (Tab) or last (Shift+Tab) stop of the rows from `row` on in that direction.
+QQuickItem* stopFromRow(QQuickItem* list, int row, bool forward)
+{
+    const int step = forward ? 1 : -1;
+    for (int passed = 0; passed < kRowsWithoutStops && row >= -1 && row <= rowCount(list); ++passed, row += step)
+        if (QQuickItem* stop = tabStopIn(madeRow(list, row), forward))
+            return stop;
+    return nullptr;
+}
+
+// The next stop of Qt's chain that lies outside the list.
+QQuickItem* stopOutside(QQuickItem* list, QQuickItem* from, bool forward)
+{
+    for (QQuickItem* next = from->nextItemInFocusChain(forward); next && next != from;
+         next = next->nextItemInFocusChain(forward))
+        if (!list->isAncestorOf(next))
+            return next;
+    return nullptr;
+}
+
+// Where Tab (forward) or Shift+Tab takes the focus from `from`. Qt's chain follows the order
+// in which a list made its rows, which scrolling back and forth shuffles, and knows only the
+// rows made: a list in row order is gone through row by row instead, from its first row as
+// Tab enters it and from its last as Shift+Tab does. A group of choices is one stop: Tab
+// leaves a list from its member. Only lists inside `within` (when given) are made to show a
+// row. Null when nothing takes the focus.
+QQuickItem* nextStop(QQuickItem* from, bool forward, const QQuickItem* within = nullptr)
+{
+    const auto inside = [within](const ListRow& at) { return at.list && (!within || within->isAncestorOf(at.list)); };
+    QQuickItem* next = from->nextItemInFocusChain(forward);
+    const ListRow at = listRowOf(from, inRowOrder);
+    if (inside(at)) {
+        if (next && at.slot->isAncestorOf(next))
+            return next;
+        QQuickItem* inNextRow =
+            from->property("grouped").toBool() ? nullptr : stopFromRow(at.list, at.row + (forward ? 1 : -1), forward);
+        next = inNextRow ? inNextRow : stopOutside(at.list, from, forward);
+        if (inNextRow || !next)
+            return next;
+    }
+    if (!next || next->property("grouped").toBool())
+        return next;
+    const ListRow entered = listRowOf(next, inRowOrder);
+    if (!inside(entered))
+        return next;
+    QQuickItem* atEdge = stopFromRow(entered.list, forward ? -1 : rowCount(entered.list), forward);
+    return atEdge ? atEdge : next;
+}
+
+// Sees the window's Tab keys before its items do: keeps them inside an overlay, and takes
+// them through lists in row order.
+class TabKeys : public QObject {
 public:
-    static TabTrap& instance()
+    static TabKeys& instance()
     {
-        static TabTrap trap;
-        return trap;
+        static TabKeys keys;
+        return keys;
     }
 
     QList<QPointer<QQuickItem>> scopes;
+
+    void watch(QQuickWindow* window)
+    {
+        if (!window)
+            return;
+        window->removeEventFilter(this);
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -188,15 +230,23 @@ protected:
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         scopes.removeAll(nullptr);
         for (auto scope = scopes.crbegin(); scope != scopes.crend(); ++scope) {
             if ((*scope)->window() != watched || !(*scope)->isVisible())
                 continue;
-            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            FocusChain::moveWithin(*scope, !back);
+            FocusChain::moveWithin(*scope, forward);
             return true;
         }
-        return false;
+        auto* window = qobject_cast<QQuickWindow*>(watched);
+        QQuickItem* from = window ? window->activeFocusItem() : nullptr;
+        if (!from)
+            return false;
+        QQuickItem* next = nextStop(from, forward);
+        if (!next || next == from->nextItemInFocusChain(forward))
+            return false; // Qt's own move
+        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 };
 
@@ -206,14 +256,23 @@ void FocusChain::trap(QQuickItem* scope)
 {
     if (!scope || !scope->window())
         return;
-    TabTrap& tabTrap = TabTrap::instance();
-    tabTrap.scopes.removeAll(scope);
-    tabTrap.scopes.append(scope);
-    scope->window()->removeEventFilter(&tabTrap);
-    scope->window()->installEventFilter(&tabTrap);
+    TabKeys& keys = TabKeys::instance();
+    keys.scopes.removeAll(scope);
+    keys.scopes.append(scope);
+    keys.watch(scope->window());
 }
 
-void FocusChain::release(QQuickItem* scope) { TabTrap::instance().scopes.removeAll(scope); }
+void FocusChain::release(QQuickItem* scope) { TabKeys::instance().scopes.removeAll(scope); }
+
+void FocusChain::orderByRows(QQuickItem* list)
+{
+    if (!list || !list->inherits("QQuickItemView"))
+        return;
+    listsInRowOrder().removeAll(nullptr);
+    listsInRowOrder().append(list);
+    TabKeys::instance().watch(list->window());
+    QObject::connect(list, &QQuickItem::windowChanged, &TabKeys::instance(), &TabKeys::watch);
+}
 
 bool FocusChain::moveWithin(QQuickItem* scope, bool forward)
 {
@@ -222,10 +281,10 @@ bool FocusChain::moveWithin(QQuickItem* scope, bool forward)
     QQuickItem* from = scope->window()->activeFocusItem();
     if (!from || !scope->isAncestorOf(from))
         from = scope;
-    // Qt's chain runs through the whole window; the first stop inside the scope is the one.
+    // The chain runs through the whole window; the first stop inside the scope is the one.
     QQuickItem* next = from;
     for (int step = 0; step < 4096; ++step) {
-        next = next->nextItemInFocusChain(forward);
+        next = nextStop(next, forward, scope);
         if (!next || (next == from && step > 0))
             return false;
         if (scope->isAncestorOf(next)) {
@@ -249,7 +308,7 @@ QQuickItem* FocusChain::moveInGroup(QQuickItem* item, int step)
     QQuickItem* list = group.holder->parentItem();
     QQuickItem* reached = nullptr;
     if (list && list->inherits("QQuickItemView")) {
-        reached = neighbourInList(list, item, step);
+        reached = neighbourInList(item, step);
         if (!reached)
             return nullptr;
     } else {
@@ -272,19 +331,12 @@ bool FocusChain::arrowTo(QQuickItem* item, int step)
 
 bool FocusChain::focusRow(QQuickItem* list, int row)
 {
-    if (!list || !list->inherits("QQuickItemView") || row < 0 || row >= list->property("count").toInt())
+    if (!list || !list->inherits("QQuickItemView") || row < 0 || row >= rowCount(list))
         return false;
-    QQuickItem* made = madeRow(list, row);
-    if (!made)
+    QQuickItem* stop = tabStopIn(madeRow(list, row), true);
+    if (!stop)
         return false;
-    if (!made->activeFocusOnTab()) {
-        // Its first control that takes Tab: the chain runs from the delegate into it.
-        QQuickItem* inside = made->nextItemInFocusChain(true);
-        if (!inside || !made->isAncestorOf(inside))
-            return false;
-        made = inside;
-    }
-    made->forceActiveFocus(Qt::TabFocusReason);
+    stop->forceActiveFocus(Qt::TabFocusReason);
     return true;
 }
 

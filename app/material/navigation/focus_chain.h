@@ -9,7 +9,8 @@ class QQuickItem;
 namespace material {
 
 // The keyboard focus beyond what Qt Quick does by itself (singleton FocusChain): Tab kept
-// inside an overlay, and the focused control scrolled into view.
+// inside an overlay and taken through lazily made lists in row order, and the focused
+// control scrolled into view.
 class FocusChain : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +22,10 @@ public:
     // `scope`, wrapping round, as if Tab (Shift+Tab) were pressed with nothing outside it.
     // False when nothing inside takes the focus.
     Q_INVOKABLE static bool moveWithin(QQuickItem* scope, bool forward);
+
+    // Tab and Shift+Tab go through the list view's rows in their order, each row made as it
+    // is reached: into the list at its first row, or from after it at its last.
+    Q_INVOKABLE static void orderByRows(QQuickItem* list);
 
     // While trapped (the newest trap of its window counts), Tab and Shift+Tab move only
     // within the scope: an open overlay keeps the focus from what lies behind it. Qt Quick
