@@ -12,6 +12,8 @@ Rectangle {
 
     property var destinations: []
     property int currentIndex: 0
+    // The selected destination's item (null before the bar has made it).
+    readonly property Item selectedDestination: repeater.count > currentIndex ? repeater.itemAt(currentIndex) : null
     signal activated(int index)
 
     implicitHeight: 80
