@@ -580,14 +580,7 @@ TEST_F(DashboardTest, TheUnitSheetChangesTheSelectionAndReloadsOnlyForAnotherUni
 
 TEST_F(DashboardTest, TheUnitSheetOfFiveHundredUnitsMakesRowsOnlyInView)
 {
-    std::string units = "[";
-    for (int i = 0; i < 500; ++i)
-        units += std::string(i ? "," : "") + R"({"id":"u)" + std::to_string(i) + R"(","name":"Unit )" +
-                 std::to_string(i) + R"(","type":"home","is_default":)" + (i == 0 ? "true" : "false") + "}";
-    serveUnits(units + "]");
-    serveRooms(R"([{"id":"r-living","name":"Living Room"}])");
-    serveDevices("[]");
-    dashboard::DashboardScreenState* state = openDashboard();
+    dashboard::DashboardScreenState* state = openWithFiveHundredUnits(0);
     ASSERT_TRUE(state);
     const std::size_t roomLoads = server.requestsTo("/api/rooms").size();
     click(QStringLiteral("dashboard.unitSwitcher"));
@@ -610,32 +603,17 @@ TEST_F(DashboardTest, TheUnitSheetOfFiveHundredUnitsMakesRowsOnlyInView)
 // it is brought into view; the arrows walk the units and Enter picks one.
 TEST_F(DashboardTest, TheUnitSheetOpensOnTheSelectedUnitFarDownAndTheArrowsPick)
 {
-    std::string units = "[";
-    for (int i = 0; i < 500; ++i)
-        units += std::string(i ? "," : "") + R"({"id":"u)" + std::to_string(i) + R"(","name":"Unit )" +
-                 std::to_string(i) + R"(","type":"home","is_default":)" + (i == 450 ? "true" : "false") + "}";
-    serveUnits(units + "]");
-    serveRooms(R"([{"id":"r-living","name":"Living Room"}])");
-    serveDevices("[]");
-    dashboard::DashboardScreenState* state = openDashboard();
+    dashboard::DashboardScreenState* state = openWithFiveHundredUnits(450);
     ASSERT_TRUE(state);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const auto focused = [&] {
-        QQuickItem* item = window->activeFocusItem();
-        return item ? item->objectName().toStdString() : std::string();
-    };
+    ASSERT_TRUE(takeKeyboard());
+    const auto focused = [&] { return focusedName(); };
     waitFor("dashboard.unitSwitcher")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window.get(), Qt::Key_Return);
     QQuickItem* list = waitFor("unitSelectorSheet.list");
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return focused() == "unitSelectorSheet.unit.u450"; }))
         << "the focus is on " << focused();
-    const auto focusedInView = [&] {
-        QQuickItem* row = window->activeFocusItem();
-        const QRectF shape = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
-        return QRectF(0, 0, list->width(), list->height()).contains(shape);
-    };
+    const auto focusedInView = [&] { return focusedWithin(list); };
     EXPECT_TRUE(waitUntil(focusedInView)) << "the selected unit is out of view";
     // Tab keeps to the sheet's one stop.
     QTest::keyClick(window.get(), Qt::Key_Tab);

@@ -21,8 +21,7 @@ protected:
     void SetUp() override
     {
         DashboardTest::SetUp();
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(takeKeyboard());
     }
     // Signs in as the sign-in page does: from its focused field to the main screen alone.
     QQuickItem* signInToMain()

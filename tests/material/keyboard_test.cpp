@@ -339,14 +339,17 @@ TEST_F(KeyboardTest, TheArrowsMoveWithinAGroup)
 
 // Choices laid out apart from each other, as screens lay them: radio buttons each in a row of
 // its own, and chips each in a list's delegate. The model holds the choice.
-const QByteArray kChoiceGroups = R"(
+// A page of controls between a "Before" and an "After" button that, as the page host does,
+// scrolls whatever takes the focus into view.
+QByteArray pageBetweenButtons(const QByteArray& properties, const QByteArray& controls)
+{
+    return R"(
 import QtQuick
 import Draviks.Material
 Rectangle {
     color: Theme.surface
-    property string sort: "name"
-    property string room: "all"
-    // As the page host does: whatever takes the focus is scrolled into view.
+)" + properties +
+           R"(
     Connections {
         target: Window.window
         function onActiveFocusItemChanged() { FocusChain.reveal(Window.activeFocusItem) }
@@ -355,6 +358,19 @@ Rectangle {
         x: 24; y: 16
         spacing: 8
         FilledButton { objectName: "before"; text: "Before" }
+)" + controls +
+           R"(
+        FilledButton { objectName: "after"; text: "After" }
+    }
+}
+)";
+}
+
+const QByteArray kChoiceGroups = pageBetweenButtons(R"(
+    property string sort: "name"
+    property string room: "all"
+)",
+                                                    R"(
         Repeater {
             model: ["name", "time", "room"]
             Item {
@@ -391,17 +407,15 @@ Rectangle {
                 }
             }
         }
-        FilledButton { objectName: "after"; text: "After" }
-    }
-}
-)";
+)");
 
-class ChoiceGroupTest : public QuickFixture {
+// The QML in a window that takes the keys.
+class KeyedWindowTest : public QuickFixture {
 protected:
-    ChoiceGroupTest()
+    explicit KeyedWindowTest(const QByteArray& qml)
     {
         view_.rootContext()->setContextProperty(QStringLiteral("recorder"), &recorder);
-        show(kChoiceGroups, {400, 400});
+        show(qml, {400, 400});
         view_.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
     }
@@ -411,6 +425,11 @@ protected:
         return item ? item->objectName() : QString();
     }
     EventRecorder recorder;
+};
+
+class ChoiceGroupTest : public KeyedWindowTest {
+protected:
+    ChoiceGroupTest() : KeyedWindowTest(kChoiceGroups) {}
 };
 
 // Each group is one Tab stop, its chosen member; the arrows move along it in reading order and
@@ -452,20 +471,10 @@ TEST_F(ChoiceGroupTest, TheArrowsChooseAlongAGroupLaidOutApartAndTabStopsAtTheCh
 
 // A group of choices in a list of many rows made only as they scroll into view: its Tab stop,
 // the chosen row, is far down and scrolled away, so not made.
-const QByteArray kLongChoiceList = R"(
-import QtQuick
-import Draviks.Material
-Rectangle {
-    color: Theme.surface
+const QByteArray kLongChoiceList = pageBetweenButtons(R"(
     property int chosen: 150
-    Connections {
-        target: Window.window
-        function onActiveFocusItemChanged() { FocusChain.reveal(Window.activeFocusItem) }
-    }
-    Column {
-        x: 24; y: 16
-        spacing: 8
-        FilledButton { objectName: "before"; text: "Before" }
+)",
+                                                      R"(
         ListTabStop { list: rows; row: chosen }
         ModelList {
             id: rows
@@ -484,24 +493,11 @@ Rectangle {
                 onClicked: chosen = index
             }
         }
-        FilledButton { objectName: "after"; text: "After" }
-    }
-}
-)";
+)");
 
-class LongChoiceListTest : public QuickFixture {
+class LongChoiceListTest : public KeyedWindowTest {
 protected:
-    LongChoiceListTest()
-    {
-        show(kLongChoiceList, {400, 400});
-        view_.requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
-    }
-    QString focused() const
-    {
-        QQuickItem* item = view_.activeFocusItem();
-        return item ? item->objectName() : QString();
-    }
+    LongChoiceListTest() : KeyedWindowTest(kLongChoiceList) {}
     // Whether the focused item lies wholly inside the list's view.
     bool focusedInView() const
     {

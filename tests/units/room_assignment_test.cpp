@@ -221,18 +221,10 @@ TEST_F(RoomAssignmentTest, TabGoesThroughTheRoomsInOrderFromEitherEnd)
     ASSERT_TRUE(openAssignment(answer.c_str()));
     QQuickItem* list = waitFor(QStringLiteral("roomAssignment.list"));
     ASSERT_TRUE(list);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const auto focused = [&] {
-        QQuickItem* item = window->activeFocusItem();
-        return item ? item->objectName().toStdString() : std::string();
-    };
+    ASSERT_TRUE(takeKeyboard());
+    const auto focused = [&] { return focusedName(); };
     const auto room = [](int index) { return "roomAssignment.room." + std::to_string(index) + ".check"; };
-    const auto inView = [&] {
-        QQuickItem* item = window->activeFocusItem();
-        const QRectF shape = item->mapRectToItem(list, QRectF(0, 0, item->width(), item->height()));
-        return QRectF(0, 0, list->width(), list->height()).contains(shape);
-    };
+    const auto inView = [&] { return focusedWithin(list); };
     const auto press = [&](bool forward) {
         if (forward)
             QTest::keyClick(window.get(), Qt::Key_Tab);
