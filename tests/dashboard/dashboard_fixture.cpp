@@ -61,6 +61,18 @@ bool DashboardTest::waitForReload(dashboard::DashboardScreenState* state, std::s
     return waitUntil([&] { return server.requestsTo("/api/rooms").size() > roomRequestsBefore && !state->loading(); });
 }
 
+dashboard::DashboardScreenState* DashboardTest::openWithFiveHundredUnits(int defaultIndex)
+{
+    std::string units = "[";
+    for (int i = 0; i < 500; ++i)
+        units += std::string(i ? "," : "") + R"({"id":"u)" + std::to_string(i) + R"(","name":"Unit )" +
+                 std::to_string(i) + R"(","type":"home","is_default":)" + (i == defaultIndex ? "true" : "false") + "}";
+    serveUnits(units + "]");
+    serveRooms(R"([{"id":"r-living","name":"Living Room"}])");
+    serveDevices("[]");
+    return openDashboard();
+}
+
 void DashboardTest::serveHome()
 {
     serveUnits(R"([{"id":"u-flat","name":"City Flat","type":"airbnb","address":"4 Quay Street"},

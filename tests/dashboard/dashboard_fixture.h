@@ -28,6 +28,9 @@ protected:
 
     // Two units, Home the default one; two rooms of Home with a switch and a sensor.
     void serveHome();
+    // Shows the dashboard of one room and five hundred units "u0", "u1", ... named "Unit 0",
+    // ..., the one at `defaultIndex` the default, once it has loaded.
+    dashboard::DashboardScreenState* openWithFiveHundredUnits(int defaultIndex);
 };
 
 } // namespace testsupport

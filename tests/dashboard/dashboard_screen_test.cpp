@@ -580,14 +580,7 @@ TEST_F(DashboardTest, TheUnitSheetChangesTheSelectionAndReloadsOnlyForAnotherUni
 
 TEST_F(DashboardTest, TheUnitSheetOfFiveHundredUnitsMakesRowsOnlyInView)
 {
-    std::string units = "[";
-    for (int i = 0; i < 500; ++i)
-        units += std::string(i ? "," : "") + R"({"id":"u)" + std::to_string(i) + R"(","name":"Unit )" +
-                 std::to_string(i) + R"(","type":"home","is_default":)" + (i == 0 ? "true" : "false") + "}";
-    serveUnits(units + "]");
-    serveRooms(R"([{"id":"r-living","name":"Living Room"}])");
-    serveDevices("[]");
-    dashboard::DashboardScreenState* state = openDashboard();
+    dashboard::DashboardScreenState* state = openWithFiveHundredUnits(0);
     ASSERT_TRUE(state);
     const std::size_t roomLoads = server.requestsTo("/api/rooms").size();
     click(QStringLiteral("dashboard.unitSwitcher"));
@@ -604,6 +597,39 @@ TEST_F(DashboardTest, TheUnitSheetOfFiveHundredUnitsMakesRowsOnlyInView)
     click(QStringLiteral("unitSelectorSheet.unit.u499"));
     ASSERT_TRUE(waitForReload(state, roomLoads));
     EXPECT_EQ(providers->read<core::UnitProvider>().selectedUnit()->id, "u499");
+}
+
+// The sheet opens with the focus on the selected unit, far down the list and so not made until
+// it is brought into view; the arrows walk the units and Enter picks one.
+TEST_F(DashboardTest, TheUnitSheetOpensOnTheSelectedUnitFarDownAndTheArrowsPick)
+{
+    dashboard::DashboardScreenState* state = openWithFiveHundredUnits(450);
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(takeKeyboard());
+    const auto focused = [&] { return focusedName(); };
+    waitFor("dashboard.unitSwitcher")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QQuickItem* list = waitFor("unitSelectorSheet.list");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return focused() == "unitSelectorSheet.unit.u450"; }))
+        << "the focus is on " << focused();
+    const auto focusedInView = [&] { return focusedWithin(list); };
+    EXPECT_TRUE(waitUntil(focusedInView)) << "the selected unit is out of view";
+    // Tab keeps to the sheet's one stop.
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), "unitSelectorSheet.unit.u450");
+    QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "unitSelectorSheet.unit.u450");
+
+    for (int press = 0; press < 30; ++press)
+        QTest::keyClick(window.get(), Qt::Key_Down);
+    EXPECT_EQ(focused(), "unitSelectorSheet.unit.u480");
+    EXPECT_TRUE(focusedInView());
+    const std::size_t roomLoads = server.requestsTo("/api/rooms").size();
+    serveRooms(R"([{"id":"r-far","name":"Cellar","unit_id":"u480"}])");
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitForReload(state, roomLoads));
+    EXPECT_EQ(providers->read<core::UnitProvider>().selectedUnit()->id, "u480");
 }
 
 TEST_F(LightsTest, AnOlderLoadThatEndsLastDoesNotReplaceTheSelectedUnitsRooms)

@@ -175,6 +175,34 @@ TEST_F(DeviceEditPageTest, TheRoomChoiceMakesItsEntriesOnlyAsTheMenuShowsThem)
     EXPECT_EQ(textOf("deviceEdit.room.field.shown"), QStringLiteral("Room 501"));
 }
 
+// From the keyboard the menu of a thousand rooms opens on the chosen one, in view; the arrows
+// walk on past the entries it had made, each brought into view, and Enter chooses.
+TEST_F(DeviceEditPageTest, TheRoomChoiceOfAThousandIsWalkedWithTheArrows)
+{
+    serveRooms(testsupport::numberedRooms(1000, "r"));
+    auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light","room_id":"r500"})"));
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(takeKeyboard());
+    const auto focused = [&] { return focusedName(); };
+    const auto focusedInView = [&] {
+        QQuickItem* entry = window->activeFocusItem();
+        return entry && focusedWithin(entry->parentItem()->parentItem()); // the list round it
+    };
+    waitFor("deviceEdit.room.field.input")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.get(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return focused() == "deviceEdit.room.501"; })) << "the focus is on " << focused();
+    EXPECT_TRUE(waitUntil(focusedInView)) << "the chosen room is out of view"; // once the menu has grown
+    for (int press = 0; press < 60; ++press)
+        QTest::keyClick(window.get(), Qt::Key_Down);
+    EXPECT_EQ(focused(), "deviceEdit.room.561");
+    EXPECT_TRUE(focusedInView());
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return state->shownRoom() == QStringLiteral("r559"); }));
+    EXPECT_TRUE(waitUntil([&] { return focused() == "deviceEdit.room.field.input"; }))
+        << "the focus is on " << focused();
+}
+
 TEST_F(DeviceEditPageTest, AFailedRoomChangeShowsTheErrorAndStays)
 {
     auto* state = openEdit(deviceFrom(R"({"id":"sw","name":"Lamp","type":"light"})"));

@@ -304,6 +304,9 @@ protected:
             const QJsonValue previous = now[QLatin1String("previous")];
             if (reached.size() > 1 && previous.isObject() && !readsAfter(extentsOf(previous.toObject()), shape))
                 ++backSteps;
+            // A Tab that kept the focus where it was is the whole cycle: the next one would too.
+            if (!moved)
+                break;
         }
         std::string order;
         for (const QJsonObject& stop : reached)

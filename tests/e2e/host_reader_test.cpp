@@ -162,6 +162,7 @@ TEST_F(HostReader, SpeaksSwitchesTheirFailuresAndDialogs)
         {"closing it", pressing(QStringLiteral("Escape")), {"Add Room"}},
         {"the Actions tab", clicking(QStringLiteral("mainScreen.navigation.2")), {"Actions page tab"}},
         {"the filter sheet", clicking(QStringLiteral("reminders.filter")), {"Filter & Sort dialog"}},
+        {"its chosen filter chip", tabbingTo(QStringLiteral("All")), {"^selected radio button"}},
         {"closing it", pressing(QStringLiteral("Escape")), {"Filter and Sort push button"}},
         {"a new action's page", clicking(QStringLiteral("reminders.add")), {"Add Action panel"}},
         {"its first segment, chosen from the start", tabbingTo(QStringLiteral("Single")), {"^selected radio button"}},

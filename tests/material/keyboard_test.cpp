@@ -300,14 +300,23 @@ TEST_F(KeyboardTest, ADropDownOpensAndPicksFromTheKeyboard)
     }
 }
 
-// Within a group the arrows move the focus, wrapping round, and leave the choice to Space.
+// Within a group the arrows move the focus, wrapping round, and leave the choice to Space;
+// Tab and Shift+Tab go on along the chain from the member reached, not from the window's start.
 TEST_F(KeyboardTest, TheArrowsMoveWithinAGroup)
 {
-    for (const char* group : {"segments", "tabs", "navigation", "choiceChip"}) {
-        SCOPED_TRACE(group);
-        const QString first = QString::fromLatin1(group) + (QByteArray(group) == "choiceChip" ? "" : ".0");
-        const QString second =
-            QByteArray(group) == "choiceChip" ? QStringLiteral("otherChoiceChip") : QString::fromLatin1(group) + ".1";
+    struct Group {
+        const char* first;
+        const char* second;
+        const char* after;
+    };
+    const Group groups[] = {{"segments.0", "segments.1", "tabs.0"},
+                            {"tabs.0", "tabs.1", "navigation.0"},
+                            {"navigation.0", "navigation.1", "fab"},
+                            {"choiceChip", "otherChoiceChip", "switch"}};
+    for (const Group& group : groups) {
+        SCOPED_TRACE(group.first);
+        const QString first = QString::fromLatin1(group.first);
+        const QString second = QString::fromLatin1(group.second);
         find(first)->forceActiveFocus(Qt::TabFocusReason);
         recorder.events.clear();
         QTest::keyClick(&view_, Qt::Key_Right);
@@ -317,19 +326,30 @@ TEST_F(KeyboardTest, TheArrowsMoveWithinAGroup)
         QTest::keyClick(&view_, Qt::Key_Left);
         EXPECT_NE(focused(), first) << "the arrows do not wrap round";
         EXPECT_TRUE(recorder.events.isEmpty()) << "an arrow chose " << recorder.events.join(' ').toStdString();
+
+        // On the member the arrows reached, which is not the group's Tab stop.
+        ASSERT_EQ(focused(), second);
+        QTest::keyClick(&view_, Qt::Key_Tab);
+        EXPECT_EQ(focused(), QString::fromLatin1(group.after));
+        find(second)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), first);
     }
 }
 
 // Choices laid out apart from each other, as screens lay them: radio buttons each in a row of
 // its own, and chips each in a list's delegate. The model holds the choice.
-const QByteArray kChoiceGroups = R"(
+// A page of controls between a "Before" and an "After" button that, as the page host does,
+// scrolls whatever takes the focus into view.
+QByteArray pageBetweenButtons(const QByteArray& properties, const QByteArray& controls)
+{
+    return R"(
 import QtQuick
 import Draviks.Material
 Rectangle {
     color: Theme.surface
-    property string sort: "name"
-    property string room: "all"
-    // As the page host does: whatever takes the focus is scrolled into view.
+)" + properties +
+           R"(
     Connections {
         target: Window.window
         function onActiveFocusItemChanged() { FocusChain.reveal(Window.activeFocusItem) }
@@ -338,6 +358,19 @@ Rectangle {
         x: 24; y: 16
         spacing: 8
         FilledButton { objectName: "before"; text: "Before" }
+)" + controls +
+           R"(
+        FilledButton { objectName: "after"; text: "After" }
+    }
+}
+)";
+}
+
+const QByteArray kChoiceGroups = pageBetweenButtons(R"(
+    property string sort: "name"
+    property string room: "all"
+)",
+                                                    R"(
         Repeater {
             model: ["name", "time", "room"]
             Item {
@@ -374,17 +407,15 @@ Rectangle {
                 }
             }
         }
-        FilledButton { objectName: "after"; text: "After" }
-    }
-}
-)";
+)");
 
-class ChoiceGroupTest : public QuickFixture {
+// The QML in a window that takes the keys.
+class KeyedWindowTest : public QuickFixture {
 protected:
-    ChoiceGroupTest()
+    explicit KeyedWindowTest(const QByteArray& qml)
     {
         view_.rootContext()->setContextProperty(QStringLiteral("recorder"), &recorder);
-        show(kChoiceGroups, {400, 400});
+        show(qml, {400, 400});
         view_.requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view_));
     }
@@ -394,6 +425,11 @@ protected:
         return item ? item->objectName() : QString();
     }
     EventRecorder recorder;
+};
+
+class ChoiceGroupTest : public KeyedWindowTest {
+protected:
+    ChoiceGroupTest() : KeyedWindowTest(kChoiceGroups) {}
 };
 
 // Each group is one Tab stop, its chosen member; the arrows move along it in reading order and
@@ -424,15 +460,98 @@ TEST_F(ChoiceGroupTest, TheArrowsChooseAlongAGroupLaidOutApartAndTabStopsAtTheCh
 
     recorder.events.clear();
     find<QQuickItem>("room.all")->forceActiveFocus(Qt::TabFocusReason);
-    for (int press = 0; press < 10; ++press) {
+    for (int press = 0; press < 10; ++press)
         QTest::keyClick(&view_, Qt::Key_Right);
-        QTest::qWait(50); // the list makes the next chips as it scrolls
-    }
     EXPECT_EQ(focused(), QStringLiteral("room.porch")) << "the arrows did not go along the whole list";
     EXPECT_EQ(recorder.events.size(), 7);
     EXPECT_EQ(recorder.events.constLast(), QStringLiteral("room:porch"));
     QTest::keyClick(&view_, Qt::Key_Left);
     EXPECT_EQ(focused(), QStringLiteral("room.attic"));
+}
+
+// A group of choices in a list of many rows made only as they scroll into view: its Tab stop,
+// the chosen row, is far down and scrolled away, so not made.
+const QByteArray kLongChoiceList = pageBetweenButtons(R"(
+    property int chosen: 150
+)",
+                                                      R"(
+        ListTabStop { list: rows; row: chosen }
+        ModelList {
+            id: rows
+            objectName: "rows"
+            width: 300; height: 240
+            clip: true
+            model: 200
+            delegate: ListTile {
+                required property int index
+                objectName: "row." + index
+                width: 300
+                title: "Row " + index
+                grouped: true
+                tabStop: index === chosen
+                selected: index === chosen
+                onClicked: chosen = index
+            }
+        }
+)");
+
+class LongChoiceListTest : public KeyedWindowTest {
+protected:
+    LongChoiceListTest() : KeyedWindowTest(kLongChoiceList) {}
+    // Whether the focused item lies wholly inside the list's view.
+    bool focusedInView() const
+    {
+        QQuickItem* rows = find("rows");
+        QQuickItem* item = view_.activeFocusItem();
+        if (!item || !rows->isAncestorOf(item))
+            return false;
+        const QRectF shape = item->mapRectToItem(rows, QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, rows->width(), rows->height()).contains(shape);
+    }
+};
+
+// Tab and Shift+Tab stop once at the group, on its chosen row, brought into view; the arrows
+// walk every row, each brought into view as it is reached, and stop at the list's ends.
+TEST_F(LongChoiceListTest, TabFindsTheChosenRowScrolledAwayAndTheArrowsWalkEveryRow)
+{
+    ASSERT_EQ(search(view_.contentItem(), QStringLiteral("row.150")), nullptr) << "the chosen row is made";
+    find<QQuickItem>("before")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&view_, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("row.150"));
+    EXPECT_TRUE(focusedInView());
+    QTest::keyClick(&view_, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("after"));
+
+    QMetaObject::invokeMethod(find("rows"), "positionViewAtBeginning");
+    QTest::qWait(50);
+    ASSERT_EQ(search(view_.contentItem(), QStringLiteral("row.150")), nullptr);
+    QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("row.150"));
+    EXPECT_TRUE(focusedInView());
+    QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("before")) << "Tab stopped twice at the group";
+
+    // No waits between the keys: the next row is made as the arrow reaches it.
+    QTest::keyClick(&view_, Qt::Key_Tab);
+    for (int row = 151; row < 200; ++row) {
+        QTest::keyClick(&view_, Qt::Key_Down);
+        ASSERT_EQ(focused(), QStringLiteral("row.%1").arg(row));
+        ASSERT_TRUE(focusedInView()) << "row " << row;
+    }
+    QTest::keyClick(&view_, Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("row.199")) << "the arrows went past the list's end";
+    for (int row = 198; row >= 0; --row) {
+        QTest::keyClick(&view_, Qt::Key_Up);
+        ASSERT_EQ(focused(), QStringLiteral("row.%1").arg(row));
+        ASSERT_TRUE(focusedInView()) << "row " << row;
+    }
+    QTest::keyClick(&view_, Qt::Key_Up);
+    EXPECT_EQ(focused(), QStringLiteral("row.0"));
+    // The arrows only move: the choice is still the far row, where Tab comes back to.
+    QTest::keyClick(&view_, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("after"));
+    QTest::keyClick(&view_, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("row.150"));
 }
 
 } // namespace

@@ -209,4 +209,56 @@ TEST_F(RoomAssignmentTest, AThousandRoomsMakeRowsOnlyInViewAndATickFarDownKeepsT
     EXPECT_EQ(list->property("contentY").toReal(), place);
 }
 
+// Tab and Shift+Tab go through the rooms in their order however the list was scrolled, though
+// it makes its rows only as they show (and remakes them in the other order as it scrolls
+// back): into the list at its first room, from after it at its last, each reached room in view.
+TEST_F(RoomAssignmentTest, TabGoesThroughTheRoomsInOrderFromEitherEnd)
+{
+    nlohmann::json rooms = nlohmann::json::array();
+    for (int i = 0; i < 300; ++i)
+        rooms.push_back({{"id", "room" + std::to_string(i)}, {"name", "Room " + std::to_string(i)}});
+    const std::string answer = nlohmann::json{{"rooms", rooms}}.dump();
+    ASSERT_TRUE(openAssignment(answer.c_str()));
+    QQuickItem* list = waitFor(QStringLiteral("roomAssignment.list"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(takeKeyboard());
+    const auto focused = [&] { return focusedName(); };
+    const auto room = [](int index) { return "roomAssignment.room." + std::to_string(index) + ".check"; };
+    const auto inView = [&] { return focusedWithin(list); };
+    const auto press = [&](bool forward) {
+        if (forward)
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+        else
+            QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    };
+
+    find(QStringLiteral("roomAssignment.bar.leading"))->forceActiveFocus(Qt::TabFocusReason);
+    for (int index = 0; index < 40; ++index) {
+        press(true);
+        ASSERT_EQ(focused(), room(index));
+        ASSERT_TRUE(inView()) << room(index);
+    }
+    for (int index = 38; index >= 0; --index) {
+        press(false);
+        ASSERT_EQ(focused(), room(index));
+        ASSERT_TRUE(inView()) << room(index);
+    }
+    press(false);
+    EXPECT_EQ(focused(), "roomAssignment.bar.leading");
+
+    // Scrolled to its end with the wheel, Tab still enters it at its first room.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTest::qWait(50);
+    press(true);
+    EXPECT_EQ(focused(), room(0));
+    EXPECT_TRUE(inView());
+    // From the button after it, Shift+Tab comes to its last room.
+    find(QStringLiteral("roomAssignment.save"))->forceActiveFocus(Qt::TabFocusReason);
+    press(false);
+    EXPECT_EQ(focused(), room(299));
+    EXPECT_TRUE(inView());
+    press(true);
+    EXPECT_EQ(focused(), "roomAssignment.save");
+}
+
 } // namespace

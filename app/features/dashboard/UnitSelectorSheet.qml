@@ -12,14 +12,22 @@ Item {
     property var modal: null
     // The rows, a UnitChoicesModel: id, name, address, symbol, selected.
     property var units: null
-    // Whether one of them is the selected unit.
-    property bool anySelected: false
+    // The selected unit's row; -1 when none of them is.
+    property int selectedRow: -1
+    // The units are one Tab stop: the selected unit, the first without one.
+    readonly property int stopRow: selectedRow >= 0 ? selectedRow : 0
 
-    implicitHeight: list.contentHeight + 16
+    implicitHeight: unitList.contentHeight + 16
     height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
 
+    // The sheet opens on the Tab stop, also when it is far down the list.
+    ListTabStop {
+        list: unitList
+        row: sheet.stopRow
+    }
+
     ModelList {
-        id: list
+        id: unitList
         objectName: "unitSelectorSheet.list"
         ScrollBar.vertical: ScrollBar {}
         anchors.fill: parent
@@ -29,7 +37,7 @@ Item {
 
         header: StyledText {
             x: 24
-            width: list.width - 48
+            width: unitList.width - 48
             height: 48
             text: sheet.title
             textStyle: Theme.titleLarge
@@ -41,16 +49,15 @@ Item {
             required property var model
             required property int index
             objectName: "unitSelectorSheet.unit." + model.id
-            width: list.width
+            width: unitList.width
             title: model.name
             subtitle: model.address
             leadingIcon: model.symbol
             leadingIconColor: Theme.primary
             selected: model.selected
-            // One Tab stop, the selected unit (the first without one); the arrows move along
-            // the units and Space or Enter picks.
+            // The arrows move along the units and Space or Enter picks.
             grouped: true
-            tabStop: selected || (index === 0 && !sheet.anySelected)
+            tabStop: index === sheet.stopRow
             // A reader says which row is the selected unit; a press closes the sheet.
             checkable: true
             checked: model.selected

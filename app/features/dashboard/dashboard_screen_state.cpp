@@ -60,16 +60,17 @@ material::Page unitSelectorPage(UnitChoicesModel* choices, const QList<core::Uni
 {
     QList<app::KeyedRowModel::Row> rows;
     rows.reserve(units.size());
-    bool anySelected = false;
+    int selectedRow = -1;
     for (const core::Unit& unit : units) {
         const bool isSelected = selected && selected->id == unit.id;
-        anySelected = anySelected || isSelected;
+        if (isSelected)
+            selectedRow = int(rows.size());
         rows.append({unit.id, unit.name, unit.address.value_or(QString()), unitTypeSymbol(unit.type), isSelected});
     }
     choices->setRows(std::move(rows));
     return {kUnitSelectorSheet,
             {{QStringLiteral("units"), QVariant::fromValue<QObject*>(choices)},
-             {QStringLiteral("anySelected"), anySelected}}};
+             {QStringLiteral("selectedRow"), selectedRow}}};
 }
 
 material::Page createRoomPage(DashboardScreenState* dashboard)

@@ -14,26 +14,12 @@ Item {
     signal allChosen()
     signal roomChosen(string roomId)
 
-    // The chosen room's chip while the list has made it (null once it is gone).
-    property Item chosenChip: null
-
     implicitHeight: 56
 
-    // The Tab stop while the chosen room's chip is scrolled away and so not made: it brings
-    // the chip into view and hands it the focus. It comes before the chips in the Tab order.
-    // (Qt keeps the Tab stop of the item that has the focus: it goes as the focus leaves.)
-    Item {
-        id: chosenStop
-        activeFocusOnTab: activeFocus || (strip.chosenRow >= 0 && strip.chosenChip === null)
-        onActiveFocusChanged: {
-            if (!activeFocus)
-                return
-            chips.positionViewAtIndex(strip.chosenRow, ListView.Contain)
-            chips.forceLayout()
-            const slot = chips.itemAtIndex(strip.chosenRow)
-            const chip = slot ? slot.chip : chips.headerItem.chip
-            chip.forceActiveFocus(Qt.TabFocusReason)
-        }
+    // While the chosen room's chip is scrolled away, and so not made, Tab still stops at it.
+    ListTabStop {
+        list: chips
+        row: strip.chosenRow
     }
 
     ModelList {
@@ -50,7 +36,6 @@ Item {
         model: strip.rooms
 
         header: Item {
-            readonly property Item chip: allChip
             width: allChip.width + chips.spacing
             height: chips.height
             ChoiceChip {
@@ -72,7 +57,6 @@ Item {
             required property string roomId
             required property string name
             required property bool selected
-            readonly property Item chip: chip
             width: chip.width
             height: chips.height
             ChoiceChip {
@@ -87,16 +71,7 @@ Item {
                 tabStop: checked
                 choosesOnArrow: true
                 onClicked: strip.roomChosen(slot.roomId)
-                onCheckedChanged: strip.noteChosen(chip)
-                Component.onCompleted: strip.noteChosen(chip)
             }
         }
-    }
-
-    function noteChosen(chip) {
-        if (chip.checked)
-            chosenChip = chip
-        else if (chosenChip === chip)
-            chosenChip = null
     }
 }

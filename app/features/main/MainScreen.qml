@@ -8,6 +8,9 @@ Item {
     id: screen
     objectName: "mainScreen"
 
+    // The page's focus goes to the selected tab, whether or not the tab has loaded: its
+    // first control would come and go with its data (after sign-in and after the tour).
+    readonly property Item firstControl: navigation.selectedDestination
     property bool tutorialAsked: false
     // This page's place in the navigator's stack, to know when it is on top.
     property int stackDepth: 0

@@ -63,10 +63,13 @@ FocusScope {
         duration: 300
         easing.type: Easing.InOutQuad
         onFinished: {
-            // Back to what had the focus, else (it went with the sign-in page) to the first
-            // control below.
+            // Back to what had the focus, else (it went with the sign-in page) to the top
+            // page, which hands it on as a page that is shown does.
+            const page = Navigator.topRouteFrame()
             if (route.previousFocus && route.previousFocus.visible)
                 route.previousFocus.forceActiveFocus(Qt.TabFocusReason)
+            else if (page)
+                page.forceActiveFocus(Qt.TabFocusReason)
             else
                 FocusChain.moveWithin(route.parent, true)
             route.dismissed()

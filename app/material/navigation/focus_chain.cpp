@@ -1,5 +1,7 @@
 #include "material/navigation/focus_chain.h"
 
+#include "material/navigation/list_rows.h"
+
 #include <QByteArray>
 #include <QKeyEvent>
 #include <QList>
@@ -81,6 +83,33 @@ struct Group {
     QQuickItem* holder = nullptr;
 };
 
+// The item's group member inside `slot` (a list's delegate, its header): the slot itself or
+// the first member below it. Null when it holds none that is shown and enabled.
+QQuickItem* memberIn(QQuickItem* slot, const QQuickItem* item)
+{
+    if (slot->isVisible() && slot->isEnabled() && sameKind(slot, item) && slot->property("grouped").toBool())
+        return slot;
+    QList<QQuickItem*> found;
+    collectGroup(slot, item, found);
+    return found.value(0);
+}
+
+// The member of the item's group in the list's row next to the item's (`step` 1 or -1), its
+// row made if it was not; the header counts as the row before the first. Null at the list's ends.
+QQuickItem* neighbourInList(QQuickItem* item, int step)
+{
+    const ListRow at = listRowOf(item);
+    if (!at.list)
+        return nullptr;
+    const int count = rowCount(at.list);
+    for (int row = at.row + step; row >= -1 && row < count; row += step) {
+        QQuickItem* made = madeRow(at.list, row);
+        if (QQuickItem* member = made ? memberIn(made, item) : nullptr)
+            return member;
+    }
+    return nullptr;
+}
+
 Group findGroup(QQuickItem* item)
 {
     if (!item || !item->parentItem())
@@ -106,16 +135,91 @@ Group findGroup(QQuickItem* item)
     return group;
 }
 
-// Sees the window's keys before its items do.
-class TabTrap : public QObject {
+// The lists whose rows Tab goes through in order (ModelList's).
+QList<QPointer<QQuickItem>>& listsInRowOrder()
+{
+    static QList<QPointer<QQuickItem>> lists;
+    return lists;
+}
+
+bool inRowOrder(const QQuickItem* list)
+{
+    return std::any_of(listsInRowOrder().cbegin(), listsInRowOrder().cend(),
+                       [list](const QPointer<QQuickItem>& known) { return known == list; });
+}
+
+// Rows passed by in one search for the next that takes Tab: a long list of rows without a
+// control is not made row by row.
+constexpr int kRowsWithoutStops = 8;
+
+// The first (Tab) or last (Shift+Tab) stop of the rows from `row` on in that direction.
+QQuickItem* stopFromRow(QQuickItem* list, int row, bool forward)
+{
+    const int step = forward ? 1 : -1;
+    for (int passed = 0; passed < kRowsWithoutStops && row >= -1 && row <= rowCount(list); ++passed, row += step)
+        if (QQuickItem* stop = tabStopIn(madeRow(list, row), forward))
+            return stop;
+    return nullptr;
+}
+
+// The next stop of Qt's chain that lies outside the list.
+QQuickItem* stopOutside(QQuickItem* list, QQuickItem* from, bool forward)
+{
+    for (QQuickItem* next = from->nextItemInFocusChain(forward); next && next != from;
+         next = next->nextItemInFocusChain(forward))
+        if (!list->isAncestorOf(next))
+            return next;
+    return nullptr;
+}
+
+// Where Tab (forward) or Shift+Tab takes the focus from `from`. Qt's chain follows the order
+// in which a list made its rows, which scrolling back and forth shuffles, and knows only the
+// rows made: a list in row order is gone through row by row instead, from its first row as
+// Tab enters it and from its last as Shift+Tab does. A group of choices is one stop: Tab
+// leaves a list from its member. Only lists inside `within` (when given) are made to show a
+// row. Null when nothing takes the focus.
+QQuickItem* nextStop(QQuickItem* from, bool forward, const QQuickItem* within = nullptr)
+{
+    const auto inside = [within](const ListRow& at) { return at.list && (!within || within->isAncestorOf(at.list)); };
+    QQuickItem* next = from->nextItemInFocusChain(forward);
+    const ListRow at = listRowOf(from, inRowOrder);
+    if (inside(at)) {
+        if (next && at.slot->isAncestorOf(next))
+            return next;
+        QQuickItem* inNextRow =
+            from->property("grouped").toBool() ? nullptr : stopFromRow(at.list, at.row + (forward ? 1 : -1), forward);
+        next = inNextRow ? inNextRow : stopOutside(at.list, from, forward);
+        if (inNextRow || !next)
+            return next;
+    }
+    if (!next || next->property("grouped").toBool())
+        return next;
+    const ListRow entered = listRowOf(next, inRowOrder);
+    if (!inside(entered))
+        return next;
+    QQuickItem* atEdge = stopFromRow(entered.list, forward ? -1 : rowCount(entered.list), forward);
+    return atEdge ? atEdge : next;
+}
+
+// Sees the window's Tab keys before its items do: keeps them inside an overlay, and takes
+// them through lists in row order.
+class TabKeys : public QObject {
 public:
-    static TabTrap& instance()
+    static TabKeys& instance()
     {
-        static TabTrap trap;
-        return trap;
+        static TabKeys keys;
+        return keys;
     }
 
     QList<QPointer<QQuickItem>> scopes;
+
+    void watch(QQuickWindow* window)
+    {
+        if (!window)
+            return;
+        window->removeEventFilter(this);
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -126,15 +230,23 @@ protected:
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         scopes.removeAll(nullptr);
         for (auto scope = scopes.crbegin(); scope != scopes.crend(); ++scope) {
             if ((*scope)->window() != watched || !(*scope)->isVisible())
                 continue;
-            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            FocusChain::moveWithin(*scope, !back);
+            FocusChain::moveWithin(*scope, forward);
             return true;
         }
-        return false;
+        auto* window = qobject_cast<QQuickWindow*>(watched);
+        QQuickItem* from = window ? window->activeFocusItem() : nullptr;
+        if (!from)
+            return false;
+        QQuickItem* next = nextStop(from, forward);
+        if (!next || next == from->nextItemInFocusChain(forward))
+            return false; // Qt's own move
+        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 };
 
@@ -144,14 +256,23 @@ void FocusChain::trap(QQuickItem* scope)
 {
     if (!scope || !scope->window())
         return;
-    TabTrap& tabTrap = TabTrap::instance();
-    tabTrap.scopes.removeAll(scope);
-    tabTrap.scopes.append(scope);
-    scope->window()->removeEventFilter(&tabTrap);
-    scope->window()->installEventFilter(&tabTrap);
+    TabKeys& keys = TabKeys::instance();
+    keys.scopes.removeAll(scope);
+    keys.scopes.append(scope);
+    keys.watch(scope->window());
 }
 
-void FocusChain::release(QQuickItem* scope) { TabTrap::instance().scopes.removeAll(scope); }
+void FocusChain::release(QQuickItem* scope) { TabKeys::instance().scopes.removeAll(scope); }
+
+void FocusChain::orderByRows(QQuickItem* list)
+{
+    if (!list || !list->inherits("QQuickItemView"))
+        return;
+    listsInRowOrder().removeAll(nullptr);
+    listsInRowOrder().append(list);
+    TabKeys::instance().watch(list->window());
+    QObject::connect(list, &QQuickItem::windowChanged, &TabKeys::instance(), &TabKeys::watch);
+}
 
 bool FocusChain::moveWithin(QQuickItem* scope, bool forward)
 {
@@ -160,10 +281,10 @@ bool FocusChain::moveWithin(QQuickItem* scope, bool forward)
     QQuickItem* from = scope->window()->activeFocusItem();
     if (!from || !scope->isAncestorOf(from))
         from = scope;
-    // Qt's chain runs through the whole window; the first stop inside the scope is the one.
+    // The chain runs through the whole window; the first stop inside the scope is the one.
     QQuickItem* next = from;
     for (int step = 0; step < 4096; ++step) {
-        next = next->nextItemInFocusChain(forward);
+        next = nextStop(next, forward, scope);
         if (!next || (next == from && step > 0))
             return false;
         if (scope->isAncestorOf(next)) {
@@ -182,14 +303,18 @@ QQuickItem* FocusChain::moveInGroup(QQuickItem* item, int step)
     const qsizetype count = group.members.size();
     if (count < 2)
         return nullptr;
-    qsizetype next = group.members.indexOf(item) + step;
-    // A list makes its delegates as they scroll into view: past its first or last made one
-    // there may be more of it, so the focus stays rather than wrapping round.
-    const bool inList = group.holder->parentItem() && group.holder->parentItem()->inherits("QQuickItemView");
-    if ((next < 0 || next >= count) && inList)
-        return nullptr;
-    next = (next % count + count) % count;
-    QQuickItem* reached = group.members.at(next);
+    // A list makes its delegates as they scroll into view: its next row may not be made yet,
+    // and the focus stays at its ends rather than wrapping round.
+    QQuickItem* list = group.holder->parentItem();
+    QQuickItem* reached = nullptr;
+    if (list && list->inherits("QQuickItemView")) {
+        reached = neighbourInList(item, step);
+        if (!reached)
+            return nullptr;
+    } else {
+        const qsizetype next = group.members.indexOf(item) + step;
+        reached = group.members.at((next % count + count) % count);
+    }
     reached->forceActiveFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return reached;
 }
@@ -201,6 +326,17 @@ bool FocusChain::arrowTo(QQuickItem* item, int step)
         return false;
     if (reached->property("choosesOnArrow").toBool())
         QMetaObject::invokeMethod(reached, "choose");
+    return true;
+}
+
+bool FocusChain::focusRow(QQuickItem* list, int row)
+{
+    if (!list || !list->inherits("QQuickItemView") || row < 0 || row >= rowCount(list))
+        return false;
+    QQuickItem* stop = tabStopIn(madeRow(list, row), true);
+    if (!stop)
+        return false;
+    stop->forceActiveFocus(Qt::TabFocusReason);
     return true;
 }
 

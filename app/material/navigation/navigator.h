@@ -77,6 +77,8 @@ public:
     Q_INVOKABLE bool hasPageBelow(QQuickItem* item) const;
     // The route's frame that holds `item` (null when none does).
     Q_INVOKABLE QQuickItem* routeFrameOf(QQuickItem* item) const;
+    // The top route's frame (null when there is none).
+    Q_INVOKABLE QQuickItem* topRouteFrame() const { return depth() > 0 ? pageItem(depth() - 1) : nullptr; }
 
     // Called by NavigatorHost once it is ready; queued operations run then.
     Q_INVOKABLE void attach(QQuickItem* host);

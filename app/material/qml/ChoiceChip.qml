@@ -25,7 +25,8 @@ T.RadioButton {
     topInset: 8
     bottomInset: 8
     hoverEnabled: true
-    focusPolicy: grouped && !tabStop ? Qt.ClickFocus : Qt.StrongFocus
+    // Also a stop while focused, so that Tab goes on from it (see Pressable).
+    focusPolicy: grouped && !tabStop && !activeFocus ? Qt.ClickFocus : Qt.StrongFocus
     Keys.onReturnPressed: choose()
     Keys.onEnterPressed: choose()
     // The arrows move along the row of chips; a group keeps them at its ends too (a list

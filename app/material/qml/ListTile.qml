@@ -30,7 +30,8 @@ T.ItemDelegate {
     // in the Tab order, the arrows move along the rows, and Space or Enter picks.
     property bool grouped: false
     property bool tabStop: true
-    focusPolicy: !interactive ? Qt.NoFocus : grouped && !tabStop ? Qt.ClickFocus : Qt.StrongFocus
+    // Also a stop while focused, so that Tab goes on from it (see Pressable).
+    focusPolicy: !interactive ? Qt.NoFocus : grouped && !tabStop && !activeFocus ? Qt.ClickFocus : Qt.StrongFocus
     Keys.onReturnPressed: if (interactive) tile.clicked()
     Keys.onEnterPressed: if (interactive) tile.clicked()
     Keys.onUpPressed: (event) => { event.accepted = grouped; if (grouped) FocusChain.moveInGroup(tile, -1) }

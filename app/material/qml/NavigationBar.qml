@@ -12,6 +12,8 @@ Rectangle {
 
     property var destinations: []
     property int currentIndex: 0
+    // The selected destination's item (null before the bar has made it).
+    readonly property Item selectedDestination: repeater.count > currentIndex ? repeater.itemAt(currentIndex) : null
     signal activated(int index)
 
     implicitHeight: 80
@@ -32,9 +34,10 @@ Rectangle {
                 width: bar.width / Math.max(1, repeater.count)
                 height: bar.height
                 hoverEnabled: true
-                // One Tab stop, the selected destination; the arrows move between them.
+                // One Tab stop, the selected destination (and the focused one, so that Tab
+                // goes on from it: see Pressable); the arrows move between them.
                 readonly property bool grouped: true
-                focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
+                focusPolicy: selected || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
                 checkable: false
                 text: modelData.label
                 Keys.onReturnPressed: destination.clicked()

@@ -33,7 +33,9 @@ Item {
     property bool choosesOnArrow: false
     signal tapped()
 
-    activeFocusOnTab: acting && tabStop
+    // A member that the arrows reached keeps a stop while it has the focus: Qt Quick moves
+    // the focus from the nearest item that takes Tab, and else from the window's start.
+    activeFocusOnTab: acting && (tabStop || activeFocus)
     Accessible.role: Accessible.Button
     Accessible.focusable: acting
     // Connected only where it acts: a reader offers whatever action has a handler, and a frame

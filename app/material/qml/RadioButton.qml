@@ -16,7 +16,8 @@ T.RadioButton {
     property bool grouped: false
     property bool tabStop: true
     readonly property bool choosesOnArrow: true
-    focusPolicy: grouped && !tabStop ? Qt.ClickFocus : Qt.StrongFocus
+    // Also a stop while focused, so that Tab goes on from it (see Pressable).
+    focusPolicy: grouped && !tabStop && !activeFocus ? Qt.ClickFocus : Qt.StrongFocus
     Keys.onReturnPressed: choose()
     Keys.onEnterPressed: choose()
     Keys.onUpPressed: (event) => event.accepted = FocusChain.arrowTo(control, -1) || grouped

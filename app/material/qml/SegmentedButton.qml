@@ -52,10 +52,11 @@ Item {
                     width: frame.width / Math.max(1, repeater.count)
                     height: frame.height
                     hoverEnabled: true
-                    // One Tab stop, the selected segment (the first without one); the arrows
+                    // One Tab stop, the selected segment (the first without one; and the
+                    // focused one, so that Tab goes on from it: see Pressable); the arrows
                     // move between them.
                     readonly property bool grouped: true
-                    focusPolicy: isSelected || (first && !group.anySelected) ? Qt.StrongFocus : Qt.ClickFocus
+                    focusPolicy: isSelected || (first && !group.anySelected) || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
                     enabled: group.enabled && modelData.enabled !== false
                     Keys.onReturnPressed: segment.clicked()
                     Keys.onEnterPressed: segment.clicked()

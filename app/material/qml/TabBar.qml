@@ -43,9 +43,10 @@ Item {
                 width: bar.width / Math.max(1, repeater.count)
                 height: bar.height
                 hoverEnabled: true
-                // One Tab stop, the selected tab; the arrows move between them.
+                // One Tab stop, the selected tab (and the focused one, so that Tab goes on
+                // from it: see Pressable); the arrows move between them.
                 readonly property bool grouped: true
-                focusPolicy: selected ? Qt.StrongFocus : Qt.ClickFocus
+                focusPolicy: selected || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
                 checkable: false
                 text: modelData.label
                 Keys.onReturnPressed: tab.clicked()

@@ -246,6 +246,27 @@ bool ScreenTest::claimAutomaticTutorialStart()
     return !std::exchange(used, true);
 }
 
+bool ScreenTest::takeKeyboard()
+{
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window.get());
+}
+
+std::string ScreenTest::focusedName() const
+{
+    QQuickItem* item = window->activeFocusItem();
+    return item ? item->objectName().toStdString() : std::string();
+}
+
+bool ScreenTest::focusedWithin(QQuickItem* view) const
+{
+    QQuickItem* item = window->activeFocusItem();
+    if (!item || !view)
+        return false;
+    const QRectF shape = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+    return QRectF(0, 0, view->width(), view->height()).contains(shape);
+}
+
 QString ScreenTest::snackBarText() const
 {
     return messenger->currentSnackBar() ? messenger->currentSnackBar()->text : QString();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace material {
 class Messenger;
@@ -76,6 +77,13 @@ protected:
     void drag(QQuickItem* item, QPoint offset);
 
     QString snackBarText() const;
+
+    // Makes the window the one that takes the keys; false when it does not become active.
+    bool takeKeyboard();
+    // The object name of the item that has the keyboard focus (empty when none has it).
+    std::string focusedName() const;
+    // Whether the item that has the keyboard focus lies wholly inside the view.
+    bool focusedWithin(QQuickItem* view) const;
 
     // The owner tour starts by itself at most once per process: true when no earlier test of
     // this process has shown a main screen or asked for that start (the suites that need it
