@@ -4,9 +4,10 @@ import Draviks.Material
 // One route of the NavigatorHost's stack: holds the page and moves it as the route's
 // transition value `progress` runs (0 off screen, 1 shown). The newest route takes the
 // keyboard focus from the one below and hands it to the page's `firstControl` when it names
-// one, else to its first field or control, with its ring, unless the page chose one. A reader hears a newly shown page by its title (a top
-// app bar names its page) as the focus enters it: a focus change is what Orca still speaks
-// while a new page's flood of events comes in, and it drops any other notice.
+// one, else to its first field or control, with its ring, unless the page chose one. A
+// reader hears a newly shown page by its title (a top app bar names its page) as the focus
+// enters it: a focus change is what Orca still speaks while a new page's flood of events
+// comes in, and it drops any other notice.
 FocusScope {
     id: frame
     focus: true
