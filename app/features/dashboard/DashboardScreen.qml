@@ -124,6 +124,9 @@ Item {
                 model: dashboardState.roomCards
                 // Cards scrolled away are kept and given the rows that come into view.
                 reuseItems: true
+                // No row is current: ListView would keep the current row's card made
+                // however far the list is scrolled from it.
+                currentIndex: -1
 
                 header: Column {
                     x: list.columnX + 16

@@ -1,6 +1,7 @@
 #include "features/dashboard/dashboard_screen_state.h"
 
 #include "core/providers/unit_provider.h"
+#include "core/services/answer_reader.h"
 #include "core/services/api_service.h"
 #include "core/services/favorites_service.h"
 #include "core/services/network_error_handler.h"
@@ -78,20 +79,11 @@ material::Page createRoomPage(DashboardScreenState* dashboard)
     return {kCreateRoomDialog, {{QStringLiteral("dashboard"), QVariant::fromValue(dashboard)}}};
 }
 
-// In place: a copy of every device would be a copy of all its readings.
-QList<core::Device> markFavorites(QList<core::Device> devices, const QSet<QString>& favorites)
-{
-    for (core::Device& device : devices)
-        device.isFavorite = favorites.contains(device.id);
-    return devices;
-}
-
 } // namespace
 
 DashboardScreenState::DashboardScreenState(QObject* parent)
     : ScreenState(parent), roomCards_(new RoomCardsModel(this)), unitChoices_(new UnitChoicesModel(this))
 {
-    connect(this, &DashboardScreenState::changed, this, &DashboardScreenState::refreshRoomCards);
 }
 
 void DashboardScreenState::initState()
@@ -155,10 +147,25 @@ QCoro::Task<> DashboardScreenState::_loadData()
         const QSet<QString> favorites = co_await std::move(favoritesRead);
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
-        rooms_ = std::move(rooms);
+        // Held by the pool's work and this frame alike, so that neither copies the records.
+        auto sorted = std::make_shared<SortedLoad>();
+        sorted->rooms = std::move(rooms);
+        sorted->devices = std::move(loaded);
+        QCoro::Task<> sorting = core::runOffThread(
+            [sorted, favorites] {
+                *sorted = sortLoad(std::move(sorted->rooms), std::move(sorted->devices), favorites);
+            },
+            core::PoolHeap::keep);
+        co_await std::move(sorting);
+        if (!self || !mounted() || generation != loadGeneration_) {
+            core::freeOffThread(std::move(*sorted));
+            co_return;
+        }
+        rooms_ = std::move(sorted->rooms);
         releaseDevices();
-        devices_ = markFavorites(std::move(loaded), favorites);
-        _rebuildDeviceCaches();
+        devices_ = std::move(sorted->devices);
+        caches_ = std::move(sorted->caches);
+        showRoomCards(std::move(sorted->cardKeys));
     } catch (const std::exception& error) {
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
@@ -226,23 +233,12 @@ QString DashboardScreenState::noRoomsMessage() const
                          : QStringLiteral("Create your first room to get started");
 }
 
-void DashboardScreenState::refreshRoomCards()
+void DashboardScreenState::refreshRoomCards() { showRoomCards(roomCardKeys(rooms_, _getDevicesWithoutRooms())); }
+
+void DashboardScreenState::showRoomCards(RoomCardKeys cardKeys)
 {
     // A row is made when the list shows it: a thousand rooms cost their keys only.
-    QStringList keys;
-    // A row's key to its room's place in rooms_, or its device's among the devices without a room.
-    QHash<QString, int> placeOf;
-    keys.reserve(rooms_.size());
-    for (int i = 0; i < rooms_.size(); ++i) {
-        keys.append(rooms_.at(i).id);
-        placeOf.insert(keys.last(), i);
-    }
-    const DeviceRefs& withoutRooms = _getDevicesWithoutRooms();
-    for (int i = 0; i < withoutRooms.size(); ++i) {
-        keys.append(RoomCardsModel::kDeviceKeyPrefix + withoutRooms.at(i)->id);
-        placeOf.insert(keys.last(), i);
-    }
-    roomCards_->setKeys(std::move(keys), [this, placeOf](const QString& key) {
+    roomCards_->setKeys(std::move(cardKeys.keys), [this, placeOf = std::move(cardKeys.placeOf)](const QString& key) {
         const int at = placeOf.value(key, -1);
         const QVariantMap row = key.startsWith(RoomCardsModel::kDeviceKeyPrefix)
                                     ? deviceWithoutRoomRowAt(at, key.mid(RoomCardsModel::kDeviceKeyPrefix.size()))
@@ -368,6 +364,7 @@ QCoro::Task<> DashboardScreenState::_rereadRoomDevices(QString roomId)
         device.isFavorite = favorite;
     }
     _rebuildDeviceCaches();
+    refreshRoomCards();
     emit changed();
 }
 

@@ -6,6 +6,7 @@
 #include "features/app/screen_state.h"
 #include "features/dashboard/device_caches.h"
 #include "features/dashboard/room_cards_model.h"
+#include "features/dashboard/sorted_load.h"
 #include "features/dashboard/unit_choices_model.h"
 #include "material/navigation/modal.h"
 
@@ -88,8 +89,9 @@ signals:
     void creatingRoomChanged();
 
 private:
-    // The cards follow every change; the model signals only the rows that changed.
+    // The cards follow every change of the data; the model signals only the rows that changed.
     void refreshRoomCards();
+    void showRoomCards(RoomCardKeys cardKeys);
     void initState() override;
 
     QCoro::Task<> _setUp();
