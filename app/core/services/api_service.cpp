@@ -3,6 +3,7 @@
 #include "core/services/debug_log_service.h"
 #include "core/services/default_server_url.h"
 #include "core/services/network_error_handler.h"
+#include "core/services/reply_body.h"
 #include "core/services/reply_size_limit.h"
 #include "core/services/settings_service.h"
 #include "core/services/single_send_body.h"
@@ -397,6 +398,7 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
         upload->setParent(reply);
     }
     const ReplySizeLimit* sizeLimit = new ReplySizeLimit(reply);
+    ReplyBody* incoming = new ReplyBody(reply);
     // What the certificate check found, to tell the user why a secure connection was refused.
     auto sslErrors = std::make_shared<QList<QSslError>>();
     connect(reply, &QNetworkReply::sslErrors, reply,
@@ -427,7 +429,7 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
         throwTransportFailure(reply->error(), reply->errorString(), url, *sslErrors);
-    co_return HttpResponse{status.toInt(), reply->rawHeaderPairs(), reply->readAll()};
+    co_return HttpResponse{status.toInt(), reply->rawHeaderPairs(), incoming->take()};
 }
 
 QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, HttpHeaders headers,
