@@ -17,28 +17,47 @@ Item {
     implicitHeight: diameter
     Accessible.role: Accessible.ProgressBar
 
-    ShaderEffect {
-        id: arc
-        property color color: indicator.color
-        property color trackColor: indicator.trackColor
-        property size area: Qt.size(width, height)
-        property real stroke: indicator.strokeWidth
-        property real sweep: indicator.value
-        property real turning: indicator.indeterminate ? 1 : 0
-        property real time: 0
-
+    // Qt's software renderer draws no shaders: there the arc is painted instead.
+    Loader {
         anchors.fill: parent
-        fragmentShader: "qrc:/Draviks/Material/shaders/progress_arc.frag.qsb"
+        sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? painted : shaded
+    }
 
-        // The turning arc's motion repeats every 132 s: 66 spins of 2 s, 100 rounds of 1.32 s.
-        NumberAnimation {
-            target: arc
-            property: "time"
-            from: 0
-            to: 132000
-            duration: 132000
-            loops: Animation.Infinite
-            running: indicator.indeterminate && indicator.visible
+    Component {
+        id: shaded
+        ShaderEffect {
+            id: arc
+            property color color: indicator.color
+            property color trackColor: indicator.trackColor
+            property size area: Qt.size(width, height)
+            property real stroke: indicator.strokeWidth
+            property real sweep: indicator.value
+            property real turning: indicator.indeterminate ? 1 : 0
+            property real time: 0
+
+            fragmentShader: "qrc:/Draviks/Material/shaders/progress_arc.frag.qsb"
+
+            // The turning arc's motion repeats every 132 s: 66 spins of 2 s, 100 rounds of 1.32 s.
+            NumberAnimation {
+                target: arc
+                property: "time"
+                from: 0
+                to: 132000
+                duration: 132000
+                loops: Animation.Infinite
+                running: indicator.indeterminate && indicator.visible
+            }
+        }
+    }
+
+    Component {
+        id: painted
+        PaintedProgressIndicator {
+            value: indicator.value
+            indeterminate: indicator.indeterminate
+            color: indicator.color
+            trackColor: indicator.trackColor
+            strokeWidth: indicator.strokeWidth
         }
     }
 }

@@ -12,24 +12,40 @@ Item {
     implicitWidth: 48
     implicitHeight: 48
 
-    ShaderEffect {
-        id: shape
-        property color color: indicator.color
-        property real progress: 0
-
+    // Qt's software renderer draws no shaders: there the outline is traced instead.
+    Loader {
         anchors.centerIn: parent
         width: Math.min(indicator.width, indicator.height)
         height: width
-        fragmentShader: "qrc:/Draviks/Material/shaders/morphing_shape.frag.qsb"
+        sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? traced : shaded
+    }
 
-        // 650 ms per morph, seven morphs a round.
-        NumberAnimation {
-            target: shape
-            property: "progress"
-            from: 0
-            to: 7
-            duration: 7 * 650
-            loops: Animation.Infinite
+    Component {
+        id: shaded
+        ShaderEffect {
+            id: shape
+            property color color: indicator.color
+            property real progress: 0
+
+            fragmentShader: "qrc:/Draviks/Material/shaders/morphing_shape.frag.qsb"
+
+            // 650 ms per morph, seven morphs a round.
+            NumberAnimation {
+                target: shape
+                property: "progress"
+                from: 0
+                to: 7
+                duration: 7 * 650
+                loops: Animation.Infinite
+                running: indicator.running
+            }
+        }
+    }
+
+    Component {
+        id: traced
+        TracedLoadingIndicator {
+            color: indicator.color
             running: indicator.running
         }
     }
