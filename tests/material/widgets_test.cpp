@@ -6,6 +6,8 @@
 
 #include <QQmlContext>
 
+#include <algorithm>
+
 namespace {
 
 // Collects haptics and QML callbacks in the order they happen.
@@ -240,8 +242,8 @@ int made(QObject* root, const char* type)
 }
 
 // A long list holds many of these: the tooltip, the ripple and the shadow are made only
-// while they show, and still show when used.
-TEST_F(WidgetsTest, TooltipRippleAndShadowAreMadeWhenTheyShow)
+// while they show, the hover layer at the first hover, and each still shows when used.
+TEST_F(WidgetsTest, TooltipRippleHoverLayerAndShadowAreMadeWhenTheyShow)
 {
     show(R"(
 import QtQuick
@@ -251,6 +253,7 @@ Column {
     IconButton { objectName: "edit"; iconName: "edit"; toolTip: "Edit" }
     Card { objectName: "flat"; width: 200; height: 80 }
     Card { objectName: "raised"; width: 200; height: 80; elevation: 3 }
+    IconButton { objectName: "untouched"; iconName: "edit" }
 }
 )");
     QObject* root = view_.contentItem();
@@ -259,6 +262,25 @@ Column {
     EXPECT_TRUE(QTest::qWaitFor([&] { return made(root, "QQuickToolTip") == 0; }, 3000));
     EXPECT_EQ(made(find("flat"), "QQuickShaderEffect"), 0) << "a flat card makes no shadow";
     EXPECT_GT(made(find("raised"), "QQuickShaderEffect"), 0) << "a raised card has its shadow";
+
+    QQuickItem* untouched = find("untouched");
+    const QList<QQuickItem*> parts = untouched->findChildren<QQuickItem*>();
+    const auto layer = std::find_if(parts.cbegin(), parts.cend(), [](QQuickItem* item) {
+        return QByteArray(item->metaObject()->className()).startsWith("StateLayer");
+    });
+    ASSERT_NE(layer, parts.cend());
+    EXPECT_EQ(made(*layer, "QQuickRectangle"), 0) << "a button never hovered has its hover layer made";
+    QTest::mouseMove(&view_, centreOf(untouched));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QQuickItem*> shownParts = (*layer)->findChildren<QQuickItem*>();
+            return std::any_of(shownParts.cbegin(), shownParts.cend(), [](QQuickItem* item) {
+                return item->inherits("QQuickRectangle") && qFuzzyCompare(item->opacity(), 0.08);
+            });
+        },
+        3000))
+        << "hovering shows no hover layer";
+    QTest::mouseMove(&view_, away);
 
     QQuickItem* edit = find("edit");
     QTest::mouseMove(&view_, centreOf(edit));

@@ -100,14 +100,16 @@ Card {
                     Accessible.name: toolTip + " " + deviceCard.name
                     onClicked: deviceCard.devicesState.toggleFavorite(deviceCard.deviceId)
                 }
-                IconButton {
-                    objectName: deviceCard.prefix + ".usage"
-                    visible: deviceCard.usageShown
-                    iconCodePoint: 0xE4FB
-                    iconColor: Theme.onSurfaceVariant
-                    toolTip: "Usage & Consumption"
-                    Accessible.name: toolTip + " " + deviceCard.name
-                    onClicked: deviceCard.devicesState.openUsage(deviceCard.deviceId)
+                Loader {
+                    active: deviceCard.usageShown
+                    sourceComponent: IconButton {
+                        objectName: deviceCard.prefix + ".usage"
+                        iconCodePoint: 0xE4FB
+                        iconColor: Theme.onSurfaceVariant
+                        toolTip: "Usage & Consumption"
+                        Accessible.name: toolTip + " " + deviceCard.name
+                        onClicked: deviceCard.devicesState.openUsage(deviceCard.deviceId)
+                    }
                 }
                 IconButton {
                     objectName: deviceCard.prefix + ".edit"
@@ -131,78 +133,91 @@ Card {
                 trailingIconName: deviceCard.hasRoom ? "" : "warning"
                 tint: deviceCard.hasRoom ? Theme.primary : deviceCard.amber
             }
-            InfoChip {
-                objectName: deviceCard.prefix + ".battery"
-                visible: deviceCard.batteryShown
-                iconCodePoint: deviceCard.batteryGlyph
-                text: deviceCard.batteryLevel + "%"
-                tint: deviceCard.batteryLow ? "#F44336" : Theme.secondary
+            Loader {
+                active: deviceCard.batteryShown
+                sourceComponent: InfoChip {
+                    objectName: deviceCard.prefix + ".battery"
+                    iconCodePoint: deviceCard.batteryGlyph
+                    text: deviceCard.batteryLevel + "%"
+                    tint: deviceCard.batteryLow ? "#F44336" : Theme.secondary
+                }
             }
         }
 
-        Notice {
-            objectName: deviceCard.prefix + ".noRooms"
-            visible: deviceCard.noRoomsNotice
+        // The parts below show on some cards only: each is made where it is shown.
+        Loader {
             width: parent.width
-            iconName: "info"
-            text: "No rooms available. Create rooms to organize your devices."
-            tint: deviceCard.orange
+            active: deviceCard.noRoomsNotice
+            sourceComponent: Notice {
+                objectName: deviceCard.prefix + ".noRooms"
+                iconName: "info"
+                text: "No rooms available. Create rooms to organize your devices."
+                tint: deviceCard.orange
+            }
         }
 
-        Notice {
-            objectName: deviceCard.prefix + ".missingRoom"
-            visible: deviceCard.missingRoomNotice
+        Loader {
             width: parent.width
-            iconName: "meeting_room"
-            text: "This device is assigned to a room that no longer exists. Update the room assignment."
-            tint: deviceCard.orange
+            active: deviceCard.missingRoomNotice
+            sourceComponent: Notice {
+                objectName: deviceCard.prefix + ".missingRoom"
+                iconName: "meeting_room"
+                text: "This device is assigned to a room that no longer exists. Update the room assignment."
+                tint: deviceCard.orange
+            }
         }
 
-        Divider {
-            visible: deviceCard.gangGridShown
+        Loader {
             width: parent.width
-        }
+            active: deviceCard.gangGridShown
+            sourceComponent: Column {
+                spacing: 12
+                Divider {
+                    width: parent.width
+                }
+                Grid {
+                    id: gangGrid
+                    objectName: deviceCard.prefix + ".gangs"
+                    width: parent.width
+                    columns: 2
+                    columnSpacing: 12
+                    rowSpacing: 12
 
-        Grid {
-            id: gangGrid
-            objectName: deviceCard.prefix + ".gangs"
-            visible: deviceCard.gangGridShown
-            width: parent.width
-            columns: 2
-            columnSpacing: 12
-            rowSpacing: 12
-
-            // By count, so that a changed gang redraws its cell instead of the whole grid.
-            Repeater {
-                model: deviceCard.gangs.length
-                GangCell {
-                    required property int index
-                    objectName: "gang." + deviceCard.deviceId + "." + index
-                    width: (gangGrid.width - gangGrid.columnSpacing) / 2
-                    cell: deviceCard.gangs[index] || ({})
-                    enabled: deviceCard.connected
-                    onTapped: {
-                        if (cell.kind === "fan")
-                            deviceCard.devicesState.openFanControl(deviceCard.deviceId)
-                        else
-                            deviceCard.devicesState.tapGang(deviceCard.deviceId, cell.index)
+                    // By count, so that a changed gang redraws its cell instead of the whole grid.
+                    Repeater {
+                        model: deviceCard.gangs.length
+                        GangCell {
+                            required property int index
+                            objectName: "gang." + deviceCard.deviceId + "." + index
+                            width: (gangGrid.width - gangGrid.columnSpacing) / 2
+                            cell: deviceCard.gangs[index] || ({})
+                            enabled: deviceCard.connected
+                            onTapped: {
+                                if (cell.kind === "fan")
+                                    deviceCard.devicesState.openFanControl(deviceCard.deviceId)
+                                else
+                                    deviceCard.devicesState.tapGang(deviceCard.deviceId, cell.index)
+                            }
+                        }
                     }
                 }
             }
         }
 
-        Item {
-            visible: deviceCard.switchShown
+        Loader {
             width: parent.width
-            height: 48
-            Switch {
-                objectName: deviceCard.prefix + ".switch"
-                Accessible.name: deviceCard.name
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                checked: deviceCard.switchOn
-                enabled: deviceCard.connected
-                onToggled: deviceCard.devicesState.switchDevice(deviceCard.deviceId, checked)
+            height: active ? 48 : 0
+            active: deviceCard.switchShown
+            sourceComponent: Item {
+                Switch {
+                    objectName: deviceCard.prefix + ".switch"
+                    Accessible.name: deviceCard.name
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    checked: deviceCard.switchOn
+                    enabled: deviceCard.connected
+                    onToggled: deviceCard.devicesState.switchDevice(deviceCard.deviceId, checked)
+                }
             }
         }
     }

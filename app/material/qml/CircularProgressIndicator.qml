@@ -2,7 +2,8 @@ import QtQuick
 import Draviks.Material
 
 // A circular progress indicator: a primary arc (stroke 4 by default) on an optional track;
-// a turning arc that grows and shrinks while `indeterminate`.
+// a turning arc that grows and shrinks while `indeterminate`. One shader draws it from one
+// animated number, so a frame costs the UI thread no more than any animation does.
 Item {
     id: indicator
     property real value: 0
@@ -16,64 +17,47 @@ Item {
     implicitHeight: diameter
     Accessible.role: Accessible.ProgressBar
 
-    // Indeterminate motion: the head and tail of the arc, in turns, plus a steady spin.
-    property real head: 0.05
-    property real tail: 0
-    property real spin: 0
-    property real cycle: 0
-
-    readonly property real startTurn: indeterminate ? tail + spin + cycle : 0
-    readonly property real sweepTurn: indeterminate ? Math.max(0.01, head - tail) : Math.max(0, Math.min(1, value))
-
-    onStartTurnChanged: canvas.requestPaint()
-    onSweepTurnChanged: canvas.requestPaint()
-    onColorChanged: canvas.requestPaint()
-    onTrackColorChanged: canvas.requestPaint()
-
-    Canvas {
-        id: canvas
+    // Qt's software renderer draws no shaders: there the arc is painted instead.
+    Loader {
         anchors.fill: parent
-        renderStrategy: Canvas.Immediate
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            const r = (Math.min(width, height) - indicator.strokeWidth) / 2
-            const cx = width / 2
-            const cy = height / 2
-            ctx.lineWidth = indicator.strokeWidth
-            if (indicator.trackColor.a > 0) {
-                ctx.strokeStyle = indicator.trackColor
-                ctx.beginPath()
-                ctx.arc(cx, cy, r, 0, 2 * Math.PI)
-                ctx.stroke()
+        sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? painted : shaded
+    }
+
+    Component {
+        id: shaded
+        ShaderEffect {
+            id: arc
+            property color color: indicator.color
+            property color trackColor: indicator.trackColor
+            property size area: Qt.size(width, height)
+            property real stroke: indicator.strokeWidth
+            property real sweep: indicator.value
+            property real turning: indicator.indeterminate ? 1 : 0
+            property real time: 0
+
+            fragmentShader: "qrc:/Draviks/Material/shaders/progress_arc.frag.qsb"
+
+            // The turning arc's motion repeats every 132 s: 66 spins of 2 s, 100 rounds of 1.32 s.
+            NumberAnimation {
+                target: arc
+                property: "time"
+                from: 0
+                to: 132000
+                duration: 132000
+                loops: Animation.Infinite
+                running: indicator.indeterminate && indicator.visible
             }
-            const start = (indicator.startTurn - 0.25) * 2 * Math.PI
-            ctx.strokeStyle = indicator.color
-            ctx.lineCap = "round"
-            ctx.beginPath()
-            ctx.arc(cx, cy, r, start, start + indicator.sweepTurn * 2 * Math.PI)
-            ctx.stroke()
         }
     }
 
-    NumberAnimation on spin {
-        running: indicator.indeterminate && indicator.visible
-        from: 0
-        to: 1
-        duration: 2000
-        loops: Animation.Infinite
-    }
-    SequentialAnimation {
-        running: indicator.indeterminate && indicator.visible
-        loops: Animation.Infinite
-        NumberAnimation { target: indicator; property: "head"; from: 0.05; to: 0.8; duration: 660; easing.type: Easing.InOutCubic }
-        NumberAnimation { target: indicator; property: "tail"; from: 0; to: 0.75; duration: 660; easing.type: Easing.InOutCubic }
-        ScriptAction {
-            script: {
-                indicator.cycle = (indicator.cycle + 0.75) % 1
-                indicator.tail = 0
-                indicator.head = 0.05
-            }
+    Component {
+        id: painted
+        PaintedProgressIndicator {
+            value: indicator.value
+            indeterminate: indicator.indeterminate
+            color: indicator.color
+            trackColor: indicator.trackColor
+            strokeWidth: indicator.strokeWidth
         }
     }
 }
