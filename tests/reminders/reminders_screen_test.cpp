@@ -1,4 +1,5 @@
 #include "actions_screen_test.h"
+#include "quick_items.h"
 
 #include "core/services/api_service.h"
 #include "material/navigation/messenger.h"
@@ -51,6 +52,24 @@ TEST_F(RemindersScreenTest, WithAUnitSelectedTheTabAsksForItsRoomsAndLoadsAgainA
     providers->read<core::UnitProvider>().setSelectedUnit(other);
     QTest::qWait(200);
     EXPECT_EQ(server.requestsTo("/api/automations").size(), after);
+}
+
+TEST_F(RemindersScreenTest, ASubTabsCardsAreMadeWhenItIsFirstShownAndKeptAfterwards)
+{
+    serveReminders("[" + reminderJson("r1", "Evening lights", "scheduled", "dev-switch", 3600) + "]");
+    serveAutomations(R"({"automations":[)" + automationJson("a1", "Cool", "Active", "room-living") + "]}");
+    reminders::RemindersScreenState* state = openTab();
+    ASSERT_TRUE(state);
+    const QString automationCards = QStringLiteral("^automations\\.card\\.\\d+$");
+    ASSERT_TRUE(waitFor(QStringLiteral("reminders.card.0")));
+    EXPECT_EQ(testsupport::countNamed(window->contentItem(), automationCards), 0);
+
+    showAutomationsTab(state);
+    QQuickItem* card = waitFor(QStringLiteral("automations.card.0"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(selectSubTab(state, 0));
+    ASSERT_TRUE(selectSubTab(state, 1));
+    EXPECT_EQ(find(QStringLiteral("automations.card.0")), card);
 }
 
 TEST_F(RemindersScreenTest, ReminderCardsShowStatusDeviceTimeAndGangs)

@@ -1,7 +1,5 @@
 #include "core/list_models/keyed_row_model.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace app {
@@ -14,17 +12,28 @@ constexpr int kKeptRows = 64;
 // More moves than this make one reset cheaper than the moves' signals.
 int moveLimit(qsizetype rows) { return std::max<int>(8, int(rows / 8)); }
 
+// Each key's place, the last for a repeated key.
+QHash<QString, int> indexOf(const QStringList& keys)
+{
+    QHash<QString, int> index;
+    index.reserve(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        index.insert(keys.at(i), i);
+    return index;
+}
+
 // The moves that turning `from` into `to` takes, walking `to` and moving each key that is out
 // of place to where it belongs; -1 once they pass the limit. `from` holds no key that `to`
-// lacks.
-int movesNeeded(QStringList from, const QStringList& to, const QSet<QString>& present)
+// lacks; present tells the keys of both.
+template <typename Present>
+int movesNeeded(QStringList from, const QStringList& to, const Present& present)
 {
     int moves = 0;
     const int limit = moveLimit(to.size());
     for (int i = 0; i < to.size(); ++i) {
         if (i < from.size() && from.at(i) == to.at(i))
             continue;
-        if (!present.contains(to.at(i))) {
+        if (!present(to.at(i))) {
             from.insert(i, to.at(i));
             continue;
         }
@@ -114,21 +123,13 @@ void KeyedRowModel::setMaps(const QList<QVariantMap>& maps)
 
 int KeyedRowModel::rowOf(const QString& key) const { return rowByKey_.value(key, -1); }
 
-void KeyedRowModel::reindex()
-{
-    rowByKey_.clear();
-    rowByKey_.reserve(keys_.size());
-    for (int i = 0; i < keys_.size(); ++i)
-        rowByKey_.insert(keys_.at(i), i);
-}
-
-void KeyedRowModel::resetTo(QStringList keys, QList<Row> rows)
+void KeyedRowModel::resetTo(QStringList keys, QList<Row> rows, QHash<QString, int> index)
 {
     const qsizetype before = keys_.size();
     beginResetModel();
     keys_ = std::move(keys);
     rows_ = std::move(rows);
-    reindex();
+    rowByKey_ = std::move(index);
     endResetModel();
     if (keys_.size() != before)
         emit countChanged();
@@ -157,36 +158,68 @@ void KeyedRowModel::setRows(QList<Row> rows)
     keys.reserve(rows.size());
     for (const Row& row : std::as_const(rows))
         keys.append(keyOf(row));
-    showKeys(std::move(keys), std::move(rows));
+    QHash<QString, int> index = indexOf(keys);
+    showKeys(std::move(keys), std::move(rows), std::move(index));
 }
 
 void KeyedRowModel::setKeys(QStringList keys, RowMaker make)
 {
+    QHash<QString, int> index = indexOf(keys);
+    setKeys(std::move(keys), std::move(index), std::move(make));
+}
+
+void KeyedRowModel::setKeys(QStringList keys, QHash<QString, int> index, RowMaker make)
+{
     make_ = std::move(make);
     keptKeys_.clear();
     QList<Row> unmade(keys.size());
-    showKeys(std::move(keys), std::move(unmade));
+    showKeys(std::move(keys), std::move(unmade), std::move(index));
     // Any row may show other values now; the view reads again the rows it shows.
     if (!keys_.isEmpty())
         emit dataChanged(createIndex(0, 0), createIndex(int(keys_.size()) - 1, 0));
 }
 
-void KeyedRowModel::setPlaces(const QStringList& ids, std::function<Row(int place)> make)
+KeyedRowModel::Places KeyedRowModel::placesOf(const QStringList& ids)
 {
-    QStringList keys;
-    keys.reserve(ids.size());
-    QHash<QString, int> placeOf;
-    placeOf.reserve(ids.size());
+    Places places;
+    places.keys.reserve(ids.size());
+    places.placeOf.reserve(ids.size());
+    // Gives the key that place unless another record holds it.
+    const auto claim = [&places](const QString& key, int place) {
+        const qsizetype before = places.placeOf.size();
+        int& held = places.placeOf[key];
+        if (places.placeOf.size() == before)
+            return false;
+        held = place;
+        places.keys.append(key);
+        return true;
+    };
+    // Ids rarely repeat: they are counted only once one does.
     QHash<QString, int> timesSeen;
     for (int place = 0; place < ids.size(); ++place) {
         const QString& id = ids.at(place);
-        const int before = timesSeen[id]++;
+        if (claim(id, place))
+            continue;
+        int& before = timesSeen[id];
+        before = std::max(before, 1);
         // A separator that ids do not hold keeps the made keys apart from them.
-        QString key = before == 0 ? id : id + QChar(0x1F) + QString::number(before);
-        placeOf.insert(key, place);
-        keys.append(std::move(key));
+        while (!claim(id + QChar(0x1F) + QString::number(before), place))
+            ++before;
+        ++before;
     }
-    setKeys(std::move(keys), [placeOf = std::move(placeOf), make = std::move(make)](const QString& key) {
+    return places;
+}
+
+void KeyedRowModel::setPlaces(const QStringList& ids, std::function<Row(int place)> make)
+{
+    setPlaces(placesOf(ids), std::move(make));
+}
+
+void KeyedRowModel::setPlaces(Places places, std::function<Row(int place)> make)
+{
+    // The places are the rows' index too: each key is shown at its record's place.
+    const QHash<QString, int> placeOf = places.placeOf;
+    setKeys(std::move(places.keys), std::move(places.placeOf), [placeOf, make = std::move(make)](const QString& key) {
         const int place = placeOf.value(key, -1);
         return place < 0 ? Row() : make(place);
     });
@@ -206,25 +239,24 @@ bool KeyedRowModel::remakeRow(const QString& key)
     return true;
 }
 
-void KeyedRowModel::showKeys(QStringList newKeys, QList<Row> rows)
+void KeyedRowModel::showKeys(QStringList newKeys, QList<Row> rows, QHash<QString, int> wanted)
 {
-    QSet<QString> wanted(newKeys.cbegin(), newKeys.cend());
     if (wanted.size() != newKeys.size() || keys_.isEmpty() || newKeys.isEmpty()) {
         if (!(keys_.isEmpty() && newKeys.isEmpty()))
-            resetTo(std::move(newKeys), std::move(rows));
+            resetTo(std::move(newKeys), std::move(rows), std::move(wanted));
         return;
     }
 
+    // The shown keys' index stays as it is until the end: it tells which keys were shown.
+    const QHash<QString, int> shown = rowByKey_;
+    const auto kept = [&](const QString& key) { return shown.contains(key) && wanted.contains(key); };
     QStringList keptKeys;
-    QSet<QString> kept;
     for (const QString& key : std::as_const(keys_)) {
-        if (wanted.contains(key)) {
+        if (wanted.contains(key))
             keptKeys.append(key);
-            kept.insert(key);
-        }
     }
     if (movesNeeded(keptKeys, newKeys, kept) < 0) {
-        resetTo(std::move(newKeys), std::move(rows));
+        resetTo(std::move(newKeys), std::move(rows), std::move(wanted));
         return;
     }
 
@@ -258,7 +290,7 @@ void KeyedRowModel::showKeys(QStringList newKeys, QList<Row> rows)
             ++i;
             continue;
         }
-        if (kept.contains(newKeys.at(i))) {
+        if (kept(newKeys.at(i))) {
             int from = i + 1;
             while (keys_.at(from) != newKeys.at(i))
                 ++from;
@@ -271,7 +303,7 @@ void KeyedRowModel::showKeys(QStringList newKeys, QList<Row> rows)
             continue;
         }
         int end = i;
-        while (end < newKeys.size() && !kept.contains(newKeys.at(end)))
+        while (end < newKeys.size() && !kept(newKeys.at(end)))
             ++end;
         beginInsertRows({}, i, end - 1);
         for (int at = i; at < end; ++at) {
@@ -281,7 +313,7 @@ void KeyedRowModel::showKeys(QStringList newKeys, QList<Row> rows)
         endInsertRows();
         i = end;
     }
-    reindex();
+    rowByKey_ = std::move(wanted);
     if (keys_.size() != before)
         emit countChanged();
 }

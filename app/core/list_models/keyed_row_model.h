@@ -41,10 +41,18 @@ public:
     // inserted and moved as setRows does, and every row is signalled as possibly changed. A
     // key has one row: repeated keys all show the row `make` gives for it.
     void setKeys(QStringList keys, RowMaker make);
-    // The same for a list of records by id, a row made from its record's place in the list.
-    // A repeated id's later records get keys of their own (the id and how many times it came
-    // before), so that each record shows its own row.
+    // The keys of a list of records by id and the place of each. A repeated id's later
+    // records get keys of their own (the id and how many times it came before), so that each
+    // record shows its own row. Made by placesOf, on any thread: for ten thousand records
+    // the keys and their index take milliseconds, which a screen spends off the UI thread.
+    struct Places {
+        QStringList keys;
+        QHash<QString, int> placeOf;
+    };
+    static Places placesOf(const QStringList& ids);
+    // Shows a list of records by id, a row made from its record's place in the list.
     void setPlaces(const QStringList& ids, std::function<Row(int place)> make);
+    void setPlaces(Places places, std::function<Row(int place)> make);
     // Makes the row of that key again and signals the roles whose values changed (every role
     // when the row was not kept); false when no row has the key.
     bool remakeRow(const QString& key);
@@ -68,10 +76,11 @@ private:
     Row shownRow(int index) const;
     void keep(const QString& key) const;
     void replaceAt(int index, const Row& row);
-    void resetTo(QStringList keys, QList<Row> rows);
-    // Turns the shown keys into these, each kept or new row at i taking rows.at(i).
-    void showKeys(QStringList keys, QList<Row> rows);
-    void reindex();
+    void resetTo(QStringList keys, QList<Row> rows, QHash<QString, int> index);
+    // Turns the shown keys into these, each kept or new row at i taking rows.at(i). index
+    // holds each key's place in keys, the last for a repeated key.
+    void showKeys(QStringList keys, QList<Row> rows, QHash<QString, int> index);
+    void setKeys(QStringList keys, QHash<QString, int> index, RowMaker make);
 
     int roleCount_;
     QStringList keys_;

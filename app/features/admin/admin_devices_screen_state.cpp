@@ -80,6 +80,8 @@ struct SortedDevices {
     QHash<QString, int> index;
     // Each stage's devices by their place in devices, in the order of the stage tabs.
     std::array<QList<int>, kStageTabs.size()> stagePlaces;
+    // Each stage's cards' keys.
+    std::array<app::KeyedRowModel::Places, kStageTabs.size()> stageKeys;
 };
 
 namespace {
@@ -99,11 +101,19 @@ SortedDevices sortedDevices(QList<core::Device> devices, const QSet<QString>& el
                 sorted.stagePlaces[i].append(place);
         }
     }
+    for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
+        QStringList ids;
+        ids.reserve(sorted.stagePlaces[i].size());
+        for (const int place : std::as_const(sorted.stagePlaces[i]))
+            ids.append(devices.at(place).id);
+        sorted.stageKeys[i] = app::KeyedRowModel::placesOf(ids);
+    }
     sorted.devices = std::move(devices);
     return sorted;
 }
 
-// Sorting ten thousand devices and finding their stages held the UI thread for about 14 ms.
+// Sorting ten thousand devices, finding their stages and indexing their cards held the UI
+// thread for about 20 ms.
 QCoro::Task<> sortOffThread(std::shared_ptr<SortedDevices> sorted, QList<core::Device> devices,
                             QSet<QString> electricianUserIds)
 {
@@ -184,11 +194,7 @@ void AdminDevicesScreenState::refreshCards()
     // UI thread for tens of milliseconds.
     for (std::size_t i = 0; i < kStageTabs.size(); ++i) {
         AdminDeviceCardsModel* cards = stageCards_[i];
-        QStringList ids;
-        ids.reserve(stagePlaces_[i].size());
-        for (const int place : std::as_const(stagePlaces_[i]))
-            ids.append(devices_.at(place).id);
-        cards->setPlaces(ids, [this, cards, i](int place) {
+        cards->setPlaces(stageKeys_[i], [this, cards, i](int place) {
             const QList<int>& inStage = stagePlaces_[i];
             return place < inStage.size() ? cards->rowFrom(cardOf(devices_.at(inStage.at(place)), directory_.userNames))
                                           : app::KeyedRowModel::Row();
@@ -280,6 +286,7 @@ QCoro::Task<> AdminDevicesScreenState::_loadData()
         core::freeOffThread(std::exchange(devices_, std::move(sorted->devices)));
         deviceIndex_ = std::move(sorted->index);
         stagePlaces_ = std::move(sorted->stagePlaces);
+        stageKeys_ = std::move(sorted->stageKeys);
         directory_ = std::move(directory);
         traceStageCounts();
         refreshCards();

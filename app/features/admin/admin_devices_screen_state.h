@@ -93,6 +93,8 @@ private:
     QHash<QString, int> deviceIndex_;
     // Each stage's devices by their place in devices_, in the order of the stage tabs.
     std::array<QList<int>, 3> stagePlaces_;
+    // Each stage's cards' keys.
+    std::array<app::KeyedRowModel::Places, 3> stageKeys_;
     AdminDirectory directory_;
     bool loading_ = false;
     std::optional<QString> errorMessage_;

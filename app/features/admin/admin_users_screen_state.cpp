@@ -1,7 +1,9 @@
 #include "features/admin/admin_users_screen_state.h"
 
+#include "core/services/answer_reader.h"
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
+#include "core/utils/free_off_thread.h"
 #include "features/admin/user_list.h"
 #include "features/app/debug_print.h"
 
@@ -9,6 +11,36 @@
 #include <QVariantMap>
 
 namespace admin {
+
+// What a load reads out of its answers. Not in an anonymous namespace: the load's coroutine
+// frame holds it.
+struct LoadedUsers {
+    QList<nlohmann::ordered_json> users;
+    app::KeyedRowModel::Places places;
+    QHash<QString, int> deviceCounts;
+};
+
+namespace {
+
+// Reading ten thousand users out of the answer, their cards' keys and the counts, and letting
+// the answer go held the UI thread for tens of milliseconds.
+QCoro::Task<> readOffThread(std::shared_ptr<LoadedUsers> loaded, nlohmann::ordered_json answer,
+                            QList<core::Device> devices)
+{
+    return core::runOffThread(
+        [loaded, answer = std::move(answer), devices = std::move(devices)] {
+            loaded->users = usersOf(answer);
+            QStringList ids;
+            ids.reserve(loaded->users.size());
+            for (const nlohmann::ordered_json& user : std::as_const(loaded->users))
+                ids.append(recordIdOf(user));
+            loaded->places = app::KeyedRowModel::placesOf(ids);
+            loaded->deviceCounts = deviceCountsByUser(devices);
+        },
+        core::PoolHeap::giveBack);
+}
+
+} // namespace
 
 AdminUsersScreenState::AdminUsersScreenState(QObject* parent)
     : ScreenState(parent), cards_(new AdminUserCardsModel(this))
@@ -30,11 +62,7 @@ QString AdminUsersScreenState::errorTitle() const
 void AdminUsersScreenState::refreshCards()
 {
     // A card's row is made when the list shows it.
-    QStringList ids;
-    ids.reserve(users_.size());
-    for (const Json& user : std::as_const(users_))
-        ids.append(recordIdOf(user));
-    cards_->setPlaces(ids, [this](int place) {
+    cards_->setPlaces(places_, [this](int place) {
         if (place >= users_.size())
             return app::KeyedRowModel::Row();
         const Json& user = users_.at(place);
@@ -67,11 +95,17 @@ QCoro::Task<> AdminUsersScreenState::_loadData()
         }
         if (!self || !mounted())
             co_return;
-        const Json answer = co_await std::move(usersRequest);
+        Json answer = co_await std::move(usersRequest);
         if (!self || !mounted())
             co_return;
-        users_ = usersOf(answer);
-        deviceCounts_ = deviceCountsByUser(devices);
+        const auto loaded = std::make_shared<LoadedUsers>();
+        QCoro::Task<> reading = readOffThread(loaded, std::move(answer), std::move(devices));
+        co_await std::move(reading);
+        if (!self || !mounted())
+            co_return;
+        core::freeOffThread(std::exchange(users_, std::move(loaded->users)));
+        places_ = std::move(loaded->places);
+        deviceCounts_ = std::move(loaded->deviceCounts);
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;

@@ -54,6 +54,8 @@ private:
 
     core::ApiService* api_ = nullptr;
     QList<Json> users_;
+    // The cards' keys, made with users_.
+    app::KeyedRowModel::Places places_;
     QHash<QString, int> deviceCounts_;
     bool loading_ = true;
     std::optional<QString> errorMessage_;

@@ -95,15 +95,23 @@ Item {
     Component {
         id: listsView
         Item {
+            // A sub-tab's page is made when it is first shown and kept: both lists made at
+            // once doubled the work of showing the tab.
             Loader {
                 anchors.fill: parent
                 visible: actionsState.currentTab === 0
+                active: false
+                onVisibleChanged: if (visible) active = true
+                Component.onCompleted: active = visible
                 sourceComponent: actionsState.reminderView === "empty" ? remindersEmpty
                                : actionsState.reminderView === "noMatch" ? remindersNoMatch : reminderList
             }
             Loader {
                 anchors.fill: parent
                 visible: actionsState.currentTab === 1
+                active: false
+                onVisibleChanged: if (visible) active = true
+                Component.onCompleted: active = visible
                 sourceComponent: actionsState.automationView === "empty" ? automationsEmpty
                                : actionsState.automationView === "noMatch" ? automationsNoMatch : automationList
             }

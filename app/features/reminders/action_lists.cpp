@@ -100,6 +100,17 @@ QList<core::Automation> filteredAndSortedAutomations(const QList<core::Automatio
     return shown;
 }
 
+ShownActions shownActions(const QList<core::Reminder>& reminders, const QList<core::Automation>& automations,
+                          const ActionChoices& choices)
+{
+    ShownActions shown;
+    shown.reminders = filteredAndSortedReminders(reminders, choices.reminderFilters, choices.reminderSort);
+    shown.automations = filteredAndSortedAutomations(automations, choices.automationFilters, choices.automationSort);
+    shown.reminderPlaces = app::KeyedRowModel::placesOf(app::idsOf(shown.reminders));
+    shown.automationPlaces = app::KeyedRowModel::placesOf(app::idsOf(shown.automations));
+    return shown;
+}
+
 StatusLook reminderStatusLook(const core::Reminder& reminder, const QDateTime& now)
 {
     const QString status = reminder.status.toLower();

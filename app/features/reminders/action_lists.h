@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/list_models/keyed_row_model.h"
 #include "core/models/automation.h"
 #include "core/models/device.h"
 #include "core/models/reminder.h"
@@ -19,6 +20,7 @@ struct ReminderFilters {
     std::optional<QString> deviceId;
 
     bool any() const { return status || action || deviceId; }
+    friend bool operator==(const ReminderFilters&, const ReminderFilters&) = default;
 };
 
 struct AutomationFilters {
@@ -28,11 +30,30 @@ struct AutomationFilters {
     std::optional<QString> roomId;
 
     bool any() const { return status || triggerType || actionType || roomId; }
+    friend bool operator==(const AutomationFilters&, const AutomationFilters&) = default;
 };
 
 struct SortChoice {
     QString key;
     bool ascending = true;
+    friend bool operator==(const SortChoice&, const SortChoice&) = default;
+};
+
+// Each sub-tab's filters and sort.
+struct ActionChoices {
+    ReminderFilters reminderFilters;
+    SortChoice reminderSort;
+    AutomationFilters automationFilters;
+    SortChoice automationSort;
+    friend bool operator==(const ActionChoices&, const ActionChoices&) = default;
+};
+
+// The lists as the cards show them, with the cards' keys.
+struct ShownActions {
+    QList<core::Reminder> reminders;
+    QList<core::Automation> automations;
+    app::KeyedRowModel::Places reminderPlaces;
+    app::KeyedRowModel::Places automationPlaces;
 };
 
 // New filtered and sorted copies; the given lists keep their order. Texts compare by
@@ -41,6 +62,10 @@ QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& re
                                                  const SortChoice& sort);
 QList<core::Automation> filteredAndSortedAutomations(const QList<core::Automation>& automations,
                                                      const AutomationFilters& filters, const SortChoice& sort);
+// Both lists filtered and sorted by the choices. Touches nothing but its arguments, so that a
+// long list is sorted on a pool thread.
+ShownActions shownActions(const QList<core::Reminder>& reminders, const QList<core::Automation>& automations,
+                          const ActionChoices& choices);
 
 // How a card shows its item's status: the label, a symbol name and a tone ("green", "grey",
 // "red", "orange" or "primary") that colours the icon tile and the chip.

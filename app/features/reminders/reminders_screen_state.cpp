@@ -2,7 +2,9 @@
 
 #include "core/providers/unit_provider.h"
 #include "core/services/api_service.h"
+#include "core/services/answer_reader.h"
 #include "core/services/network_error_handler.h"
+#include "core/utils/free_off_thread.h"
 #include "failure/failure.h"
 #include "features/reminders/action_failures.h"
 #include "features/reminders/action_form_context.h"
@@ -119,7 +121,7 @@ QString RemindersScreenState::reminderView() const
 {
     if (reminders_.isEmpty())
         return QStringLiteral("empty");
-    if (reminderFilters_.any() && shownReminders_.isEmpty())
+    if (reminderFilters_.any() && shown_.reminders.isEmpty())
         return QStringLiteral("noMatch");
     return QStringLiteral("list");
 }
@@ -128,7 +130,7 @@ QString RemindersScreenState::automationView() const
 {
     if (automations_.isEmpty())
         return QStringLiteral("empty");
-    if (automationFilters_.any() && shownAutomations_.isEmpty())
+    if (automationFilters_.any() && shown_.automations.isEmpty())
         return QStringLiteral("noMatch");
     return QStringLiteral("list");
 }
@@ -151,19 +153,26 @@ void RemindersScreenState::_redraw()
     emit changed();
 }
 
-void RemindersScreenState::refreshCards()
+void RemindersScreenState::refreshCards() { showCards(shownActions(reminders_, automations_, choices())); }
+
+ActionChoices RemindersScreenState::choices() const
+{
+    return {reminderFilters_, reminderSort_, automationFilters_, automationSort_};
+}
+
+void RemindersScreenState::showCards(ShownActions shown)
 {
     // A card's row is made when its list shows it: a thousand of each made at once held the UI
-    // thread for about 20 ms.
-    shownReminders_ = _getFilteredAndSortedReminders();
-    shownAutomations_ = _getFilteredAndSortedAutomations();
-    reminderCards_->setPlaces(app::idsOf(shownReminders_), [this](int place) {
-        return place < shownReminders_.size() ? reminderCards_->rowFrom(reminderCard(shownReminders_.at(place)))
-                                              : app::KeyedRowModel::Row();
+    // thread for about 20 ms. Ten thousand let go there held it for milliseconds more.
+    core::freeOffThread(std::exchange(shown_, std::move(shown)));
+    reminderCards_->setPlaces(shown_.reminderPlaces, [this](int place) {
+        return place < shown_.reminders.size() ? reminderCards_->rowFrom(reminderCard(shown_.reminders.at(place)))
+                                               : app::KeyedRowModel::Row();
     });
-    automationCards_->setPlaces(app::idsOf(shownAutomations_), [this](int place) {
-        return place < shownAutomations_.size() ? automationCards_->rowFrom(automationCard(shownAutomations_.at(place)))
-                                                : app::KeyedRowModel::Row();
+    automationCards_->setPlaces(shown_.automationPlaces, [this](int place) {
+        return place < shown_.automations.size()
+                   ? automationCards_->rowFrom(automationCard(shown_.automations.at(place)))
+                   : app::KeyedRowModel::Row();
     });
 }
 
@@ -208,6 +217,9 @@ QCoro::Task<> RemindersScreenState::_loadData()
     emit changed();
     const std::optional<core::Unit>& unit = unitProvider_->selectedUnit();
     const std::optional<QString> unitId = unit ? std::optional<QString>(unit->id) : std::nullopt;
+    // The lists as the cards will show them, and the choices that sorted them.
+    const auto sorted = std::make_shared<ShownActions>();
+    std::optional<ActionChoices> usedChoices;
     try {
         QCoro::Task<QList<core::Device>> deviceRequest = api_->getDevices(unitId);
         QList<core::Device> devices = co_await std::move(deviceRequest);
@@ -237,18 +249,33 @@ QCoro::Task<> RemindersScreenState::_loadData()
         }
         if (!self || !mounted())
             co_return;
-        devices_ = std::move(devices);
-        rooms_ = std::move(rooms);
-        reminders_ = std::move(reminders);
-        automations_ = std::move(automations);
+        // Ten thousand sorted on the UI thread held it for about 10 ms.
+        usedChoices = choices();
+        QCoro::Task<> sorting =
+            core::runOffThread([sorted, reminders, automations,
+                                choices = *usedChoices] { *sorted = shownActions(reminders, automations, choices); },
+                               core::PoolHeap::keep);
+        co_await std::move(sorting);
+        if (!self || !mounted())
+            co_return;
+        core::freeOffThread(std::exchange(devices_, std::move(devices)));
+        core::freeOffThread(std::exchange(rooms_, std::move(rooms)));
+        core::freeOffThread(std::exchange(reminders_, std::move(reminders)));
+        core::freeOffThread(std::exchange(automations_, std::move(automations)));
         errorMessage_.reset();
     } catch (const std::exception& error) {
         if (!self || !mounted())
             co_return;
         errorMessage_ = core::NetworkErrorHandler::getUserFriendlyErrorMessage(error);
+        usedChoices.reset();
     }
     loading_ = false;
-    _redraw();
+    // Choices changed while the lists were sorted are applied here.
+    if (usedChoices && *usedChoices == choices())
+        showCards(std::move(*sorted));
+    else
+        refreshCards();
+    emit changed();
 }
 
 void RemindersScreenState::toggleAutomation(const QString& id)

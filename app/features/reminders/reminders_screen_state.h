@@ -103,6 +103,8 @@ private:
     // The cards anew, then the change signalled; the models signal only the rows that changed.
     void _redraw();
     void refreshCards();
+    ActionChoices choices() const;
+    void showCards(ShownActions shown);
     QVariantMap reminderCard(const core::Reminder& reminder) const;
     QVariantMap automationCard(const core::Automation& automation) const;
 
@@ -123,8 +125,7 @@ private:
     ReminderFilters reminderFilters_;
     SortChoice reminderSort_{QStringLiteral("executeAt"), true};
     // The lists as the cards show them, filtered and sorted when they last changed.
-    QList<core::Reminder> shownReminders_;
-    QList<core::Automation> shownAutomations_;
+    ShownActions shown_;
     ReminderCardsModel* reminderCards_;
     AutomationCardsModel* automationCards_;
 };

@@ -1,7 +1,9 @@
 #include "features/units/units_list_page_real_state.h"
 
+#include "core/list_models/places_off_thread.h"
 #include "core/services/api_service.h"
 #include "core/services/network_error_handler.h"
+#include "core/utils/free_off_thread.h"
 #include "failure/failure.h"
 #include "features/units/unit_pages.h"
 #include "features/units/unit_values.h"
@@ -90,7 +92,7 @@ QString UnitsListPageRealState::errorTitle() const
 void UnitsListPageRealState::refreshCards()
 {
     // A card's row is made when the list shows it.
-    cards_->setPlaces(app::idsOf(units_), [this](int place) {
+    cards_->setPlaces(places_, [this](int place) {
         if (place >= units_.size())
             return app::KeyedRowModel::Row();
         const core::Unit& unit = units_.at(place);
@@ -140,7 +142,14 @@ QCoro::Task<> UnitsListPageRealState::_loadUnits()
         QList<core::Unit> loaded = co_await std::move(request);
         if (!self || !mounted())
             co_return;
-        units_ = std::move(loaded);
+        QCoro::Task<app::KeyedRowModel::Places> indexing =
+            app::placesOffThread([units = loaded] { return app::idsOf(units); });
+        app::KeyedRowModel::Places places = co_await std::move(indexing);
+        if (!self || !mounted())
+            co_return;
+        // Ten thousand units let go on the UI thread held it up for milliseconds.
+        core::freeOffThread(std::exchange(units_, std::move(loaded)));
+        places_ = std::move(places);
         const auto firstDefault =
             std::find_if(units_.cbegin(), units_.cend(), [](const core::Unit& unit) { return unit.isDefault; });
         if (firstDefault != units_.cend())

@@ -71,6 +71,8 @@ private:
 
     core::ApiService* api_ = nullptr;
     QList<core::Unit> units_;
+    // The cards' keys, made with units_.
+    app::KeyedRowModel::Places places_;
     std::optional<core::Unit> selectedUnit_;
     bool loading_ = true;
     std::optional<QString> errorText_;
