@@ -46,6 +46,7 @@ TEST_F(RoomsUnitsTest, ARoomIsCreatedInAUnitOrWithoutOne)
     ASSERT_EQ(inUnit.status, 201) << inUnit.body;
     EXPECT_EQ(inUnit.json["room"]["name"], "Study");
     EXPECT_EQ(inUnit.json["room"]["unit_id"], "unit-home");
+    EXPECT_EQ(inUnit.json["room"]["device_ids"], json::array());
     EXPECT_EQ(roomIds("?unit_id=unit-home").back(), inUnit.json["room"]["id"]);
 
     const auto loose = call("POST", "/api/rooms", token_, json{{"name", "Attic"}, {"type", "other"}});
@@ -115,6 +116,8 @@ TEST_F(RoomsUnitsTest, UnitsCarryTheirCountsAndTheFirstUnitIsTheDefault)
         call("POST", "/api/units", other, json{{"name", "Flat"}, {"type", "home"}, {"address", "1 High St"}});
     ASSERT_EQ(created.status, 201) << created.body;
     EXPECT_EQ(created.json["unit"]["is_default"], true);
+    EXPECT_EQ(created.json["unit"]["room_count"], 0);
+    EXPECT_EQ(created.json["unit"]["device_count"], 0);
     EXPECT_TRUE(created.json["unit"]["description"].is_null());
     const auto second = call("POST", "/api/units", other, json{{"name", "Shop"}, {"type", "office"}});
     EXPECT_EQ(second.json["unit"]["is_default"], false);

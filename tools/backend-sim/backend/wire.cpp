@@ -1,7 +1,5 @@
 #include "backend/wire.h"
 
-#include <algorithm>
-
 #include "backend/api.h"
 #include "backend/device_rules.h"
 
@@ -61,17 +59,10 @@ void writeDeviceStatus(JsonText& out, const Device& device)
     out.endObject();
 }
 
-size_t devicesInRoom(const State& state, const std::string& roomId)
-{
-    return size_t(
-        std::count_if(state.devices.begin(), state.devices.end(), [&](const Device& d) { return d.roomId == roomId; }));
-}
-
 } // namespace
 
-void writeDevice(JsonText& out, const State& state, const Device& device)
+void writeDevice(JsonText& out, const Device& device, const Room* room)
 {
-    const Room* room = device.roomId ? findById<const Room>(state.rooms, *device.roomId) : nullptr;
     const auto* assignment = device.assignment ? &*device.assignment : nullptr;
     out.beginObject();
     if (assignment) {
@@ -114,17 +105,15 @@ void writeDevice(JsonText& out, const State& state, const Device& device)
 json deviceJson(const State& state, const Device& device)
 {
     JsonText out;
-    writeDevice(out, state, device);
+    writeDevice(out, device, device.roomId ? findById<const Room>(state.rooms, *device.roomId) : nullptr);
     return json::parse(out.text());
 }
 
-json roomJson(const State& state, const Room& room)
+json roomJson(const StateIndex& index, const Room& room)
 {
     auto deviceIds = json::array();
-    for (const auto& device : state.devices) {
-        if (device.roomId == room.id)
-            deviceIds.push_back(device.id);
-    }
+    for (const Device* device : index.devicesInRoom(room.id))
+        deviceIds.push_back(device->id);
     return {
         {"id", room.id},
         {"name", room.name},
@@ -138,16 +127,8 @@ json roomJson(const State& state, const Room& room)
     };
 }
 
-json unitJson(const State& state, const Unit& unit)
+json unitJson(const StateIndex& index, const Unit& unit)
 {
-    size_t roomCount = 0;
-    size_t deviceCount = 0;
-    for (const auto& room : state.rooms) {
-        if (room.unitId == unit.id) {
-            ++roomCount;
-            deviceCount += devicesInRoom(state, room.id);
-        }
-    }
     return {
         {"id", unit.id},
         {"user_id", unit.userId},
@@ -158,8 +139,8 @@ json unitJson(const State& state, const Unit& unit)
         {"is_default", unit.isDefault},
         {"created_at", isoUtc(unit.createdAt)},
         {"updated_at", isoUtc(unit.updatedAt)},
-        {"room_count", roomCount},
-        {"device_count", deviceCount},
+        {"room_count", index.roomsInUnit(unit.id)},
+        {"device_count", index.devicesInUnit(unit.id)},
     };
 }
 
@@ -238,12 +219,9 @@ json automationJson(const Automation& automation)
     };
 }
 
-json electricianJson(const State& state, const Electrician& electrician)
+json electricianJson(const StateIndex& index, const Electrician& electrician)
 {
-    const User* user = findById<const User>(state.users, electrician.userId);
-    const auto assigned = std::count_if(state.devices.begin(), state.devices.end(), [&](const Device& d) {
-        return d.assignment && d.assignment->electricianId == electrician.id;
-    });
+    const User* user = index.user(electrician.userId);
     return {
         {"id", electrician.id},
         {"user_id", electrician.userId},
@@ -251,7 +229,7 @@ json electricianJson(const State& state, const Electrician& electrician)
         {"username", user ? json(user->username) : json(nullptr)},
         {"email", user ? json(user->email) : json(nullptr)},
         {"mobile", user ? json(user->mobile) : json(nullptr)},
-        {"assigned_devices", assigned},
+        {"assigned_devices", index.devicesOfElectrician(electrician.id)},
         {"created_at", isoUtc(electrician.createdAt)},
     };
 }

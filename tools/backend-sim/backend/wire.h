@@ -4,21 +4,22 @@
 
 #include "backend/json_text.h"
 #include "backend/records.h"
+#include "backend/state_index.h"
 
 namespace backend {
 
 // The JSON shapes of the answers. Keys are snake case, except in the profile, whose record
 // the app reads with camel-case keys.
 nlohmann::json deviceJson(const State& state, const Device& device);
-// The same device written into text.
-void writeDevice(JsonText& out, const State& state, const Device& device);
-nlohmann::json roomJson(const State& state, const Room& room);
-nlohmann::json unitJson(const State& state, const Unit& unit);
+// The same device written into text, with its room (none when it is in none).
+void writeDevice(JsonText& out, const Device& device, const Room* room);
+nlohmann::json roomJson(const StateIndex& index, const Room& room);
+nlohmann::json unitJson(const StateIndex& index, const Unit& unit);
 nlohmann::json profileJson(const User& user);
 nlohmann::json accountJson(const User& user);
 nlohmann::json reminderJson(const Reminder& reminder);
 nlohmann::json automationJson(const Automation& automation);
-nlohmann::json electricianJson(const State& state, const Electrician& electrician);
+nlohmann::json electricianJson(const StateIndex& index, const Electrician& electrician);
 
 // {"<key>": [...], "total": n} over the records that `keep` lets through.
 template <typename Items, typename Keep, typename Write>
@@ -38,13 +39,14 @@ nlohmann::json listJson(const char* key, const Items& items, Keep keep, Write wr
 template <typename Keep>
 std::string deviceListText(const State& state, Keep keep)
 {
+    const StateIndex index(state);
     JsonText out;
     out.beginObject();
     out.key("devices").beginArray();
     std::int64_t total = 0;
     for (const auto& device : state.devices) {
         if (keep(device)) {
-            writeDevice(out, state, device);
+            writeDevice(out, device, device.roomId ? index.room(*device.roomId) : nullptr);
             ++total;
         }
     }

@@ -57,22 +57,22 @@ Reply softRegister(Call& call)
 
 Reply allUsers(Call& call)
 {
+    const StateIndex index(call.state);
     return jsonReply(200, listJson(
                               "users", call.state.users, [](const User&) { return true; },
                               [&](const User& user) {
                                   auto entry = accountJson(user);
-                                  entry["device_count"] =
-                                      std::count_if(call.state.devices.begin(), call.state.devices.end(),
-                                                    [&](const Device& d) { return d.userId == user.id; });
+                                  entry["device_count"] = index.devicesOfUser(user.id);
                                   return entry;
                               }));
 }
 
 Reply electricians(Call& call)
 {
+    const StateIndex index(call.state);
     return jsonReply(200, listJson(
                               "electricians", call.state.electricians, [](const Electrician&) { return true; },
-                              [&](const Electrician& e) { return electricianJson(call.state, e); }));
+                              [&](const Electrician& e) { return electricianJson(index, e); }));
 }
 
 std::vector<std::string> devicesToAssign(Call& call, const RequestBody& body)

@@ -13,11 +13,12 @@ Reply listRooms(Call& call)
     const auto unitId = call.query("unit_id").value_or("");
     if (!unitId.empty())
         ownRecord(call.state.units, user, unitId, "Unit not found");
+    const StateIndex index(call.state);
     return jsonReply(200,
                      listJson(
                          "rooms", call.state.rooms,
                          [&](const Room& r) { return r.userId == user.id && (unitId.empty() || r.unitId == unitId); },
-                         [&](const Room& r) { return roomJson(call.state, r); }));
+                         [&](const Room& r) { return roomJson(index, r); }));
 }
 
 // A unit id of the body: one of the user's units, or nothing for an empty text or null.
@@ -44,7 +45,7 @@ Reply createRoom(Call& call)
     room.userId = call.signedIn().id;
     room.createdAt = room.updatedAt = call.now;
     call.state.rooms.push_back(room);
-    return jsonReply(201, {{"room", roomJson(call.state, room)}, {"message", "Room created"}});
+    return jsonReply(201, {{"room", roomJson(StateIndex(call.state), room)}, {"message", "Room created"}});
 }
 
 Reply assignRoom(Call& call)
@@ -56,7 +57,7 @@ Reply assignRoom(Call& call)
     Room& room = ownRecord(call.state.rooms, call.signedIn(), call.pathPart(1), "Room not found");
     room.unitId = unitFrom(call, body);
     room.updatedAt = call.now;
-    return jsonReply(200, {{"room", roomJson(call.state, room)}, {"message", "Room updated"}});
+    return jsonReply(200, {{"room", roomJson(StateIndex(call.state), room)}, {"message", "Room updated"}});
 }
 
 Reply controlLights(Call& call)

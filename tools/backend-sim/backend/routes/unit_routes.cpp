@@ -18,9 +18,10 @@ User& owner(Call& call, const char* refusal)
 Reply listUnits(Call& call)
 {
     const User& user = owner(call, "Only owners can view units");
+    const StateIndex index(call.state);
     return jsonReply(200, listJson(
                               "units", call.state.units, [&](const Unit& u) { return u.userId == user.id; },
-                              [&](const Unit& u) { return unitJson(call.state, u); }));
+                              [&](const Unit& u) { return unitJson(index, u); }));
 }
 
 Reply createUnit(Call& call)
@@ -40,7 +41,7 @@ Reply createUnit(Call& call)
                                   [&](const Unit& u) { return u.userId == user.id; });
     unit.createdAt = unit.updatedAt = call.now;
     call.state.units.push_back(unit);
-    return jsonReply(201, {{"unit", unitJson(call.state, unit)}, {"message", "Unit created"}});
+    return jsonReply(201, {{"unit", unitJson(StateIndex(call.state), unit)}, {"message", "Unit created"}});
 }
 
 // Changes the fields that are sent; an empty address or description clears it. Every field is
@@ -68,7 +69,7 @@ Reply updateUnit(Call& call)
     if (descriptionSent)
         unit.description = description;
     unit.updatedAt = call.now;
-    return jsonReply(200, {{"unit", unitJson(call.state, unit)}, {"message", "Unit updated"}});
+    return jsonReply(200, {{"unit", unitJson(StateIndex(call.state), unit)}, {"message", "Unit updated"}});
 }
 
 Reply deleteUnit(Call& call)
