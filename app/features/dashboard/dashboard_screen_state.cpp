@@ -59,16 +59,20 @@ material::Modal::Options sheetOptions()
 material::Page unitSelectorPage(UnitChoicesModel* choices, const QList<core::Unit>& units,
                                 const std::optional<core::Unit>& selected)
 {
-    QList<app::KeyedRowModel::Row> rows;
-    rows.reserve(units.size());
+    const std::optional<QString> selectedId = selected ? std::optional<QString>(selected->id) : std::nullopt;
     int selectedRow = -1;
-    for (const core::Unit& unit : units) {
-        const bool isSelected = selected && selected->id == unit.id;
-        if (isSelected)
-            selectedRow = int(rows.size());
-        rows.append({unit.id, unit.name, unit.address.value_or(QString()), unitTypeSymbol(unit.type), isSelected});
+    for (int place = 0; place < units.size(); ++place) {
+        if (units.at(place).id == selectedId)
+            selectedRow = place;
     }
-    choices->setRows(std::move(rows));
+    // A row is made when the sheet shows it: ten thousand units cost their ids only.
+    choices->setPlaces(app::idsOf(units), [units, selectedId](int place) {
+        if (place >= units.size())
+            return app::KeyedRowModel::Row();
+        const core::Unit& unit = units.at(place);
+        return app::KeyedRowModel::Row{unit.id, unit.name, unit.address.value_or(QString()), unitTypeSymbol(unit.type),
+                                       unit.id == selectedId};
+    });
     return {kUnitSelectorSheet,
             {{QStringLiteral("units"), QVariant::fromValue<QObject*>(choices)},
              {QStringLiteral("selectedRow"), selectedRow}}};
