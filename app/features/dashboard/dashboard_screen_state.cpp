@@ -169,7 +169,7 @@ QCoro::Task<> DashboardScreenState::_loadData()
         releaseDevices();
         devices_ = std::move(sorted->devices);
         caches_ = std::move(sorted->caches);
-        showRoomCards(std::move(sorted->cardKeys));
+        showRoomCards(std::move(sorted->cardPlaces));
     } catch (const std::exception& error) {
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
@@ -237,17 +237,20 @@ QString DashboardScreenState::noRoomsMessage() const
                          : QStringLiteral("Create your first room to get started");
 }
 
-void DashboardScreenState::refreshRoomCards() { showRoomCards(roomCardKeys(rooms_, _getDevicesWithoutRooms())); }
+void DashboardScreenState::refreshRoomCards() { showRoomCards(roomCardPlaces(rooms_, _getDevicesWithoutRooms())); }
 
-void DashboardScreenState::showRoomCards(RoomCardKeys cardKeys)
+void DashboardScreenState::showRoomCards(app::KeyedRowModel::Places places)
 {
     // A row is made when the list shows it: a thousand rooms cost their keys only.
-    roomCards_->setKeys(std::move(cardKeys.keys), [this, placeOf = std::move(cardKeys.placeOf)](const QString& key) {
-        const int at = placeOf.value(key, -1);
-        const QVariantMap row = key.startsWith(RoomCardsModel::kDeviceKeyPrefix)
-                                    ? deviceWithoutRoomRowAt(at, key.mid(RoomCardsModel::kDeviceKeyPrefix.size()))
-                                    : roomCardAt(at, key);
-        return row.isEmpty() ? app::KeyedRowModel::Row() : roomCards_->rowFrom(row);
+    const QStringList keys = places.keys;
+    const int roomRows = int(rooms_.size());
+    roomCards_->setPlaces(std::move(places), [this, keys, roomRows](int row) {
+        const QString& key = keys.at(row);
+        const QVariantMap card =
+            key.startsWith(RoomCardsModel::kDeviceKeyPrefix)
+                ? deviceWithoutRoomRowAt(row - roomRows, key.mid(RoomCardsModel::kDeviceKeyPrefix.size()))
+                : roomCardAt(row, key);
+        return card.isEmpty() ? app::KeyedRowModel::Row() : roomCards_->rowFrom(card);
     });
 }
 

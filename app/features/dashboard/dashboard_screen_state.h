@@ -91,7 +91,7 @@ signals:
 private:
     // The cards follow every change of the data; the model signals only the rows that changed.
     void refreshRoomCards();
-    void showRoomCards(RoomCardKeys cardKeys);
+    void showRoomCards(app::KeyedRowModel::Places places);
     void initState() override;
 
     QCoro::Task<> _setUp();

@@ -4,20 +4,18 @@
 
 namespace dashboard {
 
-RoomCardKeys roomCardKeys(const QList<core::Room>& rooms, const DeviceRefs& withoutRooms)
+app::KeyedRowModel::Places roomCardPlaces(const QList<core::Room>& rooms, const DeviceRefs& withoutRooms)
 {
-    RoomCardKeys index;
-    index.keys.reserve(rooms.size() + withoutRooms.size());
-    index.placeOf.reserve(rooms.size() + withoutRooms.size());
-    for (int i = 0; i < rooms.size(); ++i) {
-        index.keys.append(rooms.at(i).id);
-        index.placeOf.insert(index.keys.last(), i);
-    }
-    for (int i = 0; i < withoutRooms.size(); ++i) {
-        index.keys.append(RoomCardsModel::kDeviceKeyPrefix + withoutRooms.at(i)->id);
-        index.placeOf.insert(index.keys.last(), i);
-    }
-    return index;
+    app::KeyedRowModel::Places places;
+    places.keys.reserve(rooms.size() + withoutRooms.size());
+    for (const core::Room& room : rooms)
+        places.keys.append(room.id);
+    for (const core::Device* device : withoutRooms)
+        places.keys.append(RoomCardsModel::kDeviceKeyPrefix + device->id);
+    places.placeOf.reserve(places.keys.size());
+    for (int row = 0; row < places.keys.size(); ++row)
+        places.placeOf.insert(places.keys.at(row), row);
+    return places;
 }
 
 SortedLoad sortLoad(QList<core::Room> rooms, QList<core::Device> devices, const QSet<QString>& favorites)
@@ -29,7 +27,7 @@ SortedLoad sortLoad(QList<core::Room> rooms, QList<core::Device> devices, const 
     sorted.rooms = std::move(rooms);
     sorted.devices = std::move(devices);
     sorted.caches = DeviceCaches(sorted.rooms, sorted.devices);
-    sorted.cardKeys = roomCardKeys(sorted.rooms, sorted.caches.devicesWithoutRooms());
+    sorted.cardPlaces = roomCardPlaces(sorted.rooms, sorted.caches.devicesWithoutRooms());
     return sorted;
 }
 
