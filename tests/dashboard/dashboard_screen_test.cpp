@@ -583,10 +583,14 @@ TEST_F(DashboardTest, TheUnitSheetOfFiveHundredUnitsMakesRowsOnlyInView)
     dashboard::DashboardScreenState* state = openWithFiveHundredUnits(0);
     ASSERT_TRUE(state);
     const std::size_t roomLoads = server.requestsTo("/api/rooms").size();
+    // A second tap while the sheet's rows are being made opens no second sheet.
     click(QStringLiteral("dashboard.unitSwitcher"));
+    state->showUnitSelector();
     QQuickItem* list = waitFor("unitSelectorSheet.list");
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitFor("unitSelectorSheet.unit.u0"));
+    QTest::qWait(100);
+    EXPECT_EQ(messenger->modalCount(), 1);
     const QString rows = QStringLiteral("^unitSelectorSheet\\.unit\\.");
     EXPECT_LT(testsupport::countNamed(list, rows), 100);
 

@@ -55,24 +55,9 @@ material::Modal::Options sheetOptions()
     return options;
 }
 
-// The unit sheet's rows in load order, shown by its model; it closes with the chosen unit's id.
-material::Page unitSelectorPage(UnitChoicesModel* choices, const QList<core::Unit>& units,
-                                const std::optional<core::Unit>& selected)
+// The unit sheet over the rows its model shows; it closes with the chosen unit's id.
+material::Page unitSelectorPage(UnitChoicesModel* choices, int selectedRow)
 {
-    const std::optional<QString> selectedId = selected ? std::optional<QString>(selected->id) : std::nullopt;
-    int selectedRow = -1;
-    for (int place = 0; place < units.size(); ++place) {
-        if (units.at(place).id == selectedId)
-            selectedRow = place;
-    }
-    // A row is made when the sheet shows it: ten thousand units cost their ids only.
-    choices->setPlaces(app::idsOf(units), [units, selectedId](int place) {
-        if (place >= units.size())
-            return app::KeyedRowModel::Row();
-        const core::Unit& unit = units.at(place);
-        return app::KeyedRowModel::Row{unit.id, unit.name, unit.address.value_or(QString()), unitTypeSymbol(unit.type),
-                                       unit.id == selectedId};
-    });
     return {kUnitSelectorSheet,
             {{QStringLiteral("units"), QVariant::fromValue<QObject*>(choices)},
              {QStringLiteral("selectedRow"), selectedRow}}};
@@ -455,8 +440,14 @@ QCoro::Task<> DashboardScreenState::_showUnitSelector()
     if (units_.isEmpty())
         co_return;
     QPointer<DashboardScreenState> self(this);
+    const std::optional<QString> selectedId = selectedUnit_ ? std::optional(selectedUnit_->id) : std::nullopt;
+    QCoro::Task<int> choices = unitChoices_->showUnits(units_, selectedId);
+    const int selectedRow = co_await std::move(choices);
+    // A second tap while the rows were made finds the sheet open.
+    if (!self || !mounted() || messenger().hasModal())
+        co_return;
     QCoro::Task<QVariant> sheet =
-        messenger().showModalBottomSheet(unitSelectorPage(unitChoices_, units_, selectedUnit_), sheetOptions());
+        messenger().showModalBottomSheet(unitSelectorPage(unitChoices_, selectedRow), sheetOptions());
     const QVariant chosen = co_await std::move(sheet);
     if (!self || !mounted() || !chosen.isValid())
         co_return;

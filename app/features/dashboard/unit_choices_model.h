@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/list_models/keyed_row_model.h"
+#include "core/models/unit.h"
 
+#include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace dashboard {
 
@@ -24,6 +28,11 @@ public:
 
     explicit UnitChoicesModel(QObject* parent = nullptr);
     QHash<int, QByteArray> roleNames() const override;
+
+    // Shows these units, the one with selectedId checked, and answers that one's row (-1
+    // when no unit has it). Their keys are indexed on a pool thread: for ten thousand units
+    // that held the UI thread for milliseconds as the sheet opened.
+    QCoro::Task<int> showUnits(QList<core::Unit> units, std::optional<QString> selectedId);
 };
 
 } // namespace dashboard
