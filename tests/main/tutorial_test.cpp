@@ -241,22 +241,32 @@ TEST_F(TutorialTest, SwipingToTheThirdStepAndChoosingItsSecondChipShowsThatHighl
     finish(replay);
 }
 
-// Each step's card is drawn through a texture of its size: only the shown step, and its
-// neighbours while the row moves, have one.
+// In the software renderer each step's card is drawn through a texture of its size: only the
+// shown step, and its neighbours while the row moves, have one.
 TEST_F(TutorialTest, OnlyTheShownStepsCardIsDrawnThroughALayer)
 {
     const LaunchResult replay = start(OwnerTutorialLauncher::replay(context.get()));
     ASSERT_TRUE(tourShown(replay));
     QQuickItem* slides = waitFor(QStringLiteral("tutorial.slides"));
-    // The cards with a layer, shown or not.
+    const auto hasLayer = [](QQuickItem* item) {
+        QList<QQuickItem*> pending{item};
+        while (!pending.isEmpty()) {
+            QQuickItem* part = pending.takeLast();
+            pending.append(part->childItems());
+            auto* layer = part->property("layer").value<QObject*>();
+            if (layer && layer->property("enabled").toBool())
+                return true;
+        }
+        return false;
+    };
+    // The cards drawn through a layer, shown or not.
     const auto layered = [&] {
         QStringList cards;
         QList<QQuickItem*> pending{slides};
         while (!pending.isEmpty()) {
             QQuickItem* item = pending.takeLast();
             pending.append(item->childItems());
-            auto* layer = item->property("layer").value<QObject*>();
-            if (item->objectName().endsWith(QLatin1String(".card")) && layer && layer->property("enabled").toBool())
+            if (item->objectName().endsWith(QLatin1String(".card")) && hasLayer(item))
                 cards << item->objectName();
         }
         return cards;

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Draviks.Material
 
 // One step of the tour: a card in the step's gradient holding the hero badge, the texts,
@@ -21,37 +20,13 @@ Item {
         elevation: 8
     }
     // The card in the step's gradient, from the top left to the bottom right corner.
-    Shape {
+    GradientCard {
         id: card
         objectName: "tutorial.slide." + slide.stepIndex + ".card"
-        readonly property real r: 32
         anchors.fill: parent
-        // Drawn through a layer for smooth corners, only while it shows: a hidden step's
-        // layer would hold a window-sized texture, which Qt keeps after the tour has gone.
-        layer.enabled: slide.visible
-        layer.samples: 4
-        ShapePath {
-            strokeWidth: -1
-            strokeColor: "transparent"
-            fillGradient: LinearGradient {
-                x1: 0
-                y1: 0
-                x2: card.width
-                y2: card.height
-                GradientStop { position: 0; color: slide.step.gradientStart || "#1F2343" }
-                GradientStop { position: 1; color: slide.step.gradientEnd || "#0F172A" }
-            }
-            startX: card.r
-            startY: 0
-            PathLine { x: card.width - card.r; y: 0 }
-            PathArc { x: card.width; y: card.r; radiusX: card.r; radiusY: card.r }
-            PathLine { x: card.width; y: card.height - card.r }
-            PathArc { x: card.width - card.r; y: card.height; radiusX: card.r; radiusY: card.r }
-            PathLine { x: card.r; y: card.height }
-            PathArc { x: 0; y: card.height - card.r; radiusX: card.r; radiusY: card.r }
-            PathLine { x: 0; y: card.r }
-            PathArc { x: card.r; y: 0; radiusX: card.r; radiusY: card.r }
-        }
+        radius: 32
+        startColor: slide.step.gradientStart || "#1F2343"
+        endColor: slide.step.gradientEnd || "#0F172A"
     }
     Rectangle {
         anchors.fill: parent

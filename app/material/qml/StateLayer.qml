@@ -46,11 +46,12 @@ Item {
                     readonly property real reach: Math.sqrt(width * width + height * height)
                     property real radius: 0
                     property color color: layerRoot.color
+                    property color endColor: layerRoot.color
                     property size area: Qt.size(width, height)
                     property point center: layerRoot.pressPoint
                     property real cornerRadius: layerRoot.radius
                     opacity: 0.12
-                    fragmentShader: "qrc:/Draviks/Material/shaders/ripple.frag.qsb"
+                    fragmentShader: "qrc:/Draviks/Material/shaders/rounded_surface.frag.qsb"
 
                     NumberAnimation {
                         id: grow

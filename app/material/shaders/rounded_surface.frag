@@ -1,12 +1,15 @@
 #version 440
-// A filled circle (the ripple) cut to a rounded rectangle (the surface), both with soft edges
-// one pixel wide. Sizes and positions are in pixels of the item.
+// A rounded rectangle (a surface) in a linear gradient from its top-left to its bottom-right
+// corner, cut to a circle (a ripple), both with soft edges one pixel wide. The ripple and the
+// gradient cards share it, so the renderer keeps one program for both. Sizes and positions
+// are in pixels of the item; a circle that reaches every corner leaves the surface whole.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
     float qt_Opacity;
     vec4 color;
+    vec4 endColor;
     vec2 area;
     vec2 center;
     float radius;
@@ -26,5 +29,7 @@ void main()
     float r = min(cornerRadius, min(area.x, area.y) * 0.5);
     float inCircle = clamp(radius - length(p - center) + 0.5, 0.0, 1.0);
     float inShape = clamp(0.5 - roundedBox(p - area * 0.5, area * 0.5, r), 0.0, 1.0);
-    fragColor = color * (qt_Opacity * inCircle * inShape);
+    // As a linear gradient from (0, 0) to the far corner shades it: by the share of the way.
+    float along = clamp(dot(p, area) / dot(area, area), 0.0, 1.0);
+    fragColor = mix(color, endColor, along) * (qt_Opacity * inCircle * inShape);
 }
