@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
+
+#include <optional>
 
 namespace engine {
 
@@ -16,6 +19,13 @@ void later(QObject* context, std::function<void()> fn)
 }
 
 } // namespace
+
+// An answer given while its handler runs, held until the handler returns. Outside the
+// anonymous namespace, as the end that holds it in its answers is.
+struct PendingAnswer {
+    bool handling = true;
+    std::optional<QByteArray> held;
+};
 
 // One end of a pair. Outside the anonymous namespace, since MessengerPair::Ends holds two.
 class MessengerEnd final : public QObject, public BinaryMessenger {
@@ -30,22 +40,34 @@ public:
         later(this, [self, target, channel, copy, reply = std::move(reply)]() mutable {
             if (!self)
                 return;
-            // The answer travels back to this end, later again, never inside the handler's call.
-            BinaryReply answer = [self, reply](const QByteArray& bytes) {
+            // The answer reaches this end never inside the handler's call: given during it, it
+            // is held until the handler returns; given later on this thread, it goes at once,
+            // since each extra turn of a busy UI thread's loop can wait a frame; from another
+            // thread it travels on a later turn of this thread's loop.
+            const auto pending = std::make_shared<PendingAnswer>();
+            BinaryReply answer = [self, reply, pending](const QByteArray& bytes) {
                 if (!self || !reply)
                     return;
                 const QByteArray answerCopy(bytes.constData(), bytes.size());
-                later(self, [self, reply, answerCopy] {
-                    if (self)
-                        reply(answerCopy);
-                });
+                if (QThread::currentThread() != self->thread()) {
+                    later(self, [self, reply, answerCopy] {
+                        if (self)
+                            reply(answerCopy);
+                    });
+                } else if (pending->handling) {
+                    pending->held = answerCopy;
+                } else {
+                    reply(answerCopy);
+                }
             };
             const auto handler = target ? target->handlers_.value(channel) : BinaryMessageHandler{};
-            if (!handler) {
+            if (handler)
+                handler(copy, std::move(answer));
+            else
                 answer(QByteArray());
-                return;
-            }
-            handler(copy, std::move(answer));
+            pending->handling = false;
+            if (self && reply && pending->held)
+                reply(*pending->held);
         });
     }
 

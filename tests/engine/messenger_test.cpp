@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,54 @@ TEST(MessengerPair, DeliversLaterAndRepliesLater)
     EXPECT_TRUE(handlerReturned);
     EXPECT_EQ(received, QByteArray("hello"));
     EXPECT_EQ(reply, QByteArray("hello!"));
+}
+
+// A reply costs the sender no turn of the event loop of its own, wherever the handler gives it:
+// each extra turn of a busy UI thread waits behind a frame.
+TEST(MessengerPair, AReplyReachesTheSenderWithoutATurnOfTheLoopOfItsOwn)
+{
+    engine::MessengerPair pair;
+    engine::BinaryReply kept;
+    pair.host().setMessageHandler(QStringLiteral("now"),
+                                  [](const QByteArray&, engine::BinaryReply answer) { answer("now"); });
+    pair.host().setMessageHandler(QStringLiteral("kept"),
+                                  [&](const QByteArray&, engine::BinaryReply answer) { kept = std::move(answer); });
+    QByteArray reply;
+    pair.app().send(QStringLiteral("now"), "x", [&](const QByteArray& bytes) { reply = bytes; });
+    // Delivers what was posted before it, not what its own events post.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(reply, QByteArray("now")) << "the handler's answer waited for another turn";
+
+    pair.app().send(QStringLiteral("kept"), "x", [&](const QByteArray& bytes) { reply = bytes; });
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(kept);
+    kept("later");
+    EXPECT_EQ(reply, QByteArray("later")) << "an answer given later on the UI thread waited for another turn";
+}
+
+// An answer given on another thread reaches the sender on the sender's thread.
+TEST(MessengerPair, AnAnswerFromAnotherThreadReachesTheSenderOnItsThread)
+{
+    engine::MessengerPair pair;
+    QThread worker;
+    worker.start();
+    QObject atWorker;
+    atWorker.moveToThread(&worker);
+    pair.host().setMessageHandler(QStringLiteral("c"), [&](const QByteArray&, engine::BinaryReply answer) {
+        QMetaObject::invokeMethod(
+            &atWorker, [answer] { answer("from the worker"); }, Qt::QueuedConnection);
+    });
+    QByteArray reply;
+    QThread* repliedOn = nullptr;
+    pair.app().send(QStringLiteral("c"), "x", [&](const QByteArray& bytes) {
+        reply = bytes;
+        repliedOn = QThread::currentThread();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reply.isEmpty(); }, 1000));
+    worker.quit();
+    worker.wait();
+    EXPECT_EQ(reply, QByteArray("from the worker"));
+    EXPECT_EQ(repliedOn, QThread::currentThread());
 }
 
 TEST(MessengerPair, EachEndReachesOnlyTheOthersHandlers)

@@ -5,6 +5,9 @@
 #include "await_task.h"
 #include <QUuid>
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +83,56 @@ TEST_F(SecureStoreWithService, ReadsSeveralKeysAtOnceAfterTheCallsMadeBeforeIt)
     EXPECT_EQ(testsupport::awaitTask(std::move(readAfterRemoval)),
               (QList<std::optional<QString>>{std::nullopt, QStringLiteral("http://127.0.0.1:8787")}));
     testsupport::awaitTask(store_.remove(issuer));
+}
+
+// Each read finds what the store holds then, whatever became of the items the read before it
+// found: changed in place, removed, removed and made anew, or their place taken by another key.
+TEST_F(SecureStoreWithService, EachReadFindsWhatTheStoreHoldsThen)
+{
+    const auto uniqueKey = [] { return QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128); };
+    struct Case {
+        const char* name;
+        std::function<void(const QString& key, const QString& other)> between;
+        std::optional<QString> expected;
+    };
+    const QList<Case> cases{
+        {"unchanged", [](const QString&, const QString&) {}, QStringLiteral("first")},
+        {"changed in place",
+         [&](const QString& key, const QString&) {
+             testsupport::awaitTask(store_.write(key, QStringLiteral("second")));
+         },
+         QStringLiteral("second")},
+        {"removed", [&](const QString& key, const QString&) { testsupport::awaitTask(store_.remove(key)); },
+         std::nullopt},
+        {"removed and made anew",
+         [&](const QString& key, const QString&) {
+             testsupport::awaitTask(store_.remove(key));
+             testsupport::awaitTask(store_.write(key, QStringLiteral("anew")));
+         },
+         QStringLiteral("anew")},
+        {"removed, then another key written",
+         [&](const QString& key, const QString& other) {
+             testsupport::awaitTask(store_.remove(key));
+             testsupport::awaitTask(store_.write(other, QStringLiteral("another's")));
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = uniqueKey();
+        const QString kept = uniqueKey();
+        const QString other = uniqueKey();
+        testsupport::awaitTask(store_.write(key, QStringLiteral("first")));
+        testsupport::awaitTask(store_.write(kept, QStringLiteral("kept")));
+        EXPECT_EQ(testsupport::awaitTask(store_.readEach({key, kept})),
+                  (QList<std::optional<QString>>{QStringLiteral("first"), QStringLiteral("kept")}));
+        c.between(key, other);
+        EXPECT_EQ(testsupport::awaitTask(store_.readEach({key, kept})),
+                  (QList<std::optional<QString>>{c.expected, QStringLiteral("kept")}));
+        EXPECT_EQ(testsupport::awaitTask(store_.read(key)), c.expected);
+        for (const QString& written : {key, kept, other})
+            testsupport::awaitTask(store_.remove(written));
+    }
 }
 
 class SecureStoreWithoutService : public SecureStoreTest {

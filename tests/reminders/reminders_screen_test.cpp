@@ -54,6 +54,20 @@ TEST_F(RemindersScreenTest, WithAUnitSelectedTheTabAsksForItsRoomsAndLoadsAgainA
     EXPECT_EQ(server.requestsTo("/api/automations").size(), after);
 }
 
+// The second load waits for a frame of the tab: in a window that draws none, only the load of
+// the opening runs.
+TEST_F(RemindersScreenTest, WithAUnitSelectedTheSecondLoadWaitsForAFrameOfTheTab)
+{
+    selectHome();
+    window->hide();
+    reminders::RemindersScreenState* state = openTab();
+    ASSERT_TRUE(state);
+    QTest::qWait(300);
+    EXPECT_EQ(server.requestsTo("/api/automations").size(), 1u);
+    window->show();
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo("/api/automations").size() == 2 && !state->loading(); }));
+}
+
 TEST_F(RemindersScreenTest, ASubTabsCardsAreMadeWhenItIsFirstShownAndKeptAfterwards)
 {
     serveReminders("[" + reminderJson("r1", "Evening lights", "scheduled", "dev-switch", 3600) + "]");

@@ -9,6 +9,8 @@
 #include "material/navigation/snack_bars.h"
 
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -67,6 +69,32 @@ bool ScreenState::inStack() const
             return true;
     }
     return false;
+}
+
+void ScreenState::afterNextFrame(std::function<void()> work)
+{
+    QPointer<ScreenState> self(this);
+    auto run = [self, work = std::move(work)] {
+        if (self && self->mounted())
+            work();
+    };
+    QQuickWindow* window = page_ ? page_->window() : nullptr;
+    if (!window) {
+        QTimer::singleShot(0, this, std::move(run));
+        return;
+    }
+    // Swapped on the render thread; the work runs on this object's, once.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [once, run] {
+            if (!*once)
+                return;
+            QObject::disconnect(std::exchange(*once, {}));
+            run();
+        },
+        Qt::QueuedConnection);
+    window->update();
 }
 
 material::Navigator& ScreenState::navigator() const

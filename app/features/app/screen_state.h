@@ -11,6 +11,8 @@
 #include <QQuickItem>
 #include <QUrl>
 
+#include <functional>
+
 namespace material {
 class Messenger;
 class Navigator;
@@ -61,6 +63,9 @@ protected:
     // and its sentence, and the screen stays.
     QCoro::Task<> _signInAgain();
     virtual void dispose() {}
+    // Runs work once the page's window has drawn its next frame (on a later turn of the loop
+    // when the page has no window), if this screen is still shown then.
+    void afterNextFrame(std::function<void()> work);
 
 private:
     void classBegin() override {}

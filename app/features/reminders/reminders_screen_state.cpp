@@ -16,7 +16,6 @@
 #include "material/navigation/snack_bars.h"
 #include "platform/failure_text.h"
 
-#include <QTimer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -87,11 +86,9 @@ void RemindersScreenState::_watchSelectedUnit()
     if (id == lastUnitId_)
         return;
     lastUnitId_ = id;
-    // After the current frame, and only while the tab is still shown.
-    QTimer::singleShot(0, this, [self = QPointer<RemindersScreenState>(this)] {
-        if (self && self->mounted())
-            self->_loadData();
-    });
+    // After the tab's next frame (opened, its first), and only while the tab is still shown:
+    // the load started on opening has the machine to itself until then.
+    afterNextFrame([this] { _loadData(); });
 }
 
 QString RemindersScreenState::errorTitle() const

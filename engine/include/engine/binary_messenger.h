@@ -12,8 +12,10 @@ using BinaryReply = std::function<void(const QByteArray& reply)>;
 using BinaryMessageHandler = std::function<void(const QByteArray& message, BinaryReply reply)>;
 
 // One end of a message link between App and the host. Every message is copied and delivered
-// later on the UI thread's event loop, never inside send(); a reply is delivered the same way.
-// An empty reply means that nobody handles the channel.
+// later on the UI thread's event loop, never inside send(). A reply is copied too and reaches
+// the sender on its thread, never inside send() nor inside the handler's call: as soon as the
+// handler has returned, or at once when it is given later on that thread. An empty reply
+// means that nobody handles the channel.
 class BinaryMessenger {
 public:
     virtual ~BinaryMessenger() = default;

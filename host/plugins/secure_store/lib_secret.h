@@ -24,6 +24,8 @@ struct LibSecret {
     DRAVIKS_LIBRARY_FUNCTION(secret_service_search_for_dbus_paths);
     DRAVIKS_LIBRARY_FUNCTION(secret_service_search_for_dbus_paths_finish);
     DRAVIKS_LIBRARY_FUNCTION(secret_service_unlock_dbus_paths_sync);
+    DRAVIKS_LIBRARY_FUNCTION(secret_service_get_secrets_for_dbus_paths);
+    DRAVIKS_LIBRARY_FUNCTION(secret_service_get_secrets_for_dbus_paths_finish);
     DRAVIKS_LIBRARY_FUNCTION(secret_service_get_secrets_for_dbus_paths_sync);
     DRAVIKS_LIBRARY_FUNCTION(secret_value_get_text);
     // GObject's, found through libsecret, which depends on it.
