@@ -560,8 +560,13 @@ TEST_F(DevicesScreenTest, ANewlySelectedUnitClearsTheFilterAndReloadsForThatUnit
     core::Unit office;
     office.id = QStringLiteral("u2");
     office.name = QStringLiteral("Office");
+    // The reload comes after the screen's next frame, which a hidden window does not draw.
+    window->hide();
     providers->read<core::UnitProvider>().setSelectedUnit(office);
     EXPECT_TRUE(state->allChipSelected());
+    QTest::qWait(300);
+    EXPECT_EQ(server.requestsTo("/api/devices").size(), loads);
+    window->show();
     ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices").size() == loads + 1; }));
     ASSERT_TRUE(waitUntil([&] { return !state->loading(); }));
     const auto roomRequests = server.requestsTo("/api/rooms");

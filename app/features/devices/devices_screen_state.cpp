@@ -17,7 +17,6 @@
 #include "platform/haptics.h"
 
 #include <QDebug>
-#include <QTimer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -159,10 +158,7 @@ void DevicesScreenState::followSelectedUnit()
     lastUnitId_ = unitId;
     roomFilter_.reset();
     refreshRoomChips();
-    QTimer::singleShot(0, this, [this] {
-        if (mounted())
-            _loadData();
-    });
+    afterNextFrame([this] { _loadData(); });
 }
 
 QString DevicesScreenState::errorTitle() const
