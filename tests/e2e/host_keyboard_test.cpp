@@ -199,6 +199,28 @@ protected:
         return moved;
     }
 
+    // Presses the arrow until `reached` holds, each press waited for: a check made before the
+    // key came in would send one press too many, and those late presses land on later steps.
+    bool arrowUntil(const QString& arrow, const std::function<bool()>& reached, int limit)
+    {
+        for (int press = 0; press < limit && !reached(); ++press) {
+            QQuickItem* before = focused();
+            key(arrow);
+            if (!QTest::qWaitFor([&] { return focused() != before; }, 3000)) {
+                ADD_FAILURE() << arrow.toStdString() << " did not move the focus from " << focusNow();
+                return false;
+            }
+        }
+        return reached();
+    }
+
+    // Where the keys go, for a failure's message.
+    std::string focusNow() const
+    {
+        return (focused() ? nameOf(focused()).toStdString() : std::string("nothing")) +
+               (window_->isActive() ? "" : " (the window is not active)");
+    }
+
     // Tabs until the focused item is (or lies inside) an item whose name passes; the item.
     QQuickItem* tabTo(const std::function<bool(const QString&)>& wanted, const char* what, int limit = 120)
     {
@@ -216,8 +238,7 @@ protected:
             if (QQuickItem* reached = holding())
                 return reached;
         }
-        ADD_FAILURE() << "Tab never reached " << what << "; the focus is on "
-                      << (focused() ? nameOf(focused()).toStdString() : std::string("nothing"));
+        ADD_FAILURE() << "Tab never reached " << what << "; the focus is on " << focusNow();
         return nullptr;
     }
     QQuickItem* tabTo(const QString& objectName)
@@ -236,8 +257,8 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return focused() && focused()->objectName().startsWith(dropdown + '.'); }, 3000))
             << "the drop-down did not open";
-        for (int entry = 0; entry < 12 && focused()->property("text").toString() != label; ++entry)
-            key(QStringLiteral("Down"));
+        arrowUntil(
+            QStringLiteral("Down"), [&] { return focused()->property("text").toString() == label; }, 12);
         ASSERT_EQ(focused()->property("text").toString(), label);
         key(QStringLiteral("Return"));
         EXPECT_TRUE(waitForText(field, label));
@@ -273,8 +294,7 @@ protected:
         for (int stop = 0; stop < 200; ++stop) {
             // An overlay of one stop keeps the focus where it opened it.
             const bool moved = tab();
-            ASSERT_TRUE(moved || reached.size() <= 1)
-                << "Tab did not move the focus from " << nameOf(focused()).toStdString();
+            ASSERT_TRUE(moved || reached.size() <= 1) << "Tab did not move the focus from " << focusNow();
             if (!moved && !reached.empty())
                 break;
             // What the reader heard before the key (a page that took the focus as it opened) may
@@ -374,8 +394,8 @@ protected:
         ASSERT_TRUE(tabTo([](const QString& name) { return name.startsWith(QLatin1String("mainScreen.navigation.")); },
                           "the navigation bar"));
         const QString wanted = QStringLiteral("mainScreen.navigation.%1").arg(index);
-        for (int press = 0; press < 4 && focused()->objectName() != wanted; ++press)
-            key(QStringLiteral("Right"));
+        arrowUntil(
+            QStringLiteral("Right"), [&] { return focused()->objectName() == wanted; }, 4);
         ASSERT_EQ(focused()->objectName(), wanted);
         key(QStringLiteral("space"));
         ASSERT_TRUE(waitFor(QString::fromLatin1(screen), 8000)) << screen << " did not show";
@@ -506,8 +526,8 @@ TEST_F(HostKeyboard, TheMainTasksAreDoneWithTheKeyboardAlone)
              ASSERT_TRUE(
                  tabTo([](const QString& name) { return startsWith(name, "unitSelectorSheet.unit."); }, "the units"));
              const QString rental = QStringLiteral("unitSelectorSheet.unit.unit-rental");
-             for (int press = 0; press < 4 && nameOf(focused()) != rental; ++press)
-                 key(QStringLiteral("Down"));
+             arrowUntil(
+                 QStringLiteral("Down"), [&] { return nameOf(focused()) == rental; }, 4);
              ASSERT_EQ(nameOf(focused()), rental);
              key(QStringLiteral("Return"));
              EXPECT_TRUE(waitUntilGone(QStringLiteral("unitSelectorSheet")));
