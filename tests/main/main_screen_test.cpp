@@ -72,7 +72,12 @@ TEST_F(MainScreenTest, AfterTheFirstFrameAnOwnerWhoNeverSawTheTourGetsItAndItsAc
     if (!claimAutomaticTutorialStart())
         GTEST_SKIP() << "The automatic start of this process was used by an earlier test";
     signIn(2);
+    // In a window that draws no frame, the tour is not asked for.
+    window->hide();
     ASSERT_TRUE(openMain());
+    QTest::qWait(300);
+    EXPECT_EQ(find(QStringLiteral("tutorialRoute")), nullptr);
+    window->show();
     ASSERT_TRUE(waitFor(QStringLiteral("tutorialRoute")));
     click(QStringLiteral("tutorial.cta"));
     EXPECT_TRUE(waitFor(QStringLiteral("standIn.units")));

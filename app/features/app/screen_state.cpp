@@ -10,7 +10,6 @@
 
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -73,21 +72,34 @@ bool ScreenState::inStack() const
 
 void ScreenState::afterNextFrame(std::function<void()> work)
 {
+    if (!page_)
+        return;
     QPointer<ScreenState> self(this);
-    auto run = [self, work = std::move(work)] {
+    std::function<void()> run = [self, work = std::move(work)] {
         if (self && self->mounted())
             work();
     };
-    QQuickWindow* window = page_ ? page_->window() : nullptr;
-    if (!window) {
-        QTimer::singleShot(0, this, std::move(run));
+    if (QQuickWindow* window = page_->window()) {
+        afterNextFrameOf(window, std::move(run));
         return;
     }
+    // A page made before it is placed in the window: the frame is the window's first after that.
+    auto placed = std::make_shared<QMetaObject::Connection>();
+    *placed = connect(page_, &QQuickItem::windowChanged, this, [this, placed, run](QQuickWindow* window) {
+        if (!window || !*placed)
+            return;
+        QObject::disconnect(std::exchange(*placed, {}));
+        afterNextFrameOf(window, run);
+    });
+}
+
+void ScreenState::afterNextFrameOf(QQuickWindow* window, std::function<void()> run)
+{
     // Swapped on the render thread; the work runs on this object's, once.
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = connect(
         window, &QQuickWindow::frameSwapped, this,
-        [once, run] {
+        [once, run = std::move(run)] {
             if (!*once)
                 return;
             QObject::disconnect(std::exchange(*once, {}));

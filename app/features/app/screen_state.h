@@ -63,14 +63,15 @@ protected:
     // and its sentence, and the screen stays.
     QCoro::Task<> _signInAgain();
     virtual void dispose() {}
-    // Runs work once the page's window has drawn its next frame (on a later turn of the loop
-    // when the page has no window), if this screen is still shown then.
+    // Runs work once the page's window has drawn its next frame (its first once the page is
+    // placed in it, when it is not yet), if this screen is still shown then.
     void afterNextFrame(std::function<void()> work);
 
 private:
     void classBegin() override {}
     void componentComplete() override;
     void checkStillShown();
+    void afterNextFrameOf(QQuickWindow* window, std::function<void()> run);
     bool inStack() const;
 
     QPointer<material::Navigator> navigator_;

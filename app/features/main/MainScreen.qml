@@ -11,7 +11,6 @@ Item {
     // The page's focus goes to the selected tab, whether or not the tab has loaded: its
     // first control would come and go with its data (after sign-in and after the tour).
     readonly property Item firstControl: navigation.selectedDestination
-    property bool tutorialAsked: false
     // This page's place in the navigator's stack, to know when it is on top.
     property int stackDepth: 0
 
@@ -52,16 +51,6 @@ Item {
         value: navigation.height
         when: screen.stackDepth > 0 && Navigator.depth === screen.stackDepth
         restoreMode: Binding.RestoreBindingOrValue
-    }
-
-    Connections {
-        target: screen.Window.window
-        enabled: !screen.tutorialAsked
-        function onFrameSwapped() {
-            screen.tutorialAsked = true
-            mainState.tryShowOwnerTutorial()
-            mainState.prepareTabs()
-        }
     }
 
     Component.onCompleted: stackDepth = Navigator.depth

@@ -13,6 +13,14 @@ namespace features {
 
 MainScreenState::MainScreenState(QObject* parent) : ScreenState(parent) {}
 
+void MainScreenState::initState()
+{
+    afterNextFrame([this] {
+        _tryShowOwnerTutorial();
+        prepareTabs();
+    });
+}
+
 const QList<MainScreenState::Tab>& MainScreenState::tabs()
 {
     static const QList<Tab> tabs{
@@ -67,9 +75,6 @@ QUrl MainScreenState::currentScreen() const
 
 QCoro::Task<> MainScreenState::_tryShowOwnerTutorial()
 {
-    if (tutorialChecked_)
-        co_return;
-    tutorialChecked_ = true;
     QPointer<MainScreenState> self(this);
     try {
         QCoro::Task<std::optional<tutorial::OwnerTutorialAction>> tour =

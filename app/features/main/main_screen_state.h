@@ -42,20 +42,20 @@ public:
     QUrl currentScreen() const;
     QString currentTitle() const { return tabs().at(selectedIndex_).label; }
 
-    // Run once, after the first frame.
-    Q_INVOKABLE void tryShowOwnerTutorial() { _tryShowOwnerTutorial(); }
-    // Compiles the other tabs' screens in the background, so that switching to one only
-    // builds it. Run once, after the first frame.
-    Q_INVOKABLE void prepareTabs();
-
 signals:
     void selectedIndexChanged();
 
+protected:
+    // After the first frame: the tour, and the other tabs compiled.
+    void initState() override;
+
 private:
     QCoro::Task<> _tryShowOwnerTutorial();
+    // Compiles the other tabs' screens in the background, so that switching to one only
+    // builds it.
+    void prepareTabs();
 
     int selectedIndex_ = 0;
-    bool tutorialChecked_ = false;
     // Kept, so that the engine keeps the compiled screens.
     QList<QQmlComponent*> preparedTabs_;
 };
