@@ -71,6 +71,10 @@ ViewController::~ViewController()
 void ViewController::installInto(QQuickWindow& window)
 {
     window_ = &window;
+    // Everything drawn under one clip: Qt Quick draws a clipped list's cards through GL
+    // pipelines of their own, and the same kinds of item drawn outside any clip (a bar, a
+    // tooltip) needed each a second one, about 0.7 MB apiece in Mesa's software rasteriser.
+    window.contentItem()->setClip(true);
     placeRoot();
     if (!entry_)
         return;
