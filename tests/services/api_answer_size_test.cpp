@@ -1,5 +1,6 @@
 // Answers too large to hold, and large answers that must not hold up the UI thread.
 #include "api_fixture.h"
+#include "coded_bodies.h"
 
 #include "core/services/network_error_handler.h"
 
@@ -93,14 +94,57 @@ INSTANTIATE_TEST_SUITE_P(Framings, OversizedAnswer,
                          ::testing::Values(Framing{"ContentLength", false}, Framing{"UntilClosed", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ApiTest, ALargeAnswerUnderTheLimitIsReadOffTheUiThread)
+// A body coded as the server may send it, with its Content-Encoding (none for nullptr).
+struct Coding {
+    const char* name;
+    const char* contentEncoding;
+    std::string (*code)(const std::string&);
+};
+
+std::string asItIs(const std::string& body) { return body; }
+
+ScriptedResponse codedJson(const Coding& coding, const std::string& body)
+{
+    ScriptedResponse response = ScriptedResponse::json(200, coding.code(body));
+    if (coding.contentEncoding)
+        response.headers.push_back({"Content-Encoding", coding.contentEncoding});
+    return response;
+}
+
+const auto codingName = [](const auto& info) { return std::string(info.param.name); };
+
+class CodedBomb : public ApiTest, public ::testing::WithParamInterface<Coding> {};
+
+TEST_P(CodedBomb, FailsAsAnOversizedAnswerWhileTheUiThreadKeepsRunning)
+{
+    signIn();
+    const ScriptedResponse bomb = codedJson(GetParam(), jsonOfSize(40 * 1024 * 1024));
+    ASSERT_LT(bomb.body.size(), 1024u * 1024);
+    server.respond("GET", "/api/devices", bomb);
+
+    TickWatch watch;
+    const auto failure = failureOf(api->getDevices());
+
+    EXPECT_EQ(textOf(failure), "Exception: Server error: the answer is larger than 32 MB");
+    EXPECT_TRUE(watch.stayedResponsive()) << watch.longestPauseMs() << " ms without a tick";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codings, CodedBomb,
+                         ::testing::Values(Coding{"gzip", "gzip", gzipped}, Coding{"brotli", "br", brotlied},
+                                           Coding{"zstd", "zstd",
+                                                  [](const std::string& body) { return zstded(body); }}),
+                         codingName);
+
+class LargeAnswer : public ApiTest, public ::testing::WithParamInterface<Coding> {};
+
+TEST_P(LargeAnswer, UnderTheLimitIsReadOffTheUiThread)
 {
     signIn();
     const int count = 90000;
     const std::string body = devicesJson(count);
     ASSERT_GT(body.size(), 20u * 1024 * 1024);
     ASSERT_LT(body.size(), 32u * 1024 * 1024);
-    server.respond("GET", "/api/devices", ScriptedResponse::json(200, body));
+    server.respond("GET", "/api/devices", codedJson(GetParam(), body));
 
     TickWatch watch;
     const QList<Device> devices = awaitTask(api->getDevices(), std::chrono::seconds(60));
@@ -110,6 +154,10 @@ TEST_F(ApiTest, ALargeAnswerUnderTheLimitIsReadOffTheUiThread)
     EXPECT_TRUE(watch.stayedResponsive())
         << watch.longestPauseMs() << " ms without a tick, " << watch.ticks() << " ticks";
 }
+
+INSTANTIATE_TEST_SUITE_P(Codings, LargeAnswer,
+                         ::testing::Values(Coding{"asSent", nullptr, asItIs}, Coding{"gzip", "gzip", gzipped}),
+                         codingName);
 
 TEST_F(ApiTest, AFailureFoundOffTheUiThreadReachesTheCaller)
 {

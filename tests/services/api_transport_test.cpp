@@ -8,8 +8,6 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
-#include <zlib.h>
-
 #include <functional>
 #include <optional>
 
@@ -17,21 +15,6 @@ using namespace core;
 using namespace testsupport;
 
 namespace {
-
-std::string gzip(const std::string& text)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, uLong(text.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = uInt(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 std::size_t indexOfHeader(const RecordedRequest& request, std::string_view name)
 {
@@ -69,17 +52,6 @@ TEST_F(Transport, SendsTheFixedHeadersInOrderThenTheBearer)
         EXPECT_EQ(request.header("User-Agent"), "QuilvoApp/1.0");
         EXPECT_NE(request.header("Accept-Encoding").value_or("").find("gzip"), std::string::npos);
     }
-}
-
-TEST_F(Transport, DecompressesACompressedAnswer)
-{
-    signIn();
-    ScriptedResponse packed = ScriptedResponse::json(200, gzip(R"({"devices":[{"_id":"gz1","name":"Packed"}]})"));
-    packed.headers.push_back({"Content-Encoding", "gzip"});
-    server.respond("GET", "/api/devices", packed);
-    const QList<Device> devices = run(api->getDevices());
-    ASSERT_EQ(devices.size(), 1);
-    EXPECT_EQ(devices[0].name, qs("Packed"));
 }
 
 TEST_F(Transport, DecodesTheBodyByItsCharacterSet)

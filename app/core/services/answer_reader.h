@@ -24,12 +24,12 @@ enum class PoolHeap { giveBack, keep };
 // work threw, rethrown. work must touch nothing that lives on the UI thread.
 QCoro::Task<> runOffThread(std::function<void()> work, PoolHeap heap);
 
-// read(response): at once for a small body, on a pool thread for a large one.
+// read(response): at once for a body smaller than offThreadFrom, on a pool thread for a larger one.
 template <typename Result>
 QCoro::Task<Result> readAnswer(HttpResponse response, std::function<Result(const HttpResponse&)> read,
-                               PoolHeap heap = PoolHeap::giveBack)
+                               PoolHeap heap = PoolHeap::giveBack, qsizetype offThreadFrom = kReadOffThreadFrom)
 {
-    if (response.body.size() < kReadOffThreadFrom)
+    if (response.body.size() < offThreadFrom)
         co_return read(response);
     // Owned by the work, not borrowed from this frame.
     auto outcome = std::make_shared<std::optional<Result>>();

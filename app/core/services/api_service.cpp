@@ -1,5 +1,6 @@
 #include "core/services/api_service.h"
 
+#include "core/services/answer_coding.h"
 #include "core/services/debug_log_service.h"
 #include "core/services/default_server_url.h"
 #include "core/services/network_error_handler.h"
@@ -380,22 +381,30 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, int(kIdleTimeout.count()));
     // A redirect is an answer like any other; following it could carry the token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const bool sendsChange = verb != "GET";
+    // A change goes out once: a connection that breaks after it was sent fails the call rather
+    // than carrying the change out twice. Its length is always given (Qt buffers a body of
+    // unknown length, which it can send again); a POST without a body thus still says so, where
+    // servers otherwise wait for one that never comes.
+    const QByteArray bytes = body.value_or(QByteArray());
+    if (sendsChange) {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    }
+    // In Qt's own words and place, with the Connection header it puts before them: the request
+    // stays byte for byte what Qt sends by itself, but with the codings asked for, the answer
+    // comes as it was sent and is decoded off the UI thread.
+    request.setRawHeader("Connection", "Keep-Alive");
+    request.setRawHeader("Accept-Encoding", kAcceptedCodings);
 
     const std::chrono::milliseconds limit = requestLimit_;
     QPointer<QNetworkReply> reply;
-    if (verb == "GET") {
-        reply = _client->sendCustomRequest(request, verb);
-    } else {
-        // A change goes out once: a connection that breaks after it was sent fails the call
-        // rather than carrying the change out twice. Its length is always given (Qt buffers a
-        // body of unknown length, which it can send again); a POST without a body thus still
-        // says so, where servers otherwise wait for one that never comes.
-        const QByteArray bytes = body.value_or(QByteArray());
-        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    if (sendsChange) {
         auto* upload = new SingleSendBody(bytes);
         reply = _client->sendCustomRequest(request, verb, upload);
         upload->setParent(reply);
+    } else {
+        reply = _client->sendCustomRequest(request, verb);
     }
     const ReplySizeLimit* sizeLimit = new ReplySizeLimit(reply);
     ReplyBody* incoming = new ReplyBody(reply);
@@ -429,7 +438,10 @@ QCoro::Task<HttpResponse> ApiService::_send(QByteArray verb, QUrl url, HttpHeade
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
         throwTransportFailure(reply->error(), reply->errorString(), url, *sslErrors);
-    co_return HttpResponse{status.toInt(), reply->rawHeaderPairs(), incoming->take()};
+    QCoro::Task<HttpResponse> decoding =
+        decodedAnswer(HttpResponse{status.toInt(), reply->rawHeaderPairs(), incoming->take()});
+    HttpResponse answer = co_await std::move(decoding);
+    co_return answer;
 }
 
 QCoro::Task<HttpResponse> ApiService::_sendLogged(QByteArray verb, QUrl url, HttpHeaders headers,

@@ -7,9 +7,8 @@ class QNetworkReply;
 
 namespace core {
 
-// A reply's body read as it comes in. Read only once the reply has finished, a large
-// compressed answer is inflated in one go on the UI thread (about 90 ms for ten thousand
-// devices); read as it arrives, it is inflated a few kilobytes at a time between other events.
+// A reply's body read as it comes in, a piece at a time between other events, so that no one
+// read on the UI thread copies a whole large answer.
 class ReplyBody : public QObject {
     Q_OBJECT
 public:

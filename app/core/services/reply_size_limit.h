@@ -13,7 +13,8 @@ namespace core {
 inline constexpr qint64 kMaxAnswerBytes = 32 * 1024 * 1024;
 
 // Stops a reply whose body would exceed the limit: at once when its Content-Length says so,
-// else as soon as that many bytes have come in.
+// else as soon as that many bytes have come in. A compressed body is held to the limit again
+// as it is decoded (decodedBody).
 class ReplySizeLimit : public QObject {
     Q_OBJECT
 public:

@@ -347,6 +347,7 @@ void TestHttpServer::serve(int socket)
         const std::size_t headEnd = buffer.find("\r\n\r\n") + 4;
         request = parseHead(buffer.substr(0, headEnd));
         if (request) {
+            request->head = buffer.substr(0, headEnd);
             const auto length = request->header("Content-Length");
             const std::size_t bodyLength = length ? std::stoul(*length) : 0;
             if (readUntil(

@@ -29,6 +29,7 @@ struct RecordedRequest {
     bool hasQuery = false;
     std::vector<HttpHeader> headers;
     std::string body;
+    std::string head; // the request line and headers byte for byte, up to the blank line
 
     // First header of that name, compared without regard to case.
     std::optional<std::string> header(std::string_view name) const;
