@@ -88,9 +88,10 @@ TEST_F(RemindersScreenTest, ASubTabsCardsAreMadeWhenItIsFirstShownAndKeptAfterwa
 
 TEST_F(RemindersScreenTest, ReminderCardsShowStatusDeviceTimeAndGangs)
 {
-    serveReminders("[" + reminderJson("r1", "Done", "EXECUTED", "dev-switch", -600, "[2]") + "," +
-                   reminderJson("r2", "Late", "scheduled", "dev-elsewhere", -300, "[0,1]") + "," +
-                   reminderJson("r3", "Soon", "pending", "dev-switch", 3600, "[]") + "]");
+    // Stored in another order than the one shown.
+    serveReminders("[" + reminderJson("r3", "Soon", "pending", "dev-switch", 3600, "[]") + "," +
+                   reminderJson("r1", "Done", "EXECUTED", "dev-switch", -600, "[2]") + "," +
+                   reminderJson("r2", "Late", "scheduled", "dev-elsewhere", -300, "[0,1]") + "]");
     ASSERT_TRUE(openTab());
     // Sorted by scheduled time, earliest first.
     EXPECT_EQ(cardText(QStringLiteral("reminders.card.0"), "name"), QStringLiteral("Done"));
@@ -188,6 +189,7 @@ TEST_F(RemindersScreenTest, TheSheetReportsEachTapAndItsClearButtonClosesIt)
     reminders::RemindersScreenState* state = openTab();
     ASSERT_TRUE(state);
     showAutomationsTab(state);
+    EXPECT_EQ(cardText(QStringLiteral("automations.card.0"), "name"), QStringLiteral("Alpha"));
     click(QStringLiteral("reminders.filter"));
     ASSERT_TRUE(waitFor(QStringLiteral("filterSheet.chip.room.room-bed")));
     EXPECT_EQ(find(QStringLiteral("filterSheet.clear")), nullptr);
@@ -197,6 +199,7 @@ TEST_F(RemindersScreenTest, TheSheetReportsEachTapAndItsClearButtonClosesIt)
     click(QStringLiteral("filterSheet.chip.room.room-bed"));
     EXPECT_EQ(state->automationFilters().roomId, QStringLiteral("room-bed"));
     EXPECT_EQ(state->automationCards()->count(), 1);
+    EXPECT_EQ(state->automationCards()->rowAt(0).value(QStringLiteral("name")), QStringLiteral("Alpha"));
     click(QStringLiteral("filterSheet.sort.name"));
     click(QStringLiteral("filterSheet.direction"));
     EXPECT_FALSE(state->automationSort().ascending);

@@ -14,52 +14,65 @@ bool matches(const std::optional<QString>& filter, const QString& value)
 
 bool matchesExactly(const std::optional<QString>& filter, const QString& value) { return !filter || value == *filter; }
 
-template <typename T>
-int compareValues(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
+// A record's place and the value it is sorted by: a text compared by character code, or a
+// number (a time in milliseconds, a count).
+template <typename Key>
+struct Keyed {
+    Key key;
+    int place;
+};
 
-int compareTexts(const QString& a, const QString& b)
+int compareKeys(QStringView a, QStringView b)
 {
-    const int order = QString::compare(a, b, Qt::CaseSensitive);
+    const int order = a.compare(b, Qt::CaseSensitive);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-int compareReminders(const core::Reminder& a, const core::Reminder& b, const QString& key)
-{
-    if (key == QLatin1String("name"))
-        return compareTexts(a.name, b.name);
-    if (key == QLatin1String("createdAt"))
-        return compareValues(a.createdAt.toMSecsSinceEpoch(), b.createdAt.toMSecsSinceEpoch());
-    if (key == QLatin1String("status"))
-        return compareTexts(a.status, b.status);
-    return compareValues(a.scheduledTime.toMSecsSinceEpoch(), b.scheduledTime.toMSecsSinceEpoch());
-}
+int compareKeys(qint64 a, qint64 b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-qint64 lastTriggeredMs(const core::Automation& automation)
+// The places of the records that `keep` keeps, in the order of their keys. Only the places
+// move, each key read once, so a long list is sorted without copying its records.
+template <typename T, typename Keep, typename KeyOf>
+QList<int> orderOf(const QList<T>& list, Keep keep, bool ascending, KeyOf keyOf)
 {
-    return automation.lastTriggered ? automation.lastTriggered->toMSecsSinceEpoch() : 0;
-}
-
-int compareAutomations(const core::Automation& a, const core::Automation& b, const QString& key)
-{
-    if (key == QLatin1String("created"))
-        return compareValues(a.createdAt.toMSecsSinceEpoch(), b.createdAt.toMSecsSinceEpoch());
-    if (key == QLatin1String("lastTriggered"))
-        return compareValues(lastTriggeredMs(a), lastTriggeredMs(b));
-    if (key == QLatin1String("triggerCount"))
-        return compareValues(a.triggerCount, b.triggerCount);
-    return compareTexts(a.name, b.name);
-}
-
-template <typename T, typename Compare>
-void sortBy(QList<T>& list, const SortChoice& sort, Compare compare)
-{
-    std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) {
-        const int order = compare(a, b, sort.key);
-        return sort.ascending ? order < 0 : order > 0;
+    using Key = decltype(keyOf(list.first()));
+    std::vector<Keyed<Key>> keyed;
+    keyed.reserve(std::size_t(list.size()));
+    for (int place = 0; place < list.size(); ++place) {
+        if (keep(list.at(place)))
+            keyed.push_back({keyOf(list.at(place)), place});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed<Key>& a, const Keyed<Key>& b) {
+        const int order = compareKeys(a.key, b.key);
+        return ascending ? order < 0 : order > 0;
     });
+    QList<int> order;
+    order.reserve(qsizetype(keyed.size()));
+    for (const Keyed<Key>& each : keyed)
+        order.append(each.place);
+    return order;
+}
+
+qint64 msOf(const QDateTime& time) { return time.toMSecsSinceEpoch(); }
+
+template <typename T>
+QList<T> picked(const QList<T>& list, const QList<int>& order)
+{
+    QList<T> shown;
+    shown.reserve(order.size());
+    for (const int place : order)
+        shown.append(list.at(place));
+    return shown;
+}
+
+template <typename T>
+QStringList idsInOrder(const QList<T>& list, const QList<int>& order)
+{
+    QStringList ids;
+    ids.reserve(order.size());
+    for (const int place : order)
+        ids.append(list.at(place).id);
+    return ids;
 }
 
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
@@ -76,38 +89,61 @@ QString thresholdText(const std::optional<double>& threshold)
 
 } // namespace
 
+QList<int> reminderOrder(const QList<core::Reminder>& reminders, const ReminderFilters& filters, const SortChoice& sort)
+{
+    const auto keep = [&](const core::Reminder& r) {
+        return matches(filters.status, r.status) && matches(filters.action, r.action) &&
+               matchesExactly(filters.deviceId, r.deviceId);
+    };
+    const bool up = sort.ascending;
+    if (sort.key == QLatin1String("name"))
+        return orderOf(reminders, keep, up, [](const core::Reminder& r) { return QStringView(r.name); });
+    if (sort.key == QLatin1String("createdAt"))
+        return orderOf(reminders, keep, up, [](const core::Reminder& r) { return msOf(r.createdAt); });
+    if (sort.key == QLatin1String("status"))
+        return orderOf(reminders, keep, up, [](const core::Reminder& r) { return QStringView(r.status); });
+    return orderOf(reminders, keep, up, [](const core::Reminder& r) { return msOf(r.scheduledTime); });
+}
+
+QList<int> automationOrder(const QList<core::Automation>& automations, const AutomationFilters& filters,
+                           const SortChoice& sort)
+{
+    const auto keep = [&](const core::Automation& a) {
+        return matches(filters.status, a.status) && matches(filters.triggerType, a.triggerType) &&
+               matches(filters.actionType, a.actionType) && matchesExactly(filters.roomId, a.roomId);
+    };
+    const bool up = sort.ascending;
+    if (sort.key == QLatin1String("created"))
+        return orderOf(automations, keep, up, [](const core::Automation& a) { return msOf(a.createdAt); });
+    // Never triggered counts as the epoch.
+    if (sort.key == QLatin1String("lastTriggered"))
+        return orderOf(automations, keep, up,
+                       [](const core::Automation& a) { return a.lastTriggered ? msOf(*a.lastTriggered) : qint64(0); });
+    if (sort.key == QLatin1String("triggerCount"))
+        return orderOf(automations, keep, up, [](const core::Automation& a) { return qint64(a.triggerCount); });
+    return orderOf(automations, keep, up, [](const core::Automation& a) { return QStringView(a.name); });
+}
+
 QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& reminders, const ReminderFilters& filters,
                                                  const SortChoice& sort)
 {
-    QList<core::Reminder> shown;
-    std::copy_if(reminders.cbegin(), reminders.cend(), std::back_inserter(shown), [&](const core::Reminder& r) {
-        return matches(filters.status, r.status) && matches(filters.action, r.action) &&
-               matchesExactly(filters.deviceId, r.deviceId);
-    });
-    sortBy(shown, sort, compareReminders);
-    return shown;
+    return picked(reminders, reminderOrder(reminders, filters, sort));
 }
 
 QList<core::Automation> filteredAndSortedAutomations(const QList<core::Automation>& automations,
                                                      const AutomationFilters& filters, const SortChoice& sort)
 {
-    QList<core::Automation> shown;
-    std::copy_if(automations.cbegin(), automations.cend(), std::back_inserter(shown), [&](const core::Automation& a) {
-        return matches(filters.status, a.status) && matches(filters.triggerType, a.triggerType) &&
-               matches(filters.actionType, a.actionType) && matchesExactly(filters.roomId, a.roomId);
-    });
-    sortBy(shown, sort, compareAutomations);
-    return shown;
+    return picked(automations, automationOrder(automations, filters, sort));
 }
 
 ShownActions shownActions(const QList<core::Reminder>& reminders, const QList<core::Automation>& automations,
                           const ActionChoices& choices)
 {
     ShownActions shown;
-    shown.reminders = filteredAndSortedReminders(reminders, choices.reminderFilters, choices.reminderSort);
-    shown.automations = filteredAndSortedAutomations(automations, choices.automationFilters, choices.automationSort);
-    shown.reminderPlaces = app::KeyedRowModel::placesOf(app::idsOf(shown.reminders));
-    shown.automationPlaces = app::KeyedRowModel::placesOf(app::idsOf(shown.automations));
+    shown.reminderOrder = reminderOrder(reminders, choices.reminderFilters, choices.reminderSort);
+    shown.automationOrder = automationOrder(automations, choices.automationFilters, choices.automationSort);
+    shown.reminderPlaces = app::KeyedRowModel::placesOf(idsInOrder(reminders, shown.reminderOrder));
+    shown.automationPlaces = app::KeyedRowModel::placesOf(idsInOrder(automations, shown.automationOrder));
     return shown;
 }
 

@@ -48,22 +48,29 @@ struct ActionChoices {
     friend bool operator==(const ActionChoices&, const ActionChoices&) = default;
 };
 
-// The lists as the cards show them, with the cards' keys.
+// The lists as the cards show them: the places of the stored records in their shown order,
+// and the cards' keys.
 struct ShownActions {
-    QList<core::Reminder> reminders;
-    QList<core::Automation> automations;
+    QList<int> reminderOrder;
+    QList<int> automationOrder;
     app::KeyedRowModel::Places reminderPlaces;
     app::KeyedRowModel::Places automationPlaces;
 };
 
-// New filtered and sorted copies; the given lists keep their order. Texts compare by
-// character code, so every capital comes before every small letter.
+// The places of the records that pass the filters, in the sort's order; records with equal
+// keys keep their order. Texts compare by character code, so every capital comes before
+// every small letter.
+QList<int> reminderOrder(const QList<core::Reminder>& reminders, const ReminderFilters& filters,
+                         const SortChoice& sort);
+QList<int> automationOrder(const QList<core::Automation>& automations, const AutomationFilters& filters,
+                           const SortChoice& sort);
+// New filtered and sorted copies in that order; the given lists keep theirs.
 QList<core::Reminder> filteredAndSortedReminders(const QList<core::Reminder>& reminders, const ReminderFilters& filters,
                                                  const SortChoice& sort);
 QList<core::Automation> filteredAndSortedAutomations(const QList<core::Automation>& automations,
                                                      const AutomationFilters& filters, const SortChoice& sort);
-// Both lists filtered and sorted by the choices. Touches nothing but its arguments, so that a
-// long list is sorted on a pool thread.
+// Both lists' orders by the choices. Touches nothing but its arguments, so that a long list
+// is sorted on a pool thread.
 ShownActions shownActions(const QList<core::Reminder>& reminders, const QList<core::Automation>& automations,
                           const ActionChoices& choices);
 

@@ -118,7 +118,7 @@ QString RemindersScreenState::reminderView() const
 {
     if (reminders_.isEmpty())
         return QStringLiteral("empty");
-    if (reminderFilters_.any() && shown_.reminders.isEmpty())
+    if (reminderFilters_.any() && shown_.reminderOrder.isEmpty())
         return QStringLiteral("noMatch");
     return QStringLiteral("list");
 }
@@ -127,7 +127,7 @@ QString RemindersScreenState::automationView() const
 {
     if (automations_.isEmpty())
         return QStringLiteral("empty");
-    if (automationFilters_.any() && shown_.automations.isEmpty())
+    if (automationFilters_.any() && shown_.automationOrder.isEmpty())
         return QStringLiteral("noMatch");
     return QStringLiteral("list");
 }
@@ -163,12 +163,13 @@ void RemindersScreenState::showCards(ShownActions shown)
     // thread for about 20 ms. Ten thousand let go there held it for milliseconds more.
     core::freeOffThread(std::exchange(shown_, std::move(shown)));
     reminderCards_->setPlaces(shown_.reminderPlaces, [this](int place) {
-        return place < shown_.reminders.size() ? reminderCards_->rowFrom(reminderCard(shown_.reminders.at(place)))
-                                               : app::KeyedRowModel::Row();
+        return place < shown_.reminderOrder.size()
+                   ? reminderCards_->rowFrom(reminderCard(reminders_.at(shown_.reminderOrder.at(place))))
+                   : app::KeyedRowModel::Row();
     });
     automationCards_->setPlaces(shown_.automationPlaces, [this](int place) {
-        return place < shown_.automations.size()
-                   ? automationCards_->rowFrom(automationCard(shown_.automations.at(place)))
+        return place < shown_.automationOrder.size()
+                   ? automationCards_->rowFrom(automationCard(automations_.at(shown_.automationOrder.at(place))))
                    : app::KeyedRowModel::Row();
     });
 }
@@ -214,7 +215,7 @@ QCoro::Task<> RemindersScreenState::_loadData()
     emit changed();
     const std::optional<core::Unit>& unit = unitProvider_->selectedUnit();
     const std::optional<QString> unitId = unit ? std::optional<QString>(unit->id) : std::nullopt;
-    // The lists as the cards will show them, and the choices that sorted them.
+    // The lists' orders as the cards will show them, and the choices that sorted them.
     const auto sorted = std::make_shared<ShownActions>();
     std::optional<ActionChoices> usedChoices;
     try {

@@ -124,7 +124,7 @@ private:
     SortChoice automationSort_{QStringLiteral("name"), true};
     ReminderFilters reminderFilters_;
     SortChoice reminderSort_{QStringLiteral("executeAt"), true};
-    // The lists as the cards show them, filtered and sorted when they last changed.
+    // The stored lists' order as the cards show them, filtered and sorted when they last changed.
     ShownActions shown_;
     ReminderCardsModel* reminderCards_;
     AutomationCardsModel* automationCards_;
