@@ -228,8 +228,12 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
     if (hasText(unitId))
         query = unitQuery(*unitId);
     const HttpResponse response = co_await _get(QStringLiteral("/api/rooms"), query);
-    QCoro::Task<QList<Room>> roomsReading =
-        _handleResponse<QList<Room>>(response, QStringLiteral("Failed to fetch rooms"), roomsOf);
+    // The pool thread keeps its free pages: the dashboard reads the rooms twice in one load,
+    // and ten thousand of them read on pages given back took three times as long. It gives
+    // the pages back once its load is sorted.
+    QCoro::Task<QList<Room>> roomsReading = _handleResponseText<QList<Room>>(
+        response, QStringLiteral("Failed to fetch rooms"),
+        [](std::string_view answer) { return roomsOf(parseJson(answer)); }, PoolHeap::keep);
     QList<Room> rooms = co_await std::move(roomsReading);
     co_return rooms;
 }

@@ -75,21 +75,29 @@ ExpressiveCard {
             }
         }
 
-        LightsTile {
-            objectName: card.objectName + ".lights"
+        // Each part is made in the first room of this card that shows it and kept for the
+        // rooms the card is given later: most rooms show one of the two, or neither.
+        Loader {
             visible: card.room.hasLights === true
+            active: visible || item !== null
             width: parent.width
-            lightsOn: card.room.lightsOn === true
-            offline: card.room.lightsOffline === true
-            onTapped: card.toggleLights()
+            sourceComponent: LightsTile {
+                objectName: card.objectName + ".lights"
+                lightsOn: card.room.lightsOn === true
+                offline: card.room.lightsOffline === true
+                onTapped: card.toggleLights()
+            }
         }
 
-        EnvironmentSection {
-            objectName: card.objectName + ".environment"
+        Loader {
             visible: !!card.room.environment
+            active: visible || item !== null
             width: parent.width
-            environment: card.room.environment || null
-            onAirQualityTapped: card.showAirQuality()
+            sourceComponent: EnvironmentSection {
+                objectName: card.objectName + ".environment"
+                environment: card.room.environment || null
+                onAirQualityTapped: card.showAirQuality()
+            }
         }
     }
 }

@@ -140,11 +140,13 @@ QCoro::Task<> DashboardScreenState::_loadData()
         auto sorted = std::make_shared<SortedLoad>();
         sorted->rooms = std::move(rooms);
         sorted->devices = std::move(loaded);
+        // The load's reads kept their free pages for one another; once it is sorted, they are
+        // given back.
         QCoro::Task<> sorting = core::runOffThread(
             [sorted, favorites] {
                 *sorted = sortLoad(std::move(sorted->rooms), std::move(sorted->devices), favorites);
             },
-            core::PoolHeap::keep);
+            core::PoolHeap::giveBack);
         co_await std::move(sorting);
         if (!self || !mounted() || generation != loadGeneration_) {
             core::freeOffThread(std::move(*sorted));
