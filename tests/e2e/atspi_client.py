@@ -301,6 +301,11 @@ def watch(pid):
             within = words[1].strip() if len(words) > 1 else ""
             if not trees:
                 trees.append(Tree(wait_for_application(pid)))
+                # A program whose bridge joined the bus while the listener above was being
+                # registered can miss it and never send a focus event: one more registration,
+                # now that the program is there, makes it ask the registry again.
+                pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed:focused")
+                time.sleep(0.5)
             tree = trees[0]
             root = tree.dialog(within) if within else "/org/a11y/atspi/accessible/root"
             answer(tree.actionable(root) if root is not None else [])
