@@ -59,6 +59,46 @@ TEST_F(ActionsTest, ARemindersTimesTravelWithoutAZone)
     }
 }
 
+TEST_F(ActionsTest, TheListsHoldEveryFieldWithTextsEscaped)
+{
+    auto body = reminderBody("2024-05-01T12:30:00Z", {1, 3});
+    body["name"] = "Lamp \"on\" \\ at\tnight\n\u00e9\u0001";
+    body["is_multi_action"] = true;
+    body["delay_duration_minutes"] = 15;
+    const auto reminderId = call("POST", "/api/reminders", token_, body).json["reminder"]["id"];
+    EXPECT_EQ(reminder(reminderId), (json{{"action", "on"},
+                                          {"created_at", "2024-05-01T10:00:00.000"},
+                                          {"delay_duration_minutes", 15},
+                                          {"device_id", "dev-living-switch"},
+                                          {"executed_at", nullptr},
+                                          {"gang_index", {1, 3}},
+                                          {"id", reminderId},
+                                          {"is_multi_action", true},
+                                          {"message", nullptr},
+                                          {"name", body["name"]},
+                                          {"scheduled_time", "2024-05-01T12:30:00.000"},
+                                          {"status", "scheduled"},
+                                          {"updated_at", nullptr}}));
+
+    const auto automationId =
+        call("POST", "/api/automation", token_, automationBody("humidity", "below", 12.5)).json["automation_id"];
+    EXPECT_EQ(automation(automationId), (json{{"action", "on"},
+                                              {"action_params", json::object()},
+                                              {"condition", "below"},
+                                              {"created_at", "2024-05-01T10:00:00.000Z"},
+                                              {"enabled", true},
+                                              {"id", automationId},
+                                              {"last_triggered", nullptr},
+                                              {"name", "Cool"},
+                                              {"room_id", "room-bedroom"},
+                                              {"sensor_type", "humidity"},
+                                              {"source_device_id", "dev-bedroom-switch"},
+                                              {"targets", {{{"target_device_id", "dev-bedroom-switch"}}}},
+                                              {"threshold", 12.5},
+                                              {"trigger_count", 0},
+                                              {"updated_at", "2024-05-01T10:00:00.000Z"}}));
+}
+
 TEST_F(ActionsTest, RefusedRemindersAreNotCreated)
 {
     auto withDelay = reminderBody("2024-05-01T12:30:00Z");

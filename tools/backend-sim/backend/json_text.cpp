@@ -41,42 +41,51 @@ JsonText& JsonText::key(std::string_view name)
 void JsonText::string(std::string_view text)
 {
     separate();
-    static constexpr char hex[] = "0123456789abcdef";
     text_ += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            text_ += "\\\"";
-            break;
-        case '\\':
-            text_ += "\\\\";
-            break;
-        case '\b':
-            text_ += "\\b";
-            break;
-        case '\f':
-            text_ += "\\f";
-            break;
-        case '\n':
-            text_ += "\\n";
-            break;
-        case '\r':
-            text_ += "\\r";
-            break;
-        case '\t':
-            text_ += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                text_ += "\\u00";
-                text_ += hex[(c >> 4) & 0xf];
-                text_ += hex[c & 0xf];
-            } else {
-                text_ += c;
-            }
-        }
+    // Runs of characters that need no escape are copied whole.
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        text_.append(text.substr(plain, at - plain));
+        plain = at + 1;
+        escape(char(c));
     }
+    text_.append(text.substr(plain));
     text_ += '"';
+}
+
+void JsonText::escape(char c)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    switch (c) {
+    case '"':
+        text_ += "\\\"";
+        break;
+    case '\\':
+        text_ += "\\\\";
+        break;
+    case '\b':
+        text_ += "\\b";
+        break;
+    case '\f':
+        text_ += "\\f";
+        break;
+    case '\n':
+        text_ += "\\n";
+        break;
+    case '\r':
+        text_ += "\\r";
+        break;
+    case '\t':
+        text_ += "\\t";
+        break;
+    default:
+        text_ += "\\u00";
+        text_ += hex[(c >> 4) & 0xf];
+        text_ += hex[c & 0xf];
+    }
 }
 
 void JsonText::boolean(bool value)

@@ -38,6 +38,8 @@ private:
     void close(char bracket);
     // The comma before any value but the first of its object or array.
     void separate();
+    // One character that JSON text may not hold as it is.
+    void escape(char c);
 
     std::string text_;
     std::vector<bool> empty_; // per open object or array: nothing written in it yet

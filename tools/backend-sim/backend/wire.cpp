@@ -13,9 +13,13 @@ json optionalText(const std::optional<std::string>& text) { return text ? json(*
 
 json optionalTime(const std::optional<TimePoint>& time) { return time ? json(isoUtc(*time)) : json(nullptr); }
 
-json optionalReminderTime(const std::optional<TimePoint>& time)
+// A time in the given form, null when there is none.
+void writeOptionalTime(JsonText& out, const std::optional<TimePoint>& time, std::string (*form)(TimePoint))
 {
-    return time ? json(isoUtcWithoutZone(*time)) : json(nullptr);
+    if (time)
+        out.string(form(*time));
+    else
+        out.null();
 }
 
 // Keys in sorted order, as a json object keeps them.
@@ -74,10 +78,7 @@ void writeDevice(JsonText& out, const Device& device, const Room* room)
     out.key("created_at").string(isoUtc(device.createdAt));
     if (assignment) {
         out.key("expected_installation_date");
-        if (assignment->expectedInstallationDate)
-            out.string(isoUtc(*assignment->expectedInstallationDate));
-        else
-            out.null();
+        writeOptionalTime(out, assignment->expectedInstallationDate, isoUtc);
     }
     out.key("id").string(device.id);
     out.key("is_connected").boolean(device.isConnected);
@@ -176,47 +177,84 @@ json profileJson(const User& user)
     return profile;
 }
 
+void writeReminder(JsonText& out, const Reminder& reminder)
+{
+    out.beginObject();
+    out.key("action").string(reminder.action);
+    out.key("created_at").string(isoUtcWithoutZone(reminder.createdAt));
+    out.key("delay_duration_minutes");
+    if (reminder.delayMinutes)
+        out.number(*reminder.delayMinutes);
+    else
+        out.null();
+    out.key("device_id").string(reminder.deviceId);
+    out.key("executed_at");
+    writeOptionalTime(out, reminder.executedAt, isoUtcWithoutZone);
+    out.key("gang_index");
+    if (reminder.gangIndex.empty()) {
+        out.null();
+    } else {
+        out.beginArray();
+        for (const int gang : reminder.gangIndex)
+            out.number(gang);
+        out.endArray();
+    }
+    out.key("id").string(reminder.id);
+    out.key("is_multi_action").boolean(reminder.isMultiAction);
+    out.key("message").optionalString(reminder.message);
+    out.key("name").string(reminder.name);
+    out.key("scheduled_time").string(isoUtcWithoutZone(reminder.scheduledTime));
+    out.key("status").string(reminder.status);
+    out.key("updated_at");
+    writeOptionalTime(out, reminder.updatedAt, isoUtcWithoutZone);
+    out.endObject();
+}
+
 json reminderJson(const Reminder& reminder)
 {
-    return {
-        {"id", reminder.id},
-        {"device_id", reminder.deviceId},
-        {"gang_index", reminder.gangIndex.empty() ? json(nullptr) : json(reminder.gangIndex)},
-        {"action", reminder.action},
-        {"scheduled_time", isoUtcWithoutZone(reminder.scheduledTime)},
-        {"name", reminder.name},
-        {"status", reminder.status},
-        {"created_at", isoUtcWithoutZone(reminder.createdAt)},
-        {"updated_at", optionalReminderTime(reminder.updatedAt)},
-        {"executed_at", optionalReminderTime(reminder.executedAt)},
-        {"message", optionalText(reminder.message)},
-        {"is_multi_action", reminder.isMultiAction},
-        {"delay_duration_minutes", reminder.delayMinutes ? json(*reminder.delayMinutes) : json(nullptr)},
-    };
+    JsonText out;
+    writeReminder(out, reminder);
+    return json::parse(out.text());
+}
+
+void writeAutomation(JsonText& out, const Automation& automation)
+{
+    out.beginObject();
+    out.key("action").string(automation.action);
+    out.key("action_params").beginObject();
+    out.endObject();
+    out.key("condition").string(automation.condition);
+    out.key("created_at").string(isoUtc(automation.createdAt));
+    out.key("enabled").boolean(automation.enabled);
+    out.key("id").string(automation.id);
+    out.key("last_triggered");
+    writeOptionalTime(out, automation.lastTriggered, isoUtc);
+    out.key("name").string(automation.name);
+    out.key("room_id").string(automation.roomId.value_or(""));
+    out.key("sensor_type").string(automation.sensorType);
+    out.key("source_device_id").string(automation.sourceDeviceId);
+    out.key("targets").beginArray();
+    for (const auto& id : automation.targetDeviceIds) {
+        out.beginObject();
+        out.key("target_device_id").string(id);
+        out.endObject();
+    }
+    out.endArray();
+    out.key("threshold");
+    if (automation.threshold)
+        out.json(*automation.threshold);
+    else
+        out.null();
+    out.key("trigger_count").number(automation.triggerCount);
+    out.key("updated_at").string(isoUtc(automation.updatedAt));
+    out.endObject();
 }
 
 json automationJson(const Automation& automation)
 {
-    auto targets = json::array();
-    for (const auto& id : automation.targetDeviceIds)
-        targets.push_back({{"target_device_id", id}});
-    return {
-        {"id", automation.id},
-        {"name", automation.name},
-        {"room_id", automation.roomId ? json(*automation.roomId) : json("")},
-        {"source_device_id", automation.sourceDeviceId},
-        {"targets", std::move(targets)},
-        {"sensor_type", automation.sensorType},
-        {"condition", automation.condition},
-        {"threshold", automation.threshold ? json(*automation.threshold) : json(nullptr)},
-        {"action", automation.action},
-        {"action_params", json::object()},
-        {"enabled", automation.enabled},
-        {"created_at", isoUtc(automation.createdAt)},
-        {"updated_at", isoUtc(automation.updatedAt)},
-        {"last_triggered", optionalTime(automation.lastTriggered)},
-        {"trigger_count", automation.triggerCount},
-    };
+    JsonText out;
+    writeAutomation(out, automation);
+    return json::parse(out.text());
 }
 
 json electricianJson(const StateIndex& index, const Electrician& electrician)

@@ -17,7 +17,9 @@ nlohmann::json roomJson(const StateIndex& index, const Room& room);
 nlohmann::json unitJson(const StateIndex& index, const Unit& unit);
 nlohmann::json profileJson(const User& user);
 nlohmann::json accountJson(const User& user);
+void writeReminder(JsonText& out, const Reminder& reminder);
 nlohmann::json reminderJson(const Reminder& reminder);
+void writeAutomation(JsonText& out, const Automation& automation);
 nlohmann::json automationJson(const Automation& automation);
 nlohmann::json electricianJson(const StateIndex& index, const Electrician& electrician);
 
@@ -34,19 +36,18 @@ nlohmann::json listJson(const char* key, const Items& items, Keep keep, Write wr
     return {{key, std::move(list)}, {"total", total}};
 }
 
-// {"devices": [...], "total": n} over the devices that `keep` lets through, written straight
-// into the answer's text: a home's device list is the largest answer there is.
-template <typename Keep>
-std::string deviceListText(const State& state, Keep keep)
+// {"<key>": [...], "total": n} over the records that `keep` lets through, written straight
+// into the answer's text by write(out, record): for the answers that grow with the user's data.
+template <typename Items, typename Keep, typename Write>
+std::string listText(const char* key, const Items& items, Keep keep, Write write)
 {
-    const StateIndex index(state);
     JsonText out;
     out.beginObject();
-    out.key("devices").beginArray();
+    out.key(key).beginArray();
     std::int64_t total = 0;
-    for (const auto& device : state.devices) {
-        if (keep(device)) {
-            writeDevice(out, device, device.roomId ? index.room(*device.roomId) : nullptr);
+    for (const auto& item : items) {
+        if (keep(item)) {
+            write(out, item);
             ++total;
         }
     }
@@ -54,6 +55,16 @@ std::string deviceListText(const State& state, Keep keep)
     out.key("total").number(total);
     out.endObject();
     return out.take();
+}
+
+// {"devices": [...], "total": n} over the devices that `keep` lets through.
+template <typename Keep>
+std::string deviceListText(const State& state, Keep keep)
+{
+    const StateIndex index(state);
+    return listText("devices", state.devices, keep, [&index](JsonText& out, const Device& device) {
+        writeDevice(out, device, device.roomId ? index.room(*device.roomId) : nullptr);
+    });
 }
 
 } // namespace backend

@@ -19,9 +19,9 @@ std::string actionFrom(const RequestBody& body) { return body.choice("action", {
 Reply listAutomations(Call& call)
 {
     const User& user = call.signedIn();
-    return jsonReply(200, listJson(
-                              "automations", call.state.automations,
-                              [&](const Automation& a) { return a.userId == user.id; }, automationJson));
+    return Reply{200, listText(
+                          "automations", call.state.automations,
+                          [&](const Automation& a) { return a.userId == user.id; }, writeAutomation)};
 }
 
 std::vector<std::string> targetsFrom(Call& call, const RequestBody& body)

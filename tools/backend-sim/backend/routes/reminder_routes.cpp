@@ -13,9 +13,9 @@ constexpr long long longestDelayMinutes = 24 * 60;
 Reply listReminders(Call& call)
 {
     const User& user = call.signedIn();
-    return jsonReply(200, listJson(
-                              "reminders", call.state.reminders, [&](const Reminder& r) { return r.userId == user.id; },
-                              reminderJson));
+    return Reply{200, listText(
+                          "reminders", call.state.reminders, [&](const Reminder& r) { return r.userId == user.id; },
+                          writeReminder)};
 }
 
 std::vector<int> gangsFrom(const RequestBody& body, const Device& device)
