@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string_view>
 #include <thread>
 
@@ -249,12 +250,9 @@ struct Server::Impl final : Routes {
     {
         RequestWork work(options.passwordIterations);
         for (;;) {
-            {
-                std::lock_guard lock(mutex);
-                try {
-                    return run(access, effect, handler, request, body, work);
-                } catch (const PasswordWorkNeeded&) {
-                }
+            try {
+                return runLocked(access, effect, handler, request, body, work);
+            } catch (const PasswordWorkNeeded&) {
             }
             try {
                 if (!passwordPool.run([&work] { work.passwords.runPending(); }))
@@ -266,11 +264,27 @@ struct Server::Impl final : Routes {
         }
     }
 
-    Reply run(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
-              const std::string& body, RequestWork& work)
+    // Reads are served beside each other, as a real server serves them; a route that writes,
+    // and the reminders that fall due before a request, have the state to themselves.
+    Reply runLocked(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
+                    const std::string& body, RequestWork& work)
     {
+        if (effect == Effect::Reads) {
+            std::shared_lock lock(mutex);
+            const TimePoint time = now();
+            if (!hasDueReminders(state, time))
+                return run(access, effect, handler, request, body, work, time);
+        }
+        std::lock_guard lock(mutex);
         const TimePoint time = now();
         runDueWork(time);
+        return run(access, effect, handler, request, body, work, time);
+    }
+
+    // A route that reads must leave the state as it is: other reads run on it meanwhile.
+    Reply run(Access access, Effect effect, const Handler& handler, const httplib::Request& request,
+              const std::string& body, RequestWork& work, TimePoint time)
+    {
         try {
             std::optional<State> draft;
             if (effect == Effect::Writes)
@@ -359,8 +373,8 @@ struct Server::Impl final : Routes {
     Options options;
     std::optional<StateFile> file;
     State state;
-    std::mutex mutex;
-    std::condition_variable wake;
+    std::shared_mutex mutex;
+    std::condition_variable_any wake;
     bool stopping = false;
     HttpServer http;
     PasswordPool passwordPool{options.passwordThreads, options.passwordBacklog};
