@@ -1,4 +1,6 @@
 #include "core/models/device.h"
+#include "core/models/reminder.h"
+#include "core/utils/json_list_stream.h"
 #include "core/utils/json_parse.h"
 
 #include <benchmark/benchmark.h>
@@ -9,8 +11,9 @@
 #include <vector>
 
 // Reads a devices answer of 10,000 devices the way the devices screen gets it: parse the
-// text, then Device::fromJson for every element. The bare parse of the same text is the
-// yardstick; the printed ratio is (parse + read) / bare parse.
+// text, then Device::fromJson for every element; and a reminders answer of 10,000 the way the
+// actions tab reads it, record by record as the text is parsed. The bare parse of the same
+// text is the yardstick of each.
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -105,6 +108,55 @@ BENCHMARK(BM_BareOrderedParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndReadDevices)->Unit(benchmark::kMillisecond);
 
+// A reminders answer of 10,000 as the stand-in backend writes it.
+std::string reminderAnswer()
+{
+    Json reminders = Json::array();
+    for (int i = 0; i < kDevices; ++i) {
+        const std::string n = std::to_string(i);
+        reminders.push_back({{"action", i % 2 == 0 ? "on" : "off"},
+                             {"created_at", "2026-12-18T00:47:48.254"},
+                             {"delay_duration_minutes", nullptr},
+                             {"device_id", "bench-device-" + std::to_string(3 * (i % 3))},
+                             {"executed_at", nullptr},
+                             {"gang_index", {0}},
+                             {"id", "reminder-bench-" + n},
+                             {"is_multi_action", false},
+                             {"message", nullptr},
+                             {"name", "Reminder " + n},
+                             {"scheduled_time", "2026-12-18T18:30:00.000"},
+                             {"status", "scheduled"},
+                             {"updated_at", nullptr}});
+    }
+    return Json{{"reminders", reminders}, {"total", kDevices}}.dump();
+}
+
+const std::string& remindersText()
+{
+    static const std::string text = reminderAnswer();
+    return text;
+}
+
+void BM_StreamAndReadReminders(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<core::Reminder> reminders;
+        core::json::streamListAnswer(
+            remindersText(), "reminders", [&] { reminders.clear(); },
+            [&](Json&& element) { reminders.push_back(core::Reminder::fromJson(element)); });
+        benchmark::DoNotOptimize(reminders.data());
+    }
+}
+
+void BM_BareRemindersParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(remindersText()));
+}
+
+BENCHMARK(BM_StreamAndReadReminders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRemindersParse)->Unit(benchmark::kMillisecond);
+
 // Console output as usual, plus the mean real time per benchmark for the ratio.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
@@ -143,6 +195,10 @@ int main(int argc, char** argv)
         std::printf("ratio (parse + Device::fromJson) / bare ordered_json parse: %.2f\n", read / ordered);
     if (read > 0 && plain > 0)
         std::printf("ratio (parse + Device::fromJson) / bare json parse: %.2f\n", read / plain);
+    const double reminders = reporter.time("BM_StreamAndReadReminders");
+    const double remindersParse = reporter.time("BM_BareRemindersParse");
+    if (reminders > 0 && remindersParse > 0)
+        std::printf("ratio (reminders read as parsed) / bare ordered_json parse: %.2f\n", reminders / remindersParse);
     benchmark::Shutdown();
     return 0;
 }

@@ -116,6 +116,14 @@ void JsonText::optionalString(const std::optional<std::string>& text)
         null();
 }
 
+void JsonText::optionalNumber(const std::optional<std::int64_t>& value)
+{
+    if (value)
+        number(*value);
+    else
+        null();
+}
+
 void JsonText::strings(const std::vector<std::string>& texts)
 {
     beginArray();

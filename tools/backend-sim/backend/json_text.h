@@ -27,6 +27,7 @@ public:
     void number(std::int64_t value);
     void null();
     void optionalString(const std::optional<std::string>& text);
+    void optionalNumber(const std::optional<std::int64_t>& value);
     void strings(const std::vector<std::string>& texts);
     void json(const nlohmann::json& value);
 

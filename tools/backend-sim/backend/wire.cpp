@@ -22,17 +22,22 @@ void writeOptionalTime(JsonText& out, const std::optional<TimePoint>& time, std:
         out.null();
 }
 
+// The tree of a record written into text, for the answers that carry one.
+template <typename Record, typename Write>
+json treeOf(const Record& record, Write write)
+{
+    JsonText out;
+    write(out, record);
+    return json::parse(out.text());
+}
+
 // Keys in sorted order, as a json object keeps them.
 void writeGang(JsonText& out, const Gang& gang)
 {
     out.beginObject();
     if (gang.connectedTo)
         out.key("connected_to").string(*gang.connectedTo);
-    out.key("datapoint_id");
-    if (gang.datapointId)
-        out.number(*gang.datapointId);
-    else
-        out.null();
+    out.key("datapoint_id").optionalNumber(gang.datapointId);
     out.key("endpoints").strings(gang.endpoints);
     if (isFanGang(gang))
         out.key("level").number(gang.level);
@@ -105,9 +110,9 @@ void writeDevice(JsonText& out, const Device& device, const Room* room)
 
 json deviceJson(const State& state, const Device& device)
 {
-    JsonText out;
-    writeDevice(out, device, device.roomId ? findById<const Room>(state.rooms, *device.roomId) : nullptr);
-    return json::parse(out.text());
+    return treeOf(device, [&state](JsonText& out, const Device& written) {
+        writeDevice(out, written, written.roomId ? findById<const Room>(state.rooms, *written.roomId) : nullptr);
+    });
 }
 
 json roomJson(const StateIndex& index, const Room& room)
@@ -182,11 +187,7 @@ void writeReminder(JsonText& out, const Reminder& reminder)
     out.beginObject();
     out.key("action").string(reminder.action);
     out.key("created_at").string(isoUtcWithoutZone(reminder.createdAt));
-    out.key("delay_duration_minutes");
-    if (reminder.delayMinutes)
-        out.number(*reminder.delayMinutes);
-    else
-        out.null();
+    out.key("delay_duration_minutes").optionalNumber(reminder.delayMinutes);
     out.key("device_id").string(reminder.deviceId);
     out.key("executed_at");
     writeOptionalTime(out, reminder.executedAt, isoUtcWithoutZone);
@@ -210,12 +211,7 @@ void writeReminder(JsonText& out, const Reminder& reminder)
     out.endObject();
 }
 
-json reminderJson(const Reminder& reminder)
-{
-    JsonText out;
-    writeReminder(out, reminder);
-    return json::parse(out.text());
-}
+json reminderJson(const Reminder& reminder) { return treeOf(reminder, writeReminder); }
 
 void writeAutomation(JsonText& out, const Automation& automation)
 {
@@ -250,12 +246,7 @@ void writeAutomation(JsonText& out, const Automation& automation)
     out.endObject();
 }
 
-json automationJson(const Automation& automation)
-{
-    JsonText out;
-    writeAutomation(out, automation);
-    return json::parse(out.text());
-}
+json automationJson(const Automation& automation) { return treeOf(automation, writeAutomation); }
 
 json electricianJson(const StateIndex& index, const Electrician& electrician)
 {
