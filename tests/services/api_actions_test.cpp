@@ -201,11 +201,16 @@ TEST_F(Actions, UserAndElectricianListsComeWithATotal)
     EXPECT_EQ(run(api->getElectricians()), Json::parse(R"({"electricians":[],"total":0})"));
     server.respond("GET", "/api/admin/users",
                    ScriptedResponse::json(200, R"({"total":2,"users":[{"id":"u1"},{"id":"u2"}]})"));
-    EXPECT_EQ(run(api->getAllUsers()).dump(), R"({"users":[{"id":"u1"},{"id":"u2"}],"total":2})");
+    const core::UserListing users = run(api->getAllUsers());
+    ASSERT_EQ(users.users().size(), 2);
+    EXPECT_EQ(users.users().at(1).id, qs("u2"));
+    EXPECT_EQ(users.total(), 2);
 
     server.respond("GET", "/api/admin/electricians", ScriptedResponse::json(200, R"({"electricians":[],"total":"2"})"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getElectricians())));
     server.respond("GET", "/api/admin/users", ScriptedResponse::json(200, R"([])"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getAllUsers())));
+    server.respond("GET", "/api/admin/users", ScriptedResponse::json(200, R"({"users":[],"total":"2"})"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getAllUsers())));
     server.respond("GET", "/api/admin/users", ScriptedResponse::json(500, R"({})"));
     EXPECT_EQ(textOf(failureOf(api->getAllUsers())), "Exception: Failed to load users");

@@ -88,13 +88,12 @@ QCoro::Task<bool> ApiService::softRegisterDevice(QString deviceId, QString devic
     co_return true;
 }
 
-QCoro::Task<ApiService::Json> ApiService::getAllUsers()
+QCoro::Task<UserListing> ApiService::getAllUsers()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/users"));
-    QCoro::Task<Json> usersReading =
-        _handleResponse<Json>(response, QStringLiteral("Failed to load users"),
-                              [](const Json& answer) { return countedListOf(answer, "users"); });
-    Json users = co_await std::move(usersReading);
+    QCoro::Task<UserListing> usersReading = _handleResponseText<UserListing>(
+        response, QStringLiteral("Failed to load users"), UserListing::fromText, PoolHeap::keep);
+    UserListing users = co_await std::move(usersReading);
     co_return users;
 }
 
