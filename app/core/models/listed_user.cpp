@@ -1,6 +1,6 @@
 #include "core/models/listed_user.h"
 
-#include "core/utils/json_parse.h"
+#include "core/utils/json_list_entries.h"
 #include "core/utils/json_reader.h"
 
 namespace core {
@@ -31,49 +31,26 @@ std::exception_ptr typeFailureOf(const Json& value, const char* expectedType)
 
 UserListing UserListing::fromText(std::string_view text)
 {
-    // Depths count the containers around a value: the answer's members are at 1, the entries
-    // of its lists at 2. Each entry is read when it is complete and then left out of the tree.
     UserListing listing;
-    bool atUsers = false;
-    bool inUsers = false;
     const auto restart = [&listing] {
         listing.users_.clear();
         listing.notObjects_ = nullptr;
     };
-    const Json::parser_callback_t readEntry = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        if (depth == 1 && event == Event::key) {
-            atUsers = parsed == kUsersKey;
-            return true;
-        }
-        if (depth == 1 && atUsers) {
-            // A later "users" replaces an earlier one, as in the parsed object.
-            if (event == Event::array_start) {
-                restart();
-                inUsers = true;
-            } else if (event == Event::array_end) {
-                inUsers = false;
-            } else if (event == Event::object_start || event == Event::value) {
-                restart();
-                if (!parsed.is_null())
-                    listing.notObjects_ =
-                        typeFailureOf(event == Event::object_start ? Json::object() : parsed, "List<dynamic>");
-            }
-            return true;
-        }
-        if (depth != 2 || !inUsers)
-            return true;
-        if (event == Event::object_end) {
-            listing.users_.append(ListedUser::fromJson(parsed));
-            return false;
-        }
-        if ((event == Event::value || event == Event::array_start) && !listing.notObjects_)
-            listing.notObjects_ = typeFailureOf(event == Event::value ? parsed : Json::array(), "Map<String, dynamic>");
-        return event == Event::object_start;
+    const auto takeEntry = [&listing](Json&& entry) {
+        if (entry.is_object())
+            listing.users_.append(ListedUser::fromJson(entry));
+        else if (!listing.notObjects_)
+            listing.notObjects_ = typeFailureOf(entry, "Map<String, dynamic>");
     };
-    Json answer;
-    parseChecked(text, [&](std::string_view checked) { answer = Json::parse(checked, readEntry); });
+    const Json answer = json::parseTakingListEntries(text, kUsersKey, false, restart, takeEntry);
     listing.total_ = json::integerOr(json::requireObject(answer), "total", 0);
+    // The last "users" counts: when it is no list, the entries of an earlier one do not.
+    const Json* users = json::valueOf(answer, kUsersKey);
+    if (!users || !users->is_array()) {
+        restart();
+        if (users)
+            listing.notObjects_ = typeFailureOf(*users, "List<dynamic>");
+    }
     return listing;
 }
 
