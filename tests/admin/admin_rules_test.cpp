@@ -84,7 +84,8 @@ class UserName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(UserName, TakesTheFirstRuleThatApplies)
 {
-    EXPECT_EQ(admin::userDisplayName(Json::parse(GetParam().user)), QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(admin::userDisplayName(core::ListedUser::fromJson(Json::parse(GetParam().user))),
+              QString::fromUtf8(GetParam().shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,13 +114,6 @@ TEST(UserList, CountsDevicesPerOwnerAndWritesTheCount)
     EXPECT_EQ(admin::deviceCountText(2), QStringLiteral("2 devices"));
 }
 
-TEST(UserList, UsersMustBeObjects)
-{
-    EXPECT_TRUE(admin::usersOf(Json::parse(R"({"total":0})")).isEmpty());
-    EXPECT_EQ(admin::usersOf(Json::parse(R"({"users":[{"id":"u1"},{"id":"u2"}]})")).size(), 2);
-    EXPECT_THROW(admin::usersOf(Json::parse(R"({"users":[{"id":"u1"},"u2"]})")), core::TypeFailure);
-}
-
 TEST(AdminDirectory, NormalizesIds)
 {
     for (const char* empty : {"", "   ", "null", "NULL", " None ", "none"})
@@ -131,7 +125,7 @@ TEST(AdminDirectory, NormalizesIds)
 
 TEST(AdminDirectory, OffersEachElectricianRecordOnceAndNamesUsersAndElectricians)
 {
-    const Json users = Json::parse(R"({"users":[
+    const core::UserListing users = core::UserListing::fromText(R"({"users":[
         {"_id":"user-eli","name":"Eli From Users"},
         {"id":"user-olivia","email":"olivia@example.com"},
         "not a user",
@@ -144,7 +138,7 @@ TEST(AdminDirectory, OffersEachElectricianRecordOnceAndNamesUsersAndElectricians
         {"id":" NULL ","user_id":"user-ghost","name":"Ghost"},
         {"_id":7,"user_id":"none"},
         42]})");
-    const admin::AdminDirectory directory = admin::buildAdminDirectory(users, electricians);
+    const admin::AdminDirectory directory = admin::buildAdminDirectory(users.users(), electricians);
 
     const QList<admin::ElectricianInfo> expected{
         {QStringLiteral("e-1"), QStringLiteral("user-eli"), QStringLiteral("Eli From Records")},
@@ -166,8 +160,8 @@ TEST(AdminDirectory, OffersEachElectricianRecordOnceAndNamesUsersAndElectricians
 
 TEST(AdminDirectory, AnswersWithoutListsGiveAnEmptyDirectory)
 {
-    const admin::AdminDirectory directory =
-        admin::buildAdminDirectory(Json::parse(R"({"users":{"id":"u"}})"), Json::parse(R"({"electricians":null})"));
+    const admin::AdminDirectory directory = admin::buildAdminDirectory(
+        core::UserListing::fromText(R"({"users":{"id":"u"}})").users(), Json::parse(R"({"electricians":null})"));
     EXPECT_TRUE(directory.electricians.isEmpty());
     EXPECT_TRUE(directory.userNames.isEmpty());
     EXPECT_TRUE(directory.electricianUserIds.isEmpty());

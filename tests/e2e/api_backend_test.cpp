@@ -93,8 +93,7 @@ TEST_F(ApiAgainstBackend, AnAdminSeesAllDevicesAndUsers)
     EXPECT_EQ(awaitTask(api_->getUserRole()), 3);
     EXPECT_FALSE(awaitTask(api_->getAllDevicesAdmin()).isEmpty());
     const auto users = awaitTask(api_->getAllUsers());
-    ASSERT_TRUE(users.contains("users"));
-    EXPECT_GE(users["users"].size(), 3u);
+    EXPECT_GE(users.users().size(), 3);
     const auto electricians = awaitTask(api_->getElectricians());
     ASSERT_TRUE(electricians.contains("electricians"));
     EXPECT_FALSE(electricians["electricians"].empty());

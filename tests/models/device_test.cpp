@@ -21,7 +21,7 @@ TEST(DeviceTest, EmptyObjectTakesEveryDefault)
     EXPECT_EQ(device.status.json(), Json::object());
     EXPECT_EQ(device.batteryLevel, 0);
     EXPECT_EQ(device.position, core::GeoPosition(0, 0));
-    EXPECT_EQ(device.sensorData, Json::object());
+    EXPECT_EQ(device.sensorData.json(), Json::object());
     EXPECT_TRUE(clock.covers(device.lastUpdated));
     EXPECT_EQ(device.lastUpdated.timeSpec(), Qt::LocalTime);
     EXPECT_FALSE(device.isConnected);
@@ -29,7 +29,7 @@ TEST(DeviceTest, EmptyObjectTakesEveryDefault)
     EXPECT_EQ(device.roomId, std::nullopt);
     EXPECT_EQ(device.roomName, std::nullopt);
     EXPECT_FALSE(device.work || device.walking || device.charging || device.isFavorite);
-    EXPECT_EQ(device.ledState, Json::object());
+    EXPECT_EQ(device.ledState.json(), Json::object());
     EXPECT_EQ(device.cycleState, "");
     EXPECT_EQ(device.gangs, std::nullopt);
 }
@@ -287,6 +287,22 @@ TEST(DeviceTest, StatusIsWrittenByteForByteAsItWasRead)
     ASSERT_TRUE(switchDevice.gangs.has_value());
     ASSERT_EQ(switchDevice.gangs->size(), 2);
     EXPECT_EQ(switchDevice.gangs->at(1).at("level"), 2);
+}
+
+TEST(DeviceTest, TheOtherObjectsAreWrittenAsReadAndCompareByContent)
+{
+    const Json sent = parse(R"({"sensor_data": {"temperature": 21.5, "pm2_5": [1, 2]}, "led_state": {"on": true},
+        "oled_state": {"text": "Hi \u00e9"}, "goal_state": {"z": 1, "a": {"b": null}}})");
+    const Device device = Device::fromJson(sent);
+    const Json written = device.toJson();
+    for (const char* key : {"sensor_data", "led_state", "oled_state", "goal_state"})
+        EXPECT_EQ(written.at(key).dump(), sent.at(key).dump()) << key;
+    Json changed = sent;
+    changed["goal_state"]["a"]["b"] = 1.0;
+    EXPECT_NE(Device::fromJson(changed), device);
+    changed["goal_state"]["a"]["b"] = nullptr;
+    changed["led_state"]["on"] = true;
+    EXPECT_EQ(Device::fromJson(changed), device);
 }
 
 TEST(DeviceTest, StatusesOfTheSameContentAreEqual)

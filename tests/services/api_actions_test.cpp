@@ -195,17 +195,53 @@ TEST_F(Actions, AdminDeviceListNeedsAList)
     EXPECT_EQ(textOf(failureOf(api->getAllDevicesAdmin())), "Exception: Failed to load all devices");
 }
 
+// The answer is read as it is parsed; the outcome is still that of the whole parsed answer.
+TEST_F(Actions, AdminDeviceListIsTheAnswersLastListAndFailsAsAWholeParse)
+{
+    server.respond("GET", "/api/admin/devices",
+                   ScriptedResponse::json(
+                       200, R"({"devices":[{"_id":"old"},5],"meta":{"devices":[{"_id":"nested"}]},)"
+                            R"("devices":[{"_id":"d1","status":{"gangs":[{"on":true},{"on":false}]}},{"_id":"d2"}]})"));
+    const QList<core::Device> devices = run(api->getAllDevicesAdmin());
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices.at(0).id, qs("d1"));
+    ASSERT_TRUE(devices.at(0).gangs.has_value());
+    EXPECT_EQ(devices.at(0).gangs->size(), 2);
+    EXPECT_EQ(devices.at(1).id, qs("d2"));
+    server.respond("GET", "/api/admin/devices",
+                   ScriptedResponse::json(200, R"({"devices":[{"_id":"d1"}],"devices":null})"));
+    EXPECT_TRUE(run(api->getAllDevicesAdmin()).isEmpty());
+    for (const char* body : {R"({"devices":[{"_id":"d1"}],"devices":{}})", R"({"meta":{"devices":[{"_id":"x"}]}})"}) {
+        server.respond("GET", "/api/admin/devices", ScriptedResponse::json(200, body));
+        EXPECT_EQ(textOf(failureOf(api->getAllDevicesAdmin())),
+                  "Exception: Invalid response format: expected devices list")
+            << body;
+    }
+    for (const char* body : {R"({"devices":[{"_id":"d1"},5]})", R"([{"_id":"d1","name":7}])"}) {
+        server.respond("GET", "/api/admin/devices", ScriptedResponse::json(200, body));
+        EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getAllDevicesAdmin()))) << body;
+    }
+    // A record that does not read does not hide a text that is not JSON.
+    server.respond("GET", "/api/admin/devices", ScriptedResponse::json(200, R"({"devices":[5,{"_id":"d1"})"));
+    EXPECT_TRUE(isKind<FormatFailure>(failureOf(api->getAllDevicesAdmin())));
+}
+
 TEST_F(Actions, UserAndElectricianListsComeWithATotal)
 {
     server.respond("GET", "/api/admin/electricians", ScriptedResponse::json(200, R"({})"));
     EXPECT_EQ(run(api->getElectricians()), Json::parse(R"({"electricians":[],"total":0})"));
     server.respond("GET", "/api/admin/users",
                    ScriptedResponse::json(200, R"({"total":2,"users":[{"id":"u1"},{"id":"u2"}]})"));
-    EXPECT_EQ(run(api->getAllUsers()).dump(), R"({"users":[{"id":"u1"},{"id":"u2"}],"total":2})");
+    const core::UserListing users = run(api->getAllUsers());
+    ASSERT_EQ(users.users().size(), 2);
+    EXPECT_EQ(users.users().at(1).id, qs("u2"));
+    EXPECT_EQ(users.total(), 2);
 
     server.respond("GET", "/api/admin/electricians", ScriptedResponse::json(200, R"({"electricians":[],"total":"2"})"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getElectricians())));
     server.respond("GET", "/api/admin/users", ScriptedResponse::json(200, R"([])"));
+    EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getAllUsers())));
+    server.respond("GET", "/api/admin/users", ScriptedResponse::json(200, R"({"users":[],"total":"2"})"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getAllUsers())));
     server.respond("GET", "/api/admin/users", ScriptedResponse::json(500, R"({})"));
     EXPECT_EQ(textOf(failureOf(api->getAllUsers())), "Exception: Failed to load users");

@@ -95,7 +95,7 @@ Device Device::fromJson(Json&& json)
     const Json* statusObject = hasStatusObject ? &*statusIt : nullptr;
     device.batteryLevel = readBatteryLevel(json, statusObject);
     device.position = readPosition(json);
-    device.sensorData = json::takeObjectOr(json, "sensor_data");
+    device.sensorData = JsonText(json::takeObjectOr(json, "sensor_data"));
     device.lastUpdated = json::orLocalNow(json::optionalIsoDate(json, "last_updated"));
     device.isConnected = readConnected(json, statusObject);
     device.userId = json::textOr(json, "user_id", {});
@@ -105,10 +105,10 @@ Device Device::fromJson(Json&& json)
     device.work = json::boolOr(json, "work", false);
     device.walking = json::boolOr(json, "walking", false);
     device.charging = json::boolOr(json, "charging", false);
-    device.ledState = json::takeObjectOr(json, "led_state");
-    device.oledState = json::takeObjectOr(json, "oled_state");
+    device.ledState = JsonText(json::takeObjectOr(json, "led_state"));
+    device.oledState = JsonText(json::takeObjectOr(json, "oled_state"));
     device.cycleState = json::textOr(json, "cycle_state", {});
-    device.goalState = json::takeObjectOr(json, "goal_state");
+    device.goalState = JsonText(json::takeObjectOr(json, "goal_state"));
     device.gangs = readGangs(statusObject);
     return device;
 }
@@ -124,7 +124,7 @@ Device::Json Device::toJson() const
     json["status"] = status.json();
     json["battery_level"] = batteryLevel;
     json["position"] = {{"latitude", position.latitude()}, {"longitude", position.longitude()}};
-    json["sensor_data"] = sensorData;
+    json["sensor_data"] = sensorData.json();
     json["last_updated"] = json::toJson(toIso8601(lastUpdated));
     json["is_connected"] = isConnected;
     json["user_id"] = json::toJson(userId);
@@ -134,10 +134,10 @@ Device::Json Device::toJson() const
     json["work"] = work;
     json["walking"] = walking;
     json["charging"] = charging;
-    json["led_state"] = ledState;
-    json["oled_state"] = oledState;
+    json["led_state"] = ledState.json();
+    json["oled_state"] = oledState.json();
     json["cycle_state"] = json::toJson(cycleState);
-    json["goal_state"] = goalState;
+    json["goal_state"] = goalState.json();
     json["gangs"] = gangs ? Json(*gangs) : Json();
     return json;
 }

@@ -27,10 +27,12 @@ struct Device {
     QString serialNumber;
     QString type = QStringLiteral("quilvo"); // the line's wire string
     DeviceStatus deviceStatus = DeviceStatus::IDLE;
-    JsonText status; // per-gang, fan and sensor readings, kept as sent (parsed: gangs)
+    // The JSON objects are kept as their compact text, a fraction of a tree's memory; the
+    // status object's gangs, which the screens read most, are parsed into gangs as well.
+    JsonText status; // per-gang, fan and sensor readings
     qint64 batteryLevel = 0;
     GeoPosition position;
-    Json sensorData = Json::object();
+    JsonText sensorData;
     Timestamp lastUpdated;
     bool isConnected = false;
     QString userId;
@@ -40,10 +42,10 @@ struct Device {
     bool work = false;
     bool walking = false;
     bool charging = false;
-    Json ledState = Json::object();
-    Json oledState = Json::object();
+    JsonText ledState;
+    JsonText oledState;
     QString cycleState;
-    Json goalState = Json::object();
+    JsonText goalState;
     std::optional<QList<Json>> gangs; // the status object's "gangs", none when it has none
     bool isFavorite = false;          // set locally from the favourites, never read or written
 

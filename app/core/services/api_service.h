@@ -2,6 +2,7 @@
 
 #include "core/models/automation.h"
 #include "core/models/device.h"
+#include "core/models/listed_user.h"
 #include "core/models/reminder.h"
 #include "core/models/room.h"
 #include "core/models/unit.h"
@@ -123,8 +124,8 @@ public:
     // Administration.
     QCoro::Task<QList<Device>> getAllDevicesAdmin();
     QCoro::Task<bool> softRegisterDevice(QString deviceId, QString deviceType, QString switchType);
-    // {"users": [...], "total": n}
-    QCoro::Task<Json> getAllUsers();
+    // {"users": [...], "total": n}, read as it comes in.
+    QCoro::Task<UserListing> getAllUsers();
     // {"electricians": [...], "total": n}
     QCoro::Task<Json> getElectricians();
     QCoro::Task<> assignDevicesToElectrician(QString electricianId, QStringList deviceIds,

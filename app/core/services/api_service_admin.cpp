@@ -3,6 +3,7 @@
 #include "core/services/path_segment.h"
 
 #include "core/utils/iso8601.h"
+#include "core/utils/json_list_entries.h"
 
 namespace core {
 
@@ -10,25 +11,38 @@ namespace {
 
 using Json = ApiService::Json;
 
-QList<Device> adminDevicesOf(Json&& answer)
+// The devices of the answer, read as it is parsed.
+QList<Device> adminDevicesOf(std::string_view text)
 {
-    const char* invalid = "Invalid response format: expected devices list";
-    Json* list = nullptr;
-    if (answer.is_array()) {
-        list = &answer;
-    } else if (answer.is_object() && answer.contains("devices")) {
-        list = &answer.at("devices");
-        if (list->is_null())
-            return {};
-    }
-    if (!list || !list->is_array())
-        throw MessageFailure(invalid);
     QList<Device> devices;
-    devices.reserve(qsizetype(list->size()));
-    for (Json& device : *list) {
-        json::requireObject(device);
-        devices.append(Device::fromJson(std::move(device)));
+    // Held back until the whole text is known to be JSON, then raised if its list still counts.
+    std::exception_ptr failure;
+    const auto restart = [&] {
+        devices.clear();
+        failure = nullptr;
+    };
+    const auto takeDevice = [&](Json&& device) {
+        if (failure)
+            return;
+        try {
+            json::requireObject(device);
+            devices.append(Device::fromJson(std::move(device)));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    const Json answer = json::parseTakingListEntries(text, "devices", true, restart, takeDevice);
+    if (answer.is_object()) {
+        const auto list = answer.find("devices");
+        if (list != answer.end() && list->is_null())
+            return {};
+        if (list == answer.end() || !list->is_array())
+            throw MessageFailure("Invalid response format: expected devices list");
+    } else if (!answer.is_array()) {
+        throw MessageFailure("Invalid response format: expected devices list");
     }
+    if (failure)
+        std::rethrow_exception(failure);
     return devices;
 }
 
@@ -72,8 +86,8 @@ Json assignmentBody(const QStringList& deviceIds, const std::optional<QString>& 
 QCoro::Task<QList<Device>> ApiService::getAllDevicesAdmin()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/devices"));
-    QCoro::Task<QList<Device>> devicesReading =
-        _handleResponse<QList<Device>>(response, QStringLiteral("Failed to load all devices"), adminDevicesOf);
+    QCoro::Task<QList<Device>> devicesReading = _handleResponseText<QList<Device>>(
+        response, QStringLiteral("Failed to load all devices"), adminDevicesOf, PoolHeap::keep);
     QList<Device> devices = co_await std::move(devicesReading);
     co_return devices;
 }
@@ -88,13 +102,12 @@ QCoro::Task<bool> ApiService::softRegisterDevice(QString deviceId, QString devic
     co_return true;
 }
 
-QCoro::Task<ApiService::Json> ApiService::getAllUsers()
+QCoro::Task<UserListing> ApiService::getAllUsers()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/admin/users"));
-    QCoro::Task<Json> usersReading =
-        _handleResponse<Json>(response, QStringLiteral("Failed to load users"),
-                              [](const Json& answer) { return countedListOf(answer, "users"); });
-    Json users = co_await std::move(usersReading);
+    QCoro::Task<UserListing> usersReading = _handleResponseText<UserListing>(
+        response, QStringLiteral("Failed to load users"), UserListing::fromText, PoolHeap::keep);
+    UserListing users = co_await std::move(usersReading);
     co_return users;
 }
 

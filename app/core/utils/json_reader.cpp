@@ -249,6 +249,12 @@ std::optional<QList<Json>> optionalObjectList(const Json& object, std::string_vi
     });
 }
 
+std::optional<QString> firstTextForm(const Json& object, std::initializer_list<std::string_view> keys)
+{
+    const Json* value = firstValueOf(object, keys);
+    return value ? std::optional<QString>(textForm(*value)) : std::nullopt;
+}
+
 QString idOf(const Json& object) { return firstText(object, {"_id", "id"}).value_or(QString()); }
 
 QString textForm(const Json& value)

@@ -47,6 +47,9 @@ QString requireText(const Json& object, std::string_view key);
 // The text of the first present key (see firstValueOf); that value must be text.
 std::optional<QString> firstText(const Json& object, std::initializer_list<std::string_view> keys);
 
+// The text form (see textForm) of the first present key, whatever its type.
+std::optional<QString> firstTextForm(const Json& object, std::initializer_list<std::string_view> keys);
+
 bool boolOr(const Json& object, std::string_view key, bool fallback);
 bool requireBool(const Json& object, std::string_view key);
 

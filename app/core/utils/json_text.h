@@ -12,7 +12,9 @@ class JsonText {
 public:
     using Json = nlohmann::ordered_json;
 
-    JsonText() : JsonText(Json::object()) {}
+    // An empty object; its text is shared, so that the many records without the value hold no
+    // allocation of their own.
+    JsonText() : text_(QByteArrayLiteral("{}")) {}
     explicit JsonText(const Json& value);
 
     Json json() const;

@@ -40,15 +40,6 @@ constexpr std::array<StageTab, 3> kStageTabs{{
     {core::DeviceCategory::installed, "Installed", "home", "No installed devices"},
 }};
 
-// What the load stands in for a user list that failed.
-Json noUsers()
-{
-    Json answer = Json::object();
-    answer["users"] = Json::array();
-    answer["total"] = 0;
-    return answer;
-}
-
 QString memberNames(const Json& object)
 {
     QStringList names;
@@ -253,7 +244,7 @@ QCoro::Task<> AdminDevicesScreenState::_loadData()
     // The three requests run at once.
     QCoro::Task<QList<core::Device>> devicesRequest = api_->getAllDevicesAdmin();
     QCoro::Task<Json> electriciansRequest = api_->getElectricians();
-    QCoro::Task<Json> usersRequest = api_->getAllUsers();
+    QCoro::Task<core::UserListing> usersRequest = api_->getAllUsers();
     try {
         QList<core::Device> devices = co_await std::move(devicesRequest);
         if (!self || !mounted())
@@ -264,7 +255,8 @@ QCoro::Task<> AdminDevicesScreenState::_loadData()
             co_return;
         app::debugPrint(
             QStringLiteral("[AdminDevices] Retrieved electricians payload: %1").arg(memberNames(electricians)));
-        Json users = noUsers();
+        // What stands in for a user list that failed: no users.
+        core::UserListing users;
         try {
             users = co_await std::move(usersRequest);
         } catch (const std::exception& error) {
@@ -273,7 +265,7 @@ QCoro::Task<> AdminDevicesScreenState::_loadData()
         }
         if (!self || !mounted())
             co_return;
-        AdminDirectory directory = buildAdminDirectory(users, electricians);
+        AdminDirectory directory = buildAdminDirectory(users.users(), electricians);
         QCoro::Task<QList<core::Device>> marking = withFavoriteFlags(std::move(devices));
         QList<core::Device> marked = co_await std::move(marking);
         if (!self || !mounted())

@@ -9,12 +9,12 @@ namespace admin {
 namespace {
 
 // "name", else "username", else the e-mail's local part; "" when none is there.
-QString accountName(const Json& record)
+QString accountName(const core::ListedUser& account)
 {
-    if (std::optional<QString> name = memberText(record, {"name", "username"}))
-        return *name;
-    if (std::optional<QString> email = memberText(record, "email"))
-        return emailLocalPart(*email);
+    if (account.name)
+        return *account.name;
+    if (account.email)
+        return emailLocalPart(*account.email);
     return {};
 }
 
@@ -26,15 +26,12 @@ const Json* listOf(const Json& answer, const char* key)
     return found != answer.end() && found->is_array() ? &*found : nullptr;
 }
 
-void addUsers(const Json& users, AdminDirectory& directory)
+void addUsers(const QList<core::ListedUser>& users, AdminDirectory& directory)
 {
-    for (const Json& user : users) {
-        if (!user.is_object())
-            continue;
-        const QString id = recordIdOf(user);
+    for (const core::ListedUser& user : users) {
         const QString name = accountName(user);
-        if (!id.isEmpty() && !name.isEmpty())
-            directory.userNames.insert(id, name);
+        if (user.id && !user.id->isEmpty() && !name.isEmpty())
+            directory.userNames.insert(*user.id, name);
     }
 }
 
@@ -47,7 +44,7 @@ void addElectricians(const Json& electricians, AdminDirectory& directory)
         QString userId = normalizeId(memberText(record, "user_id"));
         if (userId.isEmpty())
             userId = recordId;
-        const QString name = accountName(record);
+        const QString name = accountName(core::ListedUser::fromJson(record));
         app::debugPrint(QStringLiteral("[AdminDevices] Electrician: docId=%1 userId=%2 name=%3")
                             .arg(recordId, userId, memberText(record, "name").value_or(QStringLiteral("null"))));
         if (!userId.isEmpty()) {
@@ -78,13 +75,11 @@ QString normalizeId(const std::optional<QString>& text)
     return trimmed;
 }
 
-AdminDirectory buildAdminDirectory(const Json& usersAnswer, const Json& electriciansAnswer)
+AdminDirectory buildAdminDirectory(const QList<core::ListedUser>& users, const Json& electriciansAnswer)
 {
     AdminDirectory directory;
-    if (const Json* users = listOf(usersAnswer, "users")) {
-        app::debugPrint(QStringLiteral("[AdminDevices] Users API returned %1 entries").arg(users->size()));
-        addUsers(*users, directory);
-    }
+    app::debugPrint(QStringLiteral("[AdminDevices] Users API returned %1 entries").arg(users.size()));
+    addUsers(users, directory);
     if (const Json* electricians = listOf(electriciansAnswer, "electricians")) {
         app::debugPrint(
             QStringLiteral("[AdminDevices] Electricians API returned %1 entries").arg(electricians->size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/listed_user.h"
 #include "features/admin/record_text.h"
 
 #include <QHash>
@@ -28,8 +29,7 @@ struct AdminDirectory {
 // Trimmed; empty for no text, an empty one or "null" / "none" in any letter case.
 QString normalizeId(const std::optional<QString>& text);
 
-// usersAnswer holds "users", electriciansAnswer "electricians"; entries that are not objects
-// are skipped.
-AdminDirectory buildAdminDirectory(const Json& usersAnswer, const Json& electriciansAnswer);
+// electriciansAnswer holds "electricians"; entries that are not objects are skipped.
+AdminDirectory buildAdminDirectory(const QList<core::ListedUser>& users, const Json& electriciansAnswer);
 
 } // namespace admin

@@ -15,29 +15,29 @@ namespace admin {
 // What a load reads out of its answers. Not in an anonymous namespace: the load's coroutine
 // frame holds it.
 struct LoadedUsers {
-    QList<nlohmann::ordered_json> users;
+    QList<core::ListedUser> users;
     app::KeyedRowModel::Places places;
     QHash<QString, int> deviceCounts;
 };
 
 namespace {
 
-// Reading ten thousand users out of the answer, their cards' keys and the counts, and letting
-// the answer go held the UI thread for tens of milliseconds.
-QCoro::Task<> readOffThread(std::shared_ptr<LoadedUsers> loaded, nlohmann::ordered_json answer,
-                            QList<core::Device> devices)
+// Indexing ten thousand users' cards and counting the devices held the UI thread for tens of
+// milliseconds.
+QCoro::Task<> indexOffThread(std::shared_ptr<LoadedUsers> loaded, QList<core::ListedUser> users,
+                             QList<core::Device> devices)
 {
     return core::runOffThread(
-        [loaded, answer = std::move(answer), devices = std::move(devices)] {
-            loaded->users = usersOf(answer);
+        [loaded, users = std::move(users), devices = std::move(devices)]() mutable {
+            loaded->users = std::move(users);
             QStringList ids;
             ids.reserve(loaded->users.size());
-            for (const nlohmann::ordered_json& user : std::as_const(loaded->users))
-                ids.append(recordIdOf(user));
+            for (const core::ListedUser& user : std::as_const(loaded->users))
+                ids.append(user.id.value_or(QString()));
             loaded->places = app::KeyedRowModel::placesOf(ids);
             loaded->deviceCounts = deviceCountsByUser(devices);
         },
-        core::PoolHeap::giveBack);
+        core::PoolHeap::keep);
 }
 
 } // namespace
@@ -65,12 +65,13 @@ void AdminUsersScreenState::refreshCards()
     cards_->setPlaces(places_, [this](int place) {
         if (place >= users_.size())
             return app::KeyedRowModel::Row();
-        const Json& user = users_.at(place);
+        const core::ListedUser& user = users_.at(place);
+        const QString id = user.id.value_or(QString());
         return cards_->rowFrom({
-            {QStringLiteral("userId"), recordIdOf(user)},
+            {QStringLiteral("userId"), id},
             {QStringLiteral("name"), userDisplayName(user)},
-            {QStringLiteral("email"), memberText(user, "email").value_or(QStringLiteral("No email"))},
-            {QStringLiteral("devices"), deviceCountText(deviceCounts_.value(recordIdOf(user)))},
+            {QStringLiteral("email"), user.email.value_or(QStringLiteral("No email"))},
+            {QStringLiteral("devices"), deviceCountText(deviceCounts_.value(id))},
         });
     });
 }
@@ -82,7 +83,7 @@ QCoro::Task<> AdminUsersScreenState::_loadData()
     errorMessage_.reset();
     emit changed();
     // Both requests run at once.
-    QCoro::Task<Json> usersRequest = api_->getAllUsers();
+    QCoro::Task<core::UserListing> usersRequest = api_->getAllUsers();
     QCoro::Task<QList<core::Device>> devicesRequest = api_->getAllDevicesAdmin();
     try {
         QList<core::Device> devices;
@@ -95,12 +96,13 @@ QCoro::Task<> AdminUsersScreenState::_loadData()
         }
         if (!self || !mounted())
             co_return;
-        Json answer = co_await std::move(usersRequest);
+        core::UserListing listing = co_await std::move(usersRequest);
         if (!self || !mounted())
             co_return;
+        listing.requireOnlyObjects();
         const auto loaded = std::make_shared<LoadedUsers>();
-        QCoro::Task<> reading = readOffThread(loaded, std::move(answer), std::move(devices));
-        co_await std::move(reading);
+        QCoro::Task<> indexing = indexOffThread(loaded, listing.users(), std::move(devices));
+        co_await std::move(indexing);
         if (!self || !mounted())
             co_return;
         core::freeOffThread(std::exchange(users_, std::move(loaded->users)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/listed_user.h"
 #include "features/admin/admin_list_models.h"
 #include "features/app/screen_state.h"
 
@@ -8,8 +9,6 @@
 #include <QList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -30,8 +29,6 @@ class AdminUsersScreenState : public app::ScreenState {
     // One card per user, in the backend's order.
     Q_PROPERTY(admin::AdminUserCardsModel* userCards READ userCards CONSTANT)
 public:
-    using Json = nlohmann::ordered_json;
-
     explicit AdminUsersScreenState(QObject* parent = nullptr);
 
     bool loading() const { return loading_; }
@@ -53,7 +50,7 @@ private:
     void refreshCards();
 
     core::ApiService* api_ = nullptr;
-    QList<Json> users_;
+    QList<core::ListedUser> users_;
     // The cards' keys, made with users_.
     app::KeyedRowModel::Places places_;
     QHash<QString, int> deviceCounts_;

@@ -6,23 +6,14 @@ namespace admin {
 
 std::optional<QString> memberText(const Json& record, std::string_view key)
 {
-    const Json* value = core::json::valueOf(record, key);
-    if (!value)
-        return std::nullopt;
-    return core::json::textForm(*value);
+    return core::json::firstTextForm(record, {key});
 }
 
 std::optional<QString> memberText(const Json& record, std::initializer_list<std::string_view> keys)
 {
-    for (std::string_view key : keys) {
-        if (std::optional<QString> text = memberText(record, key))
-            return text;
-    }
-    return std::nullopt;
+    return core::json::firstTextForm(record, keys);
 }
 
 QString emailLocalPart(const QString& email) { return email.section(QLatin1Char('@'), 0, 0); }
-
-QString recordIdOf(const Json& record) { return memberText(record, {"_id", "id"}).value_or(QString()); }
 
 } // namespace admin

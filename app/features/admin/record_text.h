@@ -21,7 +21,4 @@ std::optional<QString> memberText(const Json& record, std::initializer_list<std:
 // The part of an e-mail address before its first "@" (the whole text when it has none).
 QString emailLocalPart(const QString& email);
 
-// "_id", else "id", as text; "" when neither is present.
-QString recordIdOf(const Json& record);
-
 } // namespace admin

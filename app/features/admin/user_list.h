@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/device.h"
+#include "core/models/listed_user.h"
 #include "features/admin/record_text.h"
 
 #include <QHash>
@@ -11,16 +12,12 @@ namespace admin {
 
 // How the users tab names a user: "name", else "username", else "<firstName> <lastName>"
 // when both are there, else the e-mail's local part, else "Unknown".
-QString userDisplayName(const Json& user);
+QString userDisplayName(const core::ListedUser& user);
 
 // The number of devices per owner's user id; devices without an owner are not counted.
 QHash<QString, int> deviceCountsByUser(const QList<core::Device>& devices);
 
 // "1 device", "0 devices", "3 devices".
 QString deviceCountText(int count);
-
-// The "users" member of the users answer, each entry an object (TypeFailure otherwise);
-// none when the member is missing.
-QList<Json> usersOf(const Json& answer);
 
 } // namespace admin
