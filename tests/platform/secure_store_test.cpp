@@ -85,6 +85,38 @@ TEST_F(SecureStoreWithService, ReadsSeveralKeysAtOnceAfterTheCallsMadeBeforeIt)
     testsupport::awaitTask(store_.remove(issuer));
 }
 
+// Reads made while the store is busy are answered each with its own keys' values in its keys'
+// order, also where they share keys; a write among them parts the reads before it from those
+// after it.
+TEST_F(SecureStoreWithService, ReadsMadeAtOnceEachGetTheirOwnKeys)
+{
+    const auto uniqueKey = [] { return QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128); };
+    const QString a = uniqueKey();
+    const QString b = uniqueKey();
+    const QString absent = uniqueKey();
+    testsupport::awaitTask(store_.write(b, QStringLiteral("B")));
+    // Keeps the store busy while the calls below are made.
+    QCoro::Task<> busy = store_.write(a, QStringLiteral("A"));
+    QCoro::Task<QList<std::optional<QString>>> both = store_.readEach({b, a});
+    QCoro::Task<std::optional<QString>> one = store_.read(a);
+    QCoro::Task<QList<std::optional<QString>>> withAbsent = store_.readEach({absent, b});
+    QCoro::Task<> change = store_.write(b, QStringLiteral("B2"));
+    QCoro::Task<std::optional<QString>> afterChange = store_.read(b);
+    QCoro::Task<QList<std::optional<QString>>> again = store_.readEach({a, b, a});
+    testsupport::awaitTask(std::move(busy));
+    EXPECT_EQ(testsupport::awaitTask(std::move(both)),
+              (QList<std::optional<QString>>{QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(testsupport::awaitTask(std::move(one)), QStringLiteral("A"));
+    EXPECT_EQ(testsupport::awaitTask(std::move(withAbsent)),
+              (QList<std::optional<QString>>{std::nullopt, QStringLiteral("B")}));
+    testsupport::awaitTask(std::move(change));
+    EXPECT_EQ(testsupport::awaitTask(std::move(afterChange)), QStringLiteral("B2"));
+    EXPECT_EQ(testsupport::awaitTask(std::move(again)),
+              (QList<std::optional<QString>>{QStringLiteral("A"), QStringLiteral("B2"), QStringLiteral("A")}));
+    for (const QString& written : {a, b})
+        testsupport::awaitTask(store_.remove(written));
+}
+
 // Each read finds what the store holds then, whatever became of the items the read before it
 // found: changed in place, removed, removed and made anew, or their place taken by another key.
 TEST_F(SecureStoreWithService, EachReadFindsWhatTheStoreHoldsThen)
@@ -160,6 +192,11 @@ TEST_F(SecureStoreWithoutService, EveryOperationIsAPlatformFailureWithAClearText
     } catch (const core::PlatformFailure& failure) {
         EXPECT_EQ(failure.code(), "secure-store-unavailable");
     }
+    // Reads made at once fail each, whether or not they are read together.
+    QCoro::Task<std::optional<QString>> first = store_.read(QStringLiteral("auth_token"));
+    QCoro::Task<QList<std::optional<QString>>> second = store_.readEach({QStringLiteral("auth_token_server")});
+    EXPECT_THROW(testsupport::awaitTask(std::move(first)), core::PlatformFailure);
+    EXPECT_THROW(testsupport::awaitTask(std::move(second)), core::PlatformFailure);
     EXPECT_THROW(testsupport::awaitTask(store_.write(QStringLiteral("k"), QStringLiteral("v"))), core::PlatformFailure);
     EXPECT_THROW(testsupport::awaitTask(store_.remove(QStringLiteral("k"))), core::PlatformFailure);
 }

@@ -21,6 +21,18 @@ const QList<AdminMainScreenState::Tab>& AdminMainScreenState::tabs()
     return tabs;
 }
 
+void AdminMainScreenState::initState()
+{
+    afterNextFrame([this] {
+        QList<QUrl> others;
+        for (int i = 0; i < tabs().size(); ++i) {
+            if (i != selectedIndex_)
+                others.append(tabs().at(i).screen);
+        }
+        preparePages(others);
+    });
+}
+
 void AdminMainScreenState::setSelectedIndex(int index)
 {
     if (index < 0 || index >= tabs().size() || index == selectedIndex_)

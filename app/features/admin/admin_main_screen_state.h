@@ -36,6 +36,10 @@ public:
 signals:
     void selectedIndexChanged();
 
+protected:
+    // After the first frame: the other tabs compiled, so that switching to one only builds it.
+    void initState() override;
+
 private:
     int selectedIndex_ = 0;
 };

@@ -16,6 +16,15 @@ const QList<NamedRoute>& namedRoutes()
     return routes;
 }
 
+QUrl pageOfRoute(const QString& name)
+{
+    for (const NamedRoute& route : namedRoutes()) {
+        if (route.name == name)
+            return route.page;
+    }
+    return {};
+}
+
 material::Page pageFor(const NamedRoute& route, const QVariant& arguments)
 {
     material::Page page;

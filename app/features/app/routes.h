@@ -22,6 +22,9 @@ struct NamedRoute {
 // The four named routes, the only ones in the system.
 const QList<NamedRoute>& namedRoutes();
 
+// The page of the named route, empty when there is no such route.
+QUrl pageOfRoute(const QString& name);
+
 // The navigator's table: the named routes whose page this build holds. A route whose page
 // is not built yet stays out, so opening it fails plainly instead of showing an empty page.
 QHash<QString, material::Navigator::RouteFactory> routeTable();

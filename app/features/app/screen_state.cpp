@@ -8,6 +8,7 @@
 #include "material/navigation/navigator.h"
 #include "material/navigation/snack_bars.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -107,6 +108,15 @@ void ScreenState::afterNextFrameOf(QQuickWindow* window, std::function<void()> r
         },
         Qt::QueuedConnection);
     window->update();
+}
+
+void ScreenState::preparePages(const QList<QUrl>& pages)
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return;
+    for (const QUrl& page : pages)
+        new QQmlComponent(engine, page, QQmlComponent::Asynchronous, this);
 }
 
 material::Navigator& ScreenState::navigator() const

@@ -66,6 +66,9 @@ protected:
     // Runs work once the page's window has drawn its next frame (its first once the page is
     // placed in it, when it is not yet), if this screen is still shown then.
     void afterNextFrame(std::function<void()> work);
+    // Compiles the pages in the background, so that showing one later only builds it; what
+    // was compiled is kept while this screen lives.
+    void preparePages(const QList<QUrl>& pages);
 
 private:
     void classBegin() override {}

@@ -5,8 +5,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QVariantMap>
 
 namespace features {
@@ -49,14 +47,13 @@ void MainScreenState::setSelectedIndex(int index)
 
 void MainScreenState::prepareTabs()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine || !preparedTabs_.isEmpty())
-        return;
+    QList<QUrl> others;
     for (int i = 0; i < tabs().size(); ++i) {
         const QUrl& screen = tabs().at(i).screen;
         if (i != selectedIndex_ && isPageAvailable(screen))
-            preparedTabs_.append(new QQmlComponent(engine, screen, QQmlComponent::Asynchronous, this));
+            others.append(screen);
     }
+    preparePages(others);
 }
 
 QVariantList MainScreenState::destinations() const

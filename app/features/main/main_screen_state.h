@@ -8,8 +8,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlComponent;
-
 namespace features {
 
 // The shell of every signed-in user but an admin: four tabs behind a navigation bar, only
@@ -56,8 +54,6 @@ private:
     void prepareTabs();
 
     int selectedIndex_ = 0;
-    // Kept, so that the engine keeps the compiled screens.
-    QList<QQmlComponent*> preparedTabs_;
 };
 
 } // namespace features

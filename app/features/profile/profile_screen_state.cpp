@@ -6,6 +6,8 @@
 #include "core/services/tutorial_service.h"
 #include "failure/failure.h"
 #include "features/app/app_pages.h"
+#include "features/app/routes.h"
+#include "features/main/feature_pages.h"
 #include "features/profile/integrations.h"
 #include "features/profile/legal_content.h"
 #include "features/profile/profile_values.h"
@@ -77,6 +79,12 @@ void ProfileScreenState::initState()
     themeBloc_ = &providers().read<core::ThemeBloc>();
     connect(themeBloc_, &core::ThemeBloc::stateChanged, this, &ProfileScreenState::darkModeChanged);
     _loadUserProfile();
+    // The units list opens from here: after the first frame, it is compiled for that tap.
+    afterNextFrame([this] {
+        const QUrl units = app::pageOfRoute(QStringLiteral("/units"));
+        if (features::isPageAvailable(units))
+            preparePages({units});
+    });
 }
 
 QString ProfileScreenState::errorTitle() const

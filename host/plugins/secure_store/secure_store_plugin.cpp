@@ -2,6 +2,7 @@
 
 #include "engine/channel_names.h"
 #include "engine/method_channel.h"
+#include "call_queue.h"
 #include "lib_secret.h"
 #include "secret_reads.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -42,31 +44,79 @@ struct Outcome {
 
 Outcome failed(GError* error) { return {{}, messageOf(error)}; }
 
-Outcome carryOut(const QString& method, const QList<QByteArray>& keys, const QByteArray& value)
+bool isRead(const StoreCall& call)
+{
+    return call.method == QLatin1String("read") || call.method == QLatin1String("readEach");
+}
+
+// The values of the keys, in their order, as one array.
+Outcome readAll(const LibSecret& secret, const QList<QByteArray>& keys)
+{
+    const SecretReads reads = readSecrets(secret, keys);
+    if (reads.failure)
+        return {{}, reads.failure};
+    return {reads.values, std::nullopt};
+}
+
+// One read's answer out of the values of all the keys read with it.
+Outcome readOf(const StoreCall& call, const QList<QByteArray>& keys, const Outcome& read)
+{
+    if (read.failure)
+        return read;
+    const QCborArray values = read.value.toArray();
+    QCborArray own;
+    for (const QByteArray& key : call.keys)
+        own.append(values.at(keys.indexOf(key)));
+    return {call.method == QLatin1String("read") ? own.at(0) : QCborValue(own), std::nullopt};
+}
+
+Outcome change(const LibSecret& secret, const StoreCall& call)
+{
+    const QByteArray& key = call.keys.first();
+    GError* error = nullptr;
+    if (call.method == QLatin1String("write")) {
+        const QByteArray label = "Draviks: " + key;
+        secret.secret_password_store_sync(secureStoreSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                          call.value.constData(), nullptr, &error, "key", key.constData(), nullptr);
+    } else {
+        // Deleting a key that is not there is no failure.
+        secret.secret_password_clear_sync(secureStoreSchema(), nullptr, &error, "key", key.constData(), nullptr);
+    }
+    return error ? failed(error) : Outcome{};
+}
+
+// Outcomes of the calls, one each, in their order. Reads next to one another are one read of
+// all their keys, one round trip to the Secret Service: a screen's requests each read the
+// token at once, and each round trip waits its turn on a busy machine. Every read still
+// happens after its call was made.
+QList<Outcome> carryOut(const std::vector<StoreCall>& calls)
 {
     const LibSecret* secret = nullptr;
     try {
         secret = &libSecret();
     } catch (const std::exception& error) {
-        return {{}, QString::fromUtf8(error.what())};
+        return QList<Outcome>(qsizetype(calls.size()), Outcome{{}, QString::fromUtf8(error.what())});
     }
-    if (method == QLatin1String("read") || method == QLatin1String("readEach")) {
-        const SecretReads reads = readSecrets(*secret, keys);
-        if (reads.failure)
-            return {{}, reads.failure};
-        return {method == QLatin1String("read") ? reads.values.at(0) : QCborValue(reads.values), std::nullopt};
+    QList<Outcome> outcomes;
+    for (auto run = calls.cbegin(); run != calls.cend();) {
+        if (!isRead(*run)) {
+            outcomes.append(change(*secret, *run));
+            ++run;
+            continue;
+        }
+        const auto runEnd = std::find_if_not(run, calls.cend(), isRead);
+        QList<QByteArray> keys;
+        for (auto call = run; call != runEnd; ++call) {
+            for (const QByteArray& key : call->keys) {
+                if (!keys.contains(key))
+                    keys.append(key);
+            }
+        }
+        const Outcome read = readAll(*secret, keys);
+        for (; run != runEnd; ++run)
+            outcomes.append(readOf(*run, keys, read));
     }
-    const QByteArray& key = keys.first();
-    GError* error = nullptr;
-    if (method == QLatin1String("write")) {
-        const QByteArray label = "Draviks: " + key;
-        secret->secret_password_store_sync(secureStoreSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                           value.constData(), nullptr, &error, "key", key.constData(), nullptr);
-    } else {
-        // Deleting a key that is not there is no failure.
-        secret->secret_password_clear_sync(secureStoreSchema(), nullptr, &error, "key", key.constData(), nullptr);
-    }
-    return error ? failed(error) : Outcome{};
+    return outcomes;
 }
 
 // The call's keys as UTF-8: its "key", or every text of "keys" for readEach; none when a key
@@ -103,6 +153,28 @@ void answer(const engine::MethodResult& result, const Outcome& outcome)
     result.success(outcome.value);
 }
 
+CallQueue& pendingCalls()
+{
+    static CallQueue calls;
+    return calls;
+}
+
+// On the worker: carries out the calls queued, and those made meanwhile, until none is left;
+// the answers go back to the UI thread in the calls' order.
+void takePendingCalls()
+{
+    for (std::vector<StoreCall> calls = pendingCalls().takeAll(); !calls.empty(); calls = pendingCalls().takeAll()) {
+        const QList<Outcome> outcomes = carryOut(calls);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [calls = std::move(calls), outcomes] {
+                for (std::size_t at = 0; at < calls.size(); ++at)
+                    answer(calls[at].result, outcomes.at(qsizetype(at)));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 } // namespace
 
 void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
@@ -126,15 +198,9 @@ void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
                 result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store value must be text"));
                 return;
             }
-            QMetaObject::invokeMethod(
-                &secretServiceWorker(),
-                [result, method, keys = std::move(*keys), value = value.toString().toUtf8()] {
-                    const Outcome outcome = carryOut(method, keys, value);
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(), [result, outcome] { answer(result, outcome); },
-                        Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
+            StoreCall storeCall{method, std::move(*keys), value.toString().toUtf8(), result};
+            if (pendingCalls().add(std::move(storeCall)))
+                QMetaObject::invokeMethod(&secretServiceWorker(), takePendingCalls, Qt::QueuedConnection);
         });
 }
 
