@@ -3,7 +3,6 @@
 #include "core/services/path_segment.h"
 
 #include "core/utils/integer_text.h"
-#include "core/utils/json_parse.h"
 
 #include <QSet>
 
@@ -85,30 +84,32 @@ const Json& requireObjectAt(const Json& object, std::string_view key)
     return json::requireObject(*value);
 }
 
-QList<Room> roomsOf(const Json& answer)
+// Rooms come only inside an object, under "rooms", absent or null for none; every element must
+// be an object before any room is read.
+const json::ListShape& roomsShape()
 {
-    const std::optional<QList<Json>> rooms = json::optionalObjectList(json::requireObject(answer), "rooms");
-    QList<Room> result;
-    for (const Json& room : rooms.value_or(QList<Json>()))
-        result.append(Room::fromJson(room));
-    return result;
+    static const json::ListShape shape{.key = "rooms",
+                                       .bareList = false,
+                                       .withoutList =
+                                           [](const Json& answer, const Json* rooms) {
+                                               json::requireObject(answer);
+                                               if (rooms && !rooms->is_null())
+                                                   json::failType(*rooms, "List<dynamic>", "rooms");
+                                           },
+                                       .elementName = "rooms",
+                                       .elementsFirst = true};
+    return shape;
 }
 
-QList<Unit> unitsOf(const Json& answer)
+// Units come bare or under "units"; any other answer is none, but a "units" that is there must
+// be a list.
+const json::ListShape& unitsShape()
 {
-    const Json* list = nullptr;
-    if (answer.is_array())
-        list = &answer;
-    else if (answer.is_object())
-        list = json::valueOf(answer, "units");
-    if (!list)
-        return {};
-    if (!list->is_array())
-        json::failType(*list, "List<dynamic>", "units");
-    QList<Unit> units;
-    for (const Json& unit : *list)
-        units.append(Unit::fromJson(json::requireObject(unit)));
-    return units;
+    static const json::ListShape shape{.key = "units", .withoutList = [](const Json&, const Json* units) {
+                                           if (units && !units->is_null())
+                                               json::failType(*units, "List<dynamic>", "units");
+                                       }};
+    return shape;
 }
 
 Unit createdUnitOf(const Json& answer)
@@ -233,7 +234,10 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
     // the pages back once its load is sorted.
     QCoro::Task<QList<Room>> roomsReading = _handleResponseText<QList<Room>>(
         response, QStringLiteral("Failed to fetch rooms"),
-        [](std::string_view answer) { return roomsOf(parseJson(answer)); }, PoolHeap::keep);
+        [](std::string_view answer) {
+            return _parseList<Room>(answer, roomsShape(), [](Json&& room) { return Room::fromJson(room); });
+        },
+        PoolHeap::keep);
     QList<Room> rooms = co_await std::move(roomsReading);
     co_return rooms;
 }
@@ -273,9 +277,12 @@ QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
 QCoro::Task<QList<Unit>> ApiService::getUnits()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/units"));
-    QCoro::Task<QList<Unit>> unitsReading =
-        _handleResponse<QList<Unit>>(response, QStringLiteral("Failed to get units"), unitsOf,
-                                     unitHandlers("Only owners can view units", "User not found"));
+    QCoro::Task<QList<Unit>> unitsReading = _handleResponseText<QList<Unit>>(
+        response, QStringLiteral("Failed to get units"),
+        [](std::string_view answer) {
+            return _parseList<Unit>(answer, unitsShape(), [](Json&& unit) { return Unit::fromJson(unit); });
+        },
+        PoolHeap::keep, unitHandlers("Only owners can view units", "User not found"));
     QList<Unit> units = co_await std::move(unitsReading);
     co_return units;
 }
