@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <exception>
+
 namespace core {
 
 namespace {
@@ -126,6 +128,7 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
 {
     QPointer<ApiService> self(this);
     const HttpResponse response = co_await _get(QStringLiteral("/api/devices"));
+    const bool answered = response.status == 200 || response.status == 201;
     QCoro::Task<QList<Device>> devicesReading = _handleResponseText<QList<Device>>(
         response, QStringLiteral("Failed to load devices"),
         [](std::string_view answer) {
@@ -133,11 +136,25 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
                                               [](Json&& device) { return Device::fromJson(std::move(device)); });
         },
         PoolHeap::keep);
-    QList<Device> devices = co_await std::move(devicesReading);
-    if (!hasText(unitId))
+    if (!hasText(unitId) || !answered) {
+        QList<Device> devices = co_await std::move(devicesReading);
         co_return devices;
-    _requireAlive(self);
-    const QList<Room> rooms = co_await getRooms(unitId);
+    }
+    // The unit's rooms are asked for while a large answer's devices are read on a pool thread:
+    // the requests go out in the same order, and devices that do not read fail the call before
+    // the rooms can.
+    QList<Room> rooms;
+    std::exception_ptr roomsFailure;
+    try {
+        _requireAlive(self);
+        QCoro::Task<QList<Room>> roomsRequest = getRooms(unitId);
+        rooms = co_await std::move(roomsRequest);
+    } catch (...) {
+        roomsFailure = std::current_exception();
+    }
+    QList<Device> devices = co_await std::move(devicesReading);
+    if (roomsFailure)
+        std::rethrow_exception(roomsFailure);
     QSet<QString> roomIds;
     for (const Room& room : rooms)
         roomIds.insert(room.id);
