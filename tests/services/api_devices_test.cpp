@@ -472,6 +472,35 @@ TEST_F(Devices, RoomsComeOnlyWrapped)
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getRooms())));
 }
 
+TEST_F(Devices, RecordsOfAListShareTheTextsTheyRepeat)
+{
+    server.respond(
+        "GET", "/api/rooms",
+        ScriptedResponse::json(200, R"({"rooms":[{"_id":"r1","user_id":"o1","unit_id":"u1"},)"
+                                    R"({"_id":"r2","user_id":"o1","unit_id":"u1"},)"
+                                    R"({"_id":"r3","user_id":"o2","unitId":"u2"},{"_id":"r4","user_id":"o2"}]})"));
+    const QList<Room> rooms = run(api->getRooms());
+    ASSERT_EQ(rooms.size(), 4);
+    EXPECT_EQ(rooms[1].userId, qs("o1"));
+    EXPECT_EQ(rooms[1].unitId, qs("u1"));
+    EXPECT_EQ(rooms[1].userId.constData(), rooms[0].userId.constData());
+    EXPECT_EQ(rooms[1].unitId->constData(), rooms[0].unitId->constData());
+    EXPECT_EQ(rooms[2].userId, qs("o2"));
+    EXPECT_EQ(rooms[2].unitId, qs("u2"));
+    EXPECT_EQ(rooms[3].userId.constData(), rooms[2].userId.constData());
+    EXPECT_EQ(rooms[3].unitId, std::nullopt);
+
+    server.respond("GET", "/api/units",
+                   ScriptedResponse::json(200, R"([{"_id":"u1","user_id":"o1","type":"home"},)"
+                                               R"({"_id":"u2","user_id":"o1","type":"home"},{"_id":"u3"}])"));
+    const QList<Unit> units = run(api->getUnits());
+    ASSERT_EQ(units.size(), 3);
+    EXPECT_EQ(units[1].userId.constData(), units[0].userId.constData());
+    EXPECT_EQ(units[1].type.constData(), units[0].type.constData());
+    EXPECT_EQ(units[2].userId, qs(""));
+    EXPECT_EQ(units[2].type, qs("other"));
+}
+
 TEST_F(Devices, CreateRoomSendsTheUnitOnlyWhenGiven)
 {
     server.respond("POST", "/api/rooms",

@@ -103,6 +103,27 @@ const json::ListShape& roomsShape()
     return shape;
 }
 
+// A text that the records of a list repeat one after another (their owner, their unit), held
+// once: each record's equal copy is replaced by the one held, which they then share.
+class RepeatedText {
+public:
+    void share(QString& text)
+    {
+        if (text == held_)
+            text = held_;
+        else
+            held_ = text;
+    }
+    void share(std::optional<QString>& text)
+    {
+        if (text)
+            share(*text);
+    }
+
+private:
+    QString held_;
+};
+
 // Units come bare or under "units"; any other answer is none, but a "units" that is there must
 // be a list.
 const json::ListShape& unitsShape()
@@ -252,7 +273,14 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
     QCoro::Task<QList<Room>> roomsReading = _handleResponseText<QList<Room>>(
         response, QStringLiteral("Failed to fetch rooms"),
         [](std::string_view answer) {
-            return _parseList<Room>(answer, roomsShape(), [](Json&& room) { return Room::fromJson(room); });
+            RepeatedText owner;
+            RepeatedText unit;
+            return _parseList<Room>(answer, roomsShape(), [&](Json&& json) {
+                Room room = Room::fromJson(json);
+                owner.share(room.userId);
+                unit.share(room.unitId);
+                return room;
+            });
         },
         PoolHeap::keep);
     QList<Room> rooms = co_await std::move(roomsReading);
@@ -297,9 +325,17 @@ QCoro::Task<QList<Unit>> ApiService::getUnits()
     QCoro::Task<QList<Unit>> unitsReading = _handleResponseText<QList<Unit>>(
         response, QStringLiteral("Failed to get units"),
         [](std::string_view answer) {
-            return _parseList<Unit>(answer, unitsShape(), [](Json&& unit) { return Unit::fromJson(unit); });
+            RepeatedText owner;
+            RepeatedText type;
+            return _parseList<Unit>(answer, unitsShape(), [&](Json&& json) {
+                Unit unit = Unit::fromJson(json);
+                owner.share(unit.userId);
+                type.share(unit.type);
+                return unit;
+            });
         },
-        PoolHeap::keep, unitHandlers("Only owners can view units", "User not found"));
+        // One read per showing: the pages go back once it is done.
+        PoolHeap::giveBack, unitHandlers("Only owners can view units", "User not found"));
     QList<Unit> units = co_await std::move(unitsReading);
     co_return units;
 }
