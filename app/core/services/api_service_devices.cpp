@@ -103,26 +103,18 @@ const json::ListShape& roomsShape()
     return shape;
 }
 
-// A text that the records of a list repeat one after another (their owner, their unit), held
-// once: each record's equal copy is replaced by the one held, which they then share.
-class RepeatedText {
-public:
-    void share(QString& text)
-    {
-        if (text == held_)
-            text = held_;
-        else
-            held_ = text;
-    }
-    void share(std::optional<QString>& text)
-    {
-        if (text)
-            share(*text);
-    }
-
-private:
-    QString held_;
-};
+// A reader of a list's records that shares the texts each repeats from the one before it.
+template <typename Record>
+auto recordsSharingTexts()
+{
+    return [previous = std::optional<Record>()](Json&& json) mutable {
+        Record record = Record::fromJson(json);
+        if (previous)
+            record.shareTextsWith(*previous);
+        previous = record;
+        return record;
+    };
+}
 
 // Units come bare or under "units"; any other answer is none, but a "units" that is there must
 // be a list.
@@ -272,16 +264,7 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
     // the pages back once its load is sorted.
     QCoro::Task<QList<Room>> roomsReading = _handleResponseText<QList<Room>>(
         response, QStringLiteral("Failed to fetch rooms"),
-        [](std::string_view answer) {
-            RepeatedText owner;
-            RepeatedText unit;
-            return _parseList<Room>(answer, roomsShape(), [&](Json&& json) {
-                Room room = Room::fromJson(json);
-                owner.share(room.userId);
-                unit.share(room.unitId);
-                return room;
-            });
-        },
+        [](std::string_view answer) { return _parseList<Room>(answer, roomsShape(), recordsSharingTexts<Room>()); },
         PoolHeap::keep);
     QList<Room> rooms = co_await std::move(roomsReading);
     co_return rooms;
@@ -324,16 +307,7 @@ QCoro::Task<QList<Unit>> ApiService::getUnits()
     const HttpResponse response = co_await _get(QStringLiteral("/api/units"));
     QCoro::Task<QList<Unit>> unitsReading = _handleResponseText<QList<Unit>>(
         response, QStringLiteral("Failed to get units"),
-        [](std::string_view answer) {
-            RepeatedText owner;
-            RepeatedText type;
-            return _parseList<Unit>(answer, unitsShape(), [&](Json&& json) {
-                Unit unit = Unit::fromJson(json);
-                owner.share(unit.userId);
-                type.share(unit.type);
-                return unit;
-            });
-        },
+        [](std::string_view answer) { return _parseList<Unit>(answer, unitsShape(), recordsSharingTexts<Unit>()); },
         // One read per showing: the pages go back once it is done.
         PoolHeap::giveBack, unitHandlers("Only owners can view units", "User not found"));
     QList<Unit> units = co_await std::move(unitsReading);
