@@ -1,5 +1,7 @@
 #include "core/models/device.h"
 #include "core/models/reminder.h"
+#include "core/models/room.h"
+#include "core/models/unit.h"
 #include "core/utils/json_list_stream.h"
 #include "core/utils/json_parse.h"
 
@@ -103,6 +105,90 @@ void BM_ReadOnly(benchmark::State& state)
         benchmark::DoNotOptimize(devices.data());
     }
 }
+// Rooms and units answers of 10,000 records as the stand-in backend writes them, read record by
+// record while parsed.
+constexpr int kListRecords = 10'000;
+
+std::string roomsAnswer()
+{
+    Json rooms = Json::array();
+    for (int i = 0; i < kListRecords; ++i) {
+        const std::string n = std::to_string(i);
+        rooms.push_back({{"id", "room-bench-" + n},
+                         {"name", "Room " + n},
+                         {"type", "bedroom"},
+                         {"user_id", "user-owner-0001"},
+                         {"unit_id", "unit-home"},
+                         {"description", nullptr},
+                         {"created_at", "2024-05-01T10:20:30.123Z"},
+                         {"updated_at", "2024-05-01T10:20:30.123Z"},
+                         {"device_ids", {"device-" + n}}});
+    }
+    return Json{{"rooms", rooms}, {"total", kListRecords}}.dump();
+}
+
+std::string unitsAnswer()
+{
+    Json units = Json::array();
+    for (int i = 0; i < kListRecords; ++i) {
+        const std::string n = std::to_string(i);
+        units.push_back({{"id", "unit-bench-" + n},
+                         {"user_id", "user-owner-0001"},
+                         {"name", "Unit " + n},
+                         {"type", "home"},
+                         {"address", "Street " + n},
+                         {"description", nullptr},
+                         {"is_default", i == 0},
+                         {"created_at", "2024-05-01T10:20:30.123Z"},
+                         {"updated_at", "2024-05-01T10:20:30.123Z"},
+                         {"room_count", 1},
+                         {"device_count", 1}});
+    }
+    return Json{{"units", units}, {"total", kListRecords}}.dump();
+}
+
+template <typename Record>
+void streamRecords(benchmark::State& state, const std::string& text, const char* key)
+{
+    for (auto _ : state) {
+        std::vector<Record> records;
+        core::json::streamList(
+            text, {.key = key, .withoutList = [](const Json&, const Json*) {}}, [&records] { records.clear(); },
+            [&records](Json&& record) { records.push_back(Record::fromJson(record)); });
+        benchmark::DoNotOptimize(records.data());
+    }
+}
+
+void BM_StreamRooms(benchmark::State& state)
+{
+    static const std::string text = roomsAnswer();
+    streamRecords<core::Room>(state, text, "rooms");
+}
+
+void BM_StreamUnits(benchmark::State& state)
+{
+    static const std::string text = unitsAnswer();
+    streamRecords<core::Unit>(state, text, "units");
+}
+
+void BM_BareParseRooms(benchmark::State& state)
+{
+    static const std::string text = roomsAnswer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(text));
+}
+
+void BM_BareParseUnits(benchmark::State& state)
+{
+    static const std::string text = unitsAnswer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(text));
+}
+
+BENCHMARK(BM_StreamRooms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParseRooms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamUnits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParseUnits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareOrderedParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePlainParse)->Unit(benchmark::kMillisecond);

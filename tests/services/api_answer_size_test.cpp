@@ -171,4 +171,31 @@ TEST_F(ApiTest, AFailureFoundOffTheUiThreadReachesTheCaller)
     EXPECT_EQ(textOf(failureOf(api->getDevices())), "Exception: Invalid response format: devices field is not a list");
 }
 
+// A unit's rooms are asked for while its large device answer is read off the UI thread: the
+// requests keep their order, and the devices' own failure comes before the rooms'.
+TEST_F(ApiTest, AUnitsLargeDeviceListIsReadWhileItsRoomsAreAskedFor)
+{
+    signIn();
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, devicesJson(2000)));
+    server.respond("GET", "/api/units", ScriptedResponse::json(200, R"({"units":[{"_id":"u1"}]})"));
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"_id":"r1"}]})"));
+    EXPECT_EQ(awaitTask(api->getDevices(qs("u1"))).size(), 2000);
+    std::vector<std::string> paths;
+    for (const RecordedRequest& request : server.requests())
+        paths.push_back(request.target);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/devices", "/api/units", "/api/rooms?unit_id=u1"}));
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"({"rooms":[{"_id":"r2"}]})"));
+    EXPECT_TRUE(awaitTask(api->getDevices(qs("u1"))).isEmpty());
+
+    server.respond("GET", "/api/rooms", ScriptedResponse::json(500, "{}"));
+    EXPECT_EQ(textOf(failureOf(api->getDevices(qs("u1")))), "Exception: Failed to fetch rooms");
+    server.respond("GET", "/api/devices", ScriptedResponse::json(200, devicesJson(2000) + ","));
+    EXPECT_TRUE(isKind<FormatFailure>(failureOf(api->getDevices(qs("u1")))));
+
+    const std::size_t sent = server.requestCount();
+    server.respond("GET", "/api/devices", ScriptedResponse::json(500, jsonOfSize(1024 * 1024)));
+    EXPECT_EQ(textOf(failureOf(api->getDevices(qs("u1")))), "Exception: Failed to load devices");
+    EXPECT_EQ(server.requestCount(), sent + 1) << "a refused device list asks for no rooms";
+}
+
 } // namespace

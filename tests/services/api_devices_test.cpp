@@ -310,29 +310,118 @@ const ListAnswer kListAnswers[] = {
     {R"([{"_id":"d1","name":"\ud800"} x])", nullptr, "FormatException: Unexpected character (at character 31)"},
 };
 
-class DeviceListAnswers : public Devices, public ::testing::WithParamInterface<ListAnswer> {};
+class ListAnswers : public Devices, public ::testing::WithParamInterface<ListAnswer> {
+protected:
+    // The records that read gives for the answer at path, or its failure, as the table says.
+    template <typename Record>
+    void expectReadAsTheWholeAnswerWould(const char* path, const std::function<QCoro::Task<QList<Record>>()>& read)
+    {
+        const ListAnswer& answer = GetParam();
+        server.respond("GET", path, ScriptedResponse::json(200, answer.body));
+        if (!answer.ids) {
+            EXPECT_EQ(textOf(failureOf(read())), answer.failure);
+            return;
+        }
+        QStringList ids;
+        QStringList names;
+        for (const Record& record : run(read())) {
+            ids.append(record.id);
+            names.append(record.name);
+        }
+        EXPECT_EQ(ids.join(u','), qs(answer.ids));
+        if (answer.names) {
+            EXPECT_EQ(names.join(u','), qs(answer.names));
+        }
+    }
+};
+
+class DeviceListAnswers : public ListAnswers {};
 
 TEST_P(DeviceListAnswers, ReadAsTheWholeAnswerWould)
 {
-    const ListAnswer& answer = GetParam();
-    server.respond("GET", "/api/devices", ScriptedResponse::json(200, answer.body));
-    if (!answer.ids) {
-        EXPECT_EQ(textOf(failureOf(api->getDevices())), answer.failure);
-        return;
-    }
-    QStringList ids;
-    QStringList names;
-    for (const Device& device : run(api->getDevices())) {
-        ids.append(device.id);
-        names.append(device.name);
-    }
-    EXPECT_EQ(ids.join(u','), qs(answer.ids));
-    if (answer.names) {
-        EXPECT_EQ(names.join(u','), qs(answer.names));
-    }
+    expectReadAsTheWholeAnswerWould<Device>("/api/devices", [this] { return api->getDevices(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeviceListAnswers, ::testing::ValuesIn(kListAnswers));
+
+// Rooms come only inside an object; its "rooms" may be absent or null. Every element is checked
+// to be an object before any room is read.
+const ListAnswer kRoomListAnswers[] = {
+    {R"({"rooms":[]})", "", nullptr},
+    {R"({})", "", nullptr},
+    {R"({"rooms":null})", "", nullptr},
+    {R"({"devices":[{"_id":"d1"}],"rooms":[{"_id":"r1","device_ids":["d1"],"more":{"rooms":[{"_id":"x"}]}},{"id":"r2"}],"more":[[{"_id":"x"}]]})",
+     "r1,r2", nullptr},
+    {R"({"rooms":7,"rooms":[{"_id":"r2"}]})", "r2", nullptr},
+    {R"({"rooms":[{"name":7}],"rooms":[{"_id":"r2"},{"_id":"r3"}]})", "r2,r3", nullptr},
+    {R"({"rooms":[{"_id":"r1"}],"rooms":null})", "", nullptr},
+    {R"({"rooms":[{"_id":"r1"}],"rooms":{}})", nullptr,
+     "type 'Map' is not a subtype of type 'List<dynamic>' of 'rooms'"},
+    {R"({"rooms":"r1"})", nullptr, "type 'String' is not a subtype of type 'List<dynamic>' of 'rooms'"},
+    {R"([])", nullptr, "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"([{"_id":"r1"}])", nullptr, "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"("rooms")", nullptr, "type 'String' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"(null)", nullptr, "type 'Null' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"({"rooms":[{"_id":"r1"},7]})", nullptr, "type 'int' is not a subtype of type 'Map<String, dynamic>' of 'rooms'"},
+    {R"({"rooms":[{"name":7},[{"_id":"r2"}]]})", nullptr,
+     "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'rooms'"},
+    {R"({"rooms":[{"_id":"r1"},{"name":7},{"device_ids":[1]}]})", nullptr,
+     "type 'int' is not a subtype of type 'String' of 'name'"},
+    {R"({"rooms":[{"device_ids":"d1"}]})", nullptr,
+     "type 'String' is not a subtype of type 'List<dynamic>' of 'device_ids'"},
+    {R"({"rooms":[{"name":7}],"rooms":[{"_id":"r2"}])", nullptr,
+     "FormatException: Unexpected end of input (at character 45)"},
+    {R"({"rooms":[7]} x)", nullptr, "FormatException: Unexpected character (at character 15)"},
+    {R"({"rooms":[{"_id":"r1","name":"A\ud800B"},{"_id":"r2","name":"Hall \ud83d\ude00"}]})", "r1,r2", nullptr,
+     "A\uFFFDB,Hall \U0001F600"},
+};
+
+class RoomListAnswers : public ListAnswers {};
+
+TEST_P(RoomListAnswers, ReadAsTheWholeAnswerWould)
+{
+    expectReadAsTheWholeAnswerWould<Room>("/api/rooms", [this] { return api->getRooms(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RoomListAnswers, ::testing::ValuesIn(kRoomListAnswers));
+
+// Units come bare or under "units"; any other answer is no units. Each element is checked as it
+// is read.
+const ListAnswer kUnitListAnswers[] = {
+    {R"([])", "", nullptr},
+    {R"({"units":[]})", "", nullptr},
+    {R"([{"_id":"u1","units":[{"_id":"x"}]},{"id":"u2","name":"Flat"}])", "u1,u2", nullptr, "Unknown Unit,Flat"},
+    {R"({"total":2,"units":[{"_id":"u1"}],"more":{"units":[{"_id":"x"}]}})", "u1", nullptr},
+    {R"({"units":null})", "", nullptr},
+    {R"({"data":{"units":[{"_id":"x"}]}})", "", nullptr},
+    {R"("units")", "", nullptr},
+    {R"(null)", "", nullptr},
+    {R"(7)", "", nullptr},
+    {R"({"units":false,"units":[{"_id":"u2"}]})", "u2", nullptr},
+    {R"({"units":[{"_id":"u1"}],"units":null})", "", nullptr},
+    {R"({"units":[{"name":7}],"units":[{"_id":"u2"}]})", "u2", nullptr},
+    {R"({"units":[{"_id":"u1"}],"units":"u2"})", nullptr,
+     "type 'String' is not a subtype of type 'List<dynamic>' of 'units'"},
+    {R"({"units":{"_id":"u1"}})", nullptr, "type 'Map' is not a subtype of type 'List<dynamic>' of 'units'"},
+    {R"({"units":5})", nullptr, "type 'int' is not a subtype of type 'List<dynamic>' of 'units'"},
+    {R"([{"_id":"u1"},null])", nullptr, "type 'Null' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"([{"name":7},[{"_id":"u2"}]])", nullptr, "type 'int' is not a subtype of type 'String' of 'name'"},
+    {R"({"units":[[1],{"name":7}]})", nullptr,
+     "type 'List' is not a subtype of type 'Map<String, dynamic>' of 'record'"},
+    {R"([{"is_default":"yes"}])", nullptr, "type 'String' is not a subtype of type 'bool' of 'is_default'"},
+    {R"([{"name":7},{"_id":"u2"})", nullptr, "FormatException: Unexpected end of input (at character 25)"},
+    {R"("units" x)", nullptr, "FormatException: Unexpected character (at character 9)"},
+    {R"([{"_id":"u1","name":"\udc00 Cabin"}])", "u1", nullptr, "\uFFFD Cabin"},
+};
+
+class UnitListAnswers : public ListAnswers {};
+
+TEST_P(UnitListAnswers, ReadAsTheWholeAnswerWould)
+{
+    expectReadAsTheWholeAnswerWould<Unit>("/api/units", [this] { return api->getUnits(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnitListAnswers, ::testing::ValuesIn(kUnitListAnswers));
 
 TEST_F(Devices, ADeviceListForAUnitHoldsOnlyTheDevicesOfItsRooms)
 {
@@ -381,6 +470,35 @@ TEST_F(Devices, RoomsComeOnlyWrapped)
     EXPECT_TRUE(run(api->getRooms()).isEmpty());
     server.respond("GET", "/api/rooms", ScriptedResponse::json(200, R"([])"));
     EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getRooms())));
+}
+
+TEST_F(Devices, RecordsOfAListShareTheTextsTheyRepeat)
+{
+    server.respond(
+        "GET", "/api/rooms",
+        ScriptedResponse::json(200, R"({"rooms":[{"_id":"r1","user_id":"o1","unit_id":"u1"},)"
+                                    R"({"_id":"r2","user_id":"o1","unit_id":"u1"},)"
+                                    R"({"_id":"r3","user_id":"o2","unitId":"u2"},{"_id":"r4","user_id":"o2"}]})"));
+    const QList<Room> rooms = run(api->getRooms());
+    ASSERT_EQ(rooms.size(), 4);
+    EXPECT_EQ(rooms[1].userId, qs("o1"));
+    EXPECT_EQ(rooms[1].unitId, qs("u1"));
+    EXPECT_EQ(rooms[1].userId.constData(), rooms[0].userId.constData());
+    EXPECT_EQ(rooms[1].unitId->constData(), rooms[0].unitId->constData());
+    EXPECT_EQ(rooms[2].userId, qs("o2"));
+    EXPECT_EQ(rooms[2].unitId, qs("u2"));
+    EXPECT_EQ(rooms[3].userId.constData(), rooms[2].userId.constData());
+    EXPECT_EQ(rooms[3].unitId, std::nullopt);
+
+    server.respond("GET", "/api/units",
+                   ScriptedResponse::json(200, R"([{"_id":"u1","user_id":"o1","type":"home"},)"
+                                               R"({"_id":"u2","user_id":"o1","type":"home"},{"_id":"u3"}])"));
+    const QList<Unit> units = run(api->getUnits());
+    ASSERT_EQ(units.size(), 3);
+    EXPECT_EQ(units[1].userId.constData(), units[0].userId.constData());
+    EXPECT_EQ(units[1].type.constData(), units[0].type.constData());
+    EXPECT_EQ(units[2].userId, qs(""));
+    EXPECT_EQ(units[2].type, qs("other"));
 }
 
 TEST_F(Devices, CreateRoomSendsTheUnitOnlyWhenGiven)

@@ -1,5 +1,6 @@
 #include "core/models/room.h"
 
+#include "core/models/repeated_text.h"
 #include "core/utils/integer_text.h"
 #include "core/utils/iso8601.h"
 #include "core/utils/json_dates.h"
@@ -83,6 +84,12 @@ Room Room::fromJson(const Json& json)
     room.updatedAt = json::tolerantDate(json, "updated_at", readDateText);
     room.deviceIds = json::optionalTextList(json, "device_ids").value_or(QStringList());
     return room;
+}
+
+void Room::shareTextsWith(const Room& previous)
+{
+    shareIfEqual(userId, previous.userId);
+    shareIfEqual(unitId, previous.unitId);
 }
 
 Json Room::toJson() const

@@ -28,6 +28,8 @@ struct Room {
     // TypeFailure.
     static Room fromJson(const nlohmann::ordered_json& json);
     nlohmann::ordered_json toJson() const;
+    // Shares the owner and unit texts that this room repeats from the one before it in a list.
+    void shareTextsWith(const Room& previous);
 
     friend bool operator==(const Room&, const Room&) = default;
 };

@@ -1,5 +1,6 @@
 #include "core/models/unit.h"
 
+#include "core/models/repeated_text.h"
 #include "core/utils/iso8601.h"
 #include "core/utils/json_dates.h"
 #include "core/utils/json_reader.h"
@@ -23,6 +24,12 @@ Unit Unit::fromJson(const Json& json)
     unit.roomCount = json::integerOr(json, "room_count", 0);
     unit.deviceCount = json::integerOr(json, "device_count", 0);
     return unit;
+}
+
+void Unit::shareTextsWith(const Unit& previous)
+{
+    shareIfEqual(userId, previous.userId);
+    shareIfEqual(type, previous.type);
 }
 
 Json Unit::toJson() const

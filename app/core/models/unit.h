@@ -30,6 +30,8 @@ struct Unit {
     static Unit fromJson(const nlohmann::ordered_json& json);
     nlohmann::ordered_json toJson() const;
     Unit copyWith(bool isDefault) const;
+    // Shares the owner and type texts that this unit repeats from the one before it in a list.
+    void shareTextsWith(const Unit& previous);
 
     friend bool operator==(const Unit&, const Unit&) = default;
 };

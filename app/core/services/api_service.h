@@ -138,6 +138,9 @@ private:
     // take its parts over instead of copying them.
     template <typename Record, typename Reader>
     static QList<Record> _parseListResponse(std::string_view text, std::string_view key, Reader reader);
+    // The same for a list of another shape.
+    template <typename Record, typename Reader>
+    static QList<Record> _parseList(std::string_view text, const json::ListShape& shape, Reader reader);
 
     static HttpHeaders _buildHeaders();
     // The bearer headers for a request to baseUrl.
@@ -260,9 +263,15 @@ QCoro::Task<Result> ApiService::_readJson(HttpResponse response, std::function<R
 template <typename Record, typename Reader>
 QList<Record> ApiService::_parseListResponse(std::string_view text, std::string_view key, Reader reader)
 {
+    return _parseList<Record>(text, json::listUnderKeyOrBare(key), std::move(reader));
+}
+
+template <typename Record, typename Reader>
+QList<Record> ApiService::_parseList(std::string_view text, const json::ListShape& shape, Reader reader)
+{
     QList<Record> records;
-    json::streamListAnswer(
-        text, key, [&records] { records.clear(); },
+    json::streamList(
+        text, shape, [&records] { records.clear(); },
         [&records, &reader](Json&& record) { records.append(reader(std::move(record))); });
     return records;
 }

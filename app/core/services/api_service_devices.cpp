@@ -3,9 +3,10 @@
 #include "core/services/path_segment.h"
 
 #include "core/utils/integer_text.h"
-#include "core/utils/json_parse.h"
 
 #include <QSet>
+
+#include <exception>
 
 namespace core {
 
@@ -85,30 +86,45 @@ const Json& requireObjectAt(const Json& object, std::string_view key)
     return json::requireObject(*value);
 }
 
-QList<Room> roomsOf(const Json& answer)
+// Rooms come only inside an object, under "rooms", absent or null for none; every element must
+// be an object before any room is read.
+const json::ListShape& roomsShape()
 {
-    const std::optional<QList<Json>> rooms = json::optionalObjectList(json::requireObject(answer), "rooms");
-    QList<Room> result;
-    for (const Json& room : rooms.value_or(QList<Json>()))
-        result.append(Room::fromJson(room));
-    return result;
+    static const json::ListShape shape{.key = "rooms",
+                                       .bareList = false,
+                                       .withoutList =
+                                           [](const Json& answer, const Json* rooms) {
+                                               json::requireObject(answer);
+                                               if (rooms && !rooms->is_null())
+                                                   json::failType(*rooms, "List<dynamic>", "rooms");
+                                           },
+                                       .elementName = "rooms",
+                                       .elementsFirst = true};
+    return shape;
 }
 
-QList<Unit> unitsOf(const Json& answer)
+// A reader of a list's records that shares the texts each repeats from the one before it.
+template <typename Record>
+auto recordsSharingTexts()
 {
-    const Json* list = nullptr;
-    if (answer.is_array())
-        list = &answer;
-    else if (answer.is_object())
-        list = json::valueOf(answer, "units");
-    if (!list)
-        return {};
-    if (!list->is_array())
-        json::failType(*list, "List<dynamic>", "units");
-    QList<Unit> units;
-    for (const Json& unit : *list)
-        units.append(Unit::fromJson(json::requireObject(unit)));
-    return units;
+    return [previous = std::optional<Record>()](Json&& json) mutable {
+        Record record = Record::fromJson(json);
+        if (previous)
+            record.shareTextsWith(*previous);
+        previous = record;
+        return record;
+    };
+}
+
+// Units come bare or under "units"; any other answer is none, but a "units" that is there must
+// be a list.
+const json::ListShape& unitsShape()
+{
+    static const json::ListShape shape{.key = "units", .withoutList = [](const Json&, const Json* units) {
+                                           if (units && !units->is_null())
+                                               json::failType(*units, "List<dynamic>", "units");
+                                       }};
+    return shape;
 }
 
 Unit createdUnitOf(const Json& answer)
@@ -125,6 +141,7 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
 {
     QPointer<ApiService> self(this);
     const HttpResponse response = co_await _get(QStringLiteral("/api/devices"));
+    const bool answered = response.status == 200 || response.status == 201;
     QCoro::Task<QList<Device>> devicesReading = _handleResponseText<QList<Device>>(
         response, QStringLiteral("Failed to load devices"),
         [](std::string_view answer) {
@@ -132,11 +149,25 @@ QCoro::Task<QList<Device>> ApiService::getDevices(std::optional<QString> unitId)
                                               [](Json&& device) { return Device::fromJson(std::move(device)); });
         },
         PoolHeap::keep);
-    QList<Device> devices = co_await std::move(devicesReading);
-    if (!hasText(unitId))
+    if (!hasText(unitId) || !answered) {
+        QList<Device> devices = co_await std::move(devicesReading);
         co_return devices;
-    _requireAlive(self);
-    const QList<Room> rooms = co_await getRooms(unitId);
+    }
+    // The unit's rooms are asked for while a large answer's devices are read on a pool thread:
+    // the requests go out in the same order, and devices that do not read fail the call before
+    // the rooms can.
+    QList<Room> rooms;
+    std::exception_ptr roomsFailure;
+    try {
+        _requireAlive(self);
+        QCoro::Task<QList<Room>> roomsRequest = getRooms(unitId);
+        rooms = co_await std::move(roomsRequest);
+    } catch (...) {
+        roomsFailure = std::current_exception();
+    }
+    QList<Device> devices = co_await std::move(devicesReading);
+    if (roomsFailure)
+        std::rethrow_exception(roomsFailure);
     QSet<QString> roomIds;
     for (const Room& room : rooms)
         roomIds.insert(room.id);
@@ -233,7 +264,8 @@ QCoro::Task<QList<Room>> ApiService::getRooms(std::optional<QString> unitId)
     // the pages back once its load is sorted.
     QCoro::Task<QList<Room>> roomsReading = _handleResponseText<QList<Room>>(
         response, QStringLiteral("Failed to fetch rooms"),
-        [](std::string_view answer) { return roomsOf(parseJson(answer)); }, PoolHeap::keep);
+        [](std::string_view answer) { return _parseList<Room>(answer, roomsShape(), recordsSharingTexts<Room>()); },
+        PoolHeap::keep);
     QList<Room> rooms = co_await std::move(roomsReading);
     co_return rooms;
 }
@@ -273,9 +305,11 @@ QCoro::Task<bool> ApiService::assignRoomToUnit(QString roomId, QString unitId)
 QCoro::Task<QList<Unit>> ApiService::getUnits()
 {
     const HttpResponse response = co_await _get(QStringLiteral("/api/units"));
-    QCoro::Task<QList<Unit>> unitsReading =
-        _handleResponse<QList<Unit>>(response, QStringLiteral("Failed to get units"), unitsOf,
-                                     unitHandlers("Only owners can view units", "User not found"));
+    QCoro::Task<QList<Unit>> unitsReading = _handleResponseText<QList<Unit>>(
+        response, QStringLiteral("Failed to get units"),
+        [](std::string_view answer) { return _parseList<Unit>(answer, unitsShape(), recordsSharingTexts<Unit>()); },
+        // One read per showing: the pages go back once it is done.
+        PoolHeap::giveBack, unitHandlers("Only owners can view units", "User not found"));
     QList<Unit> units = co_await std::move(unitsReading);
     co_return units;
 }

@@ -5,6 +5,7 @@
 #include "core/utils/json_reader.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ namespace {
 // and elements, and so on.
 class ListReader {
 public:
-    ListReader(std::string_view key, const std::function<void()>& restart,
+    ListReader(const ListShape& shape, const std::function<void()>& restart,
                const std::function<void(Json&&)>& readRecord)
-        : key_(key), restart_(restart), readRecord_(readRecord)
+        : shape_(shape), restart_(restart), readRecord_(readRecord)
     {
     }
 
@@ -39,7 +40,7 @@ public:
         if (!building_.empty())
             slot_ = &(*building_.back())[name];
         else if (depth_ == 1 && answerIsObject_)
-            atKey_ = name == key_;
+            atKey_ = name == shape_.key;
         return true;
     }
 
@@ -52,8 +53,13 @@ public:
     // Raises what the answer held back until the whole text was known to be JSON.
     void finish() const
     {
-        if (!listFound_)
-            throw MessageFailure("Invalid response format: " + std::string(key_) + " field is not a list");
+        if (!listFound_) {
+            shape_.withoutList(answer_, atKeyValue_ ? &*atKeyValue_ : nullptr);
+            restart_();
+            return;
+        }
+        if (elementFailure_)
+            std::rethrow_exception(elementFailure_);
         if (failure_)
             std::rethrow_exception(failure_);
     }
@@ -64,9 +70,9 @@ private:
         if (!building_.empty())
             place(std::move(value));
         else if (isElement())
-            takeElement(std::move(value));
+            refuseElement(value);
         else
-            onAnswerValue(false);
+            onAnswerValue(std::move(value));
         return true;
     }
 
@@ -75,17 +81,15 @@ private:
         if (!building_.empty()) {
             building_.push_back(&place(Json(type)));
         } else if (isElement()) {
-            // Nothing is built for an element that would not be read.
-            if (!failure_) {
+            if (type != Json::value_t::object) {
+                refuseElement(Json(type));
+            } else if (!failure_) {
+                // Nothing is built for an element that would not be read.
                 element_ = Json(type);
                 building_.push_back(&element_);
             }
-        } else if (depth_ == 0) {
-            answerIsObject_ = type == Json::value_t::object;
-            if (!answerIsObject_)
-                beginList(1);
         } else {
-            onAnswerValue(type == Json::value_t::array);
+            onAnswerValue(Json(type));
         }
         ++depth_;
         return true;
@@ -106,15 +110,22 @@ private:
 
     bool isElement() const { return inList_ && depth_ == listDepth_; }
 
-    // A value of the answer's own, outside the list's elements.
-    void onAnswerValue(bool isArray)
+    // The answer itself, or one of its own values outside the list's elements: a scalar as it
+    // is, a container as an empty one of its kind.
+    void onAnswerValue(Json&& value)
     {
-        if (depth_ != 1 || !answerIsObject_ || !atKey_)
-            return;
-        if (isArray)
-            beginList(2);
-        else
-            listFound_ = false;
+        if (depth_ == 0) {
+            answerIsObject_ = value.is_object();
+            if (value.is_array() && shape_.bareList)
+                beginList(1);
+            answer_ = std::move(value);
+        } else if (depth_ == 1 && answerIsObject_ && atKey_) {
+            if (value.is_array())
+                beginList(2);
+            else
+                listFound_ = false;
+            atKeyValue_ = std::move(value);
+        }
     }
 
     // Puts value into the container being built, and returns it there.
@@ -135,7 +146,21 @@ private:
         inList_ = true;
         listFound_ = true;
         failure_ = nullptr;
+        elementFailure_ = nullptr;
         restart_();
+    }
+
+    // An element that is not an object, of the kind given.
+    void refuseElement(const Json& element)
+    {
+        std::exception_ptr& first = shape_.elementsFirst ? elementFailure_ : failure_;
+        if (first)
+            return;
+        try {
+            failType(element, "Map<String, dynamic>", shape_.elementName);
+        } catch (...) {
+            first = std::current_exception();
+        }
     }
 
     void takeElement(Json&& element)
@@ -143,14 +168,13 @@ private:
         if (failure_)
             return;
         try {
-            requireObject(element);
             readRecord_(std::move(element));
         } catch (...) {
             failure_ = std::current_exception();
         }
     }
 
-    std::string_view key_;
+    const ListShape& shape_;
     const std::function<void()>& restart_;
     const std::function<void(Json&&)>& readRecord_;
     int depth_ = 0;
@@ -159,23 +183,36 @@ private:
     int listDepth_ = -1;
     bool inList_ = false;
     bool listFound_ = false;
+    // What the answer and the last value under key are (see ListShape::withoutList).
+    Json answer_;
+    std::optional<Json> atKeyValue_;
     // The element being built and its open containers, innermost last.
     Json element_;
     std::vector<Json*> building_;
     // Where the value after an object's key goes.
     Json* slot_ = nullptr;
-    // The first record that did not read; the ones after it are not read.
+    // The first record that did not read, or the first element that is no object when
+    // elements are checked as they are read; the records after it are not read.
     std::exception_ptr failure_;
+    // The first element that is no object, when all elements are checked first.
+    std::exception_ptr elementFailure_;
 };
 
 } // namespace
 
-void streamListAnswer(std::string_view text, std::string_view key, const std::function<void()>& restart,
-                      const std::function<void(Json&&)>& readRecord)
+void streamList(std::string_view text, const ListShape& shape, const std::function<void()>& restart,
+                const std::function<void(Json&&)>& readRecord)
 {
-    ListReader reader(key, restart, readRecord);
+    ListReader reader(shape, restart, readRecord);
     parseChecked(text, [&](std::string_view checked) { Json::sax_parse(checked.begin(), checked.end(), &reader); });
     reader.finish();
+}
+
+ListShape listUnderKeyOrBare(std::string_view key)
+{
+    return {.key = key, .withoutList = [key](const Json&, const Json*) {
+                throw MessageFailure("Invalid response format: " + std::string(key) + " field is not a list");
+            }};
 }
 
 } // namespace core::json
