@@ -227,8 +227,8 @@ void BM_StreamAndReadReminders(benchmark::State& state)
 {
     for (auto _ : state) {
         std::vector<core::Reminder> reminders;
-        core::json::streamListAnswer(
-            remindersText(), "reminders", [&] { reminders.clear(); },
+        core::json::streamList(
+            remindersText(), core::json::listUnderKeyOrBare("reminders"), [&] { reminders.clear(); },
             [&](Json&& element) { reminders.push_back(core::Reminder::fromJson(element)); });
         benchmark::DoNotOptimize(reminders.data());
     }
