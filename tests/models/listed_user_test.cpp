@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"NoUsers", R"({"total":0})", {}, 0, nullptr},
         ListingCase{"NullUsersAndTotal", R"({"users":null,"total":null})", {}, 0, nullptr},
         ListingCase{"InOrder", R"({"total":2,"users":[{"id":"u1"},{"_id":7,"id":"x"}]})", {"u1", "7"}, 2, nullptr},
+        ListingCase{"TotalAfterTheList", R"({"users":[{"id":"u1"}],"meta":{"total":9},"total":3})", {"u1"}, 3, nullptr},
         ListingCase{
             "EntryThatIsNoObject", R"({"users":[{"id":"u1"},"u2",{"id":"u3"},[1]]})", {"u1", "u3"}, 0, kNotAnObject},
         ListingCase{"ListEntry",
@@ -88,6 +89,9 @@ TEST(UserListingText, RefusesAnswersThatAreNoObjectOrNoJson)
     EXPECT_THROW(UserListing::fromText("[]"), core::TypeFailure);
     EXPECT_THROW(UserListing::fromText(R"([{"id":"u"}])"), core::TypeFailure);
     EXPECT_THROW(UserListing::fromText(R"({"users":[],"total":"2"})"), core::TypeFailure);
+    EXPECT_THROW(UserListing::fromText(R"({"users":[],"total":{"n":2}})"), core::TypeFailure);
+    // A total that does not read outranks entries that are no objects.
+    EXPECT_THROW(UserListing::fromText(R"({"users":["u"],"total":2.5})"), core::TypeFailure);
     EXPECT_THROW(UserListing::fromText(R"({"users":[{"id":"u"})"), core::FormatFailure);
     EXPECT_THROW(UserListing::fromText(R"({"users":[{"id":"u"}]} x)"), core::FormatFailure);
 }

@@ -217,9 +217,18 @@ TEST_F(Actions, AdminDeviceListIsTheAnswersLastListAndFailsAsAWholeParse)
                   "Exception: Invalid response format: expected devices list")
             << body;
     }
-    for (const char* body : {R"({"devices":[{"_id":"d1"},5]})", R"([{"_id":"d1","name":7}])"}) {
+    // The first entry that does not read gives the failure, be it no object or a bad record.
+    const char* notAnObject = "type 'int' is not a subtype of type 'Map<String, dynamic>' of 'record'";
+    const char* badName = "type 'int' is not a subtype of type 'String' of 'name'";
+    for (const auto& [body, text] :
+         {std::pair{R"({"devices":[{"_id":"d1"},5,{"name":7}]})", notAnObject},
+          std::pair{R"([{"_id":"d1","name":7},[5]])", badName},
+          std::pair{R"({"devices":[{"name":7}],"devices":[{"_id":"d1"},true]})",
+                    "type 'bool' is not a subtype of type 'Map<String, dynamic>' of 'record'"}}) {
         server.respond("GET", "/api/admin/devices", ScriptedResponse::json(200, body));
-        EXPECT_TRUE(isKind<TypeFailure>(failureOf(api->getAllDevicesAdmin()))) << body;
+        const std::exception_ptr failure = failureOf(api->getAllDevicesAdmin());
+        EXPECT_TRUE(isKind<TypeFailure>(failure)) << body;
+        EXPECT_EQ(textOf(failure), text) << body;
     }
     // A record that does not read does not hide a text that is not JSON.
     server.respond("GET", "/api/admin/devices", ScriptedResponse::json(200, R"({"devices":[5,{"_id":"d1"})"));

@@ -1,6 +1,6 @@
 #include "core/models/listed_user.h"
 
-#include "core/utils/json_list_entries.h"
+#include "core/utils/json_list_stream.h"
 #include "core/utils/json_reader.h"
 
 namespace core {
@@ -42,7 +42,10 @@ UserListing UserListing::fromText(std::string_view text)
         else if (!listing.notObjects_)
             listing.notObjects_ = typeFailureOf(entry, "Map<String, dynamic>");
     };
-    const Json answer = json::parseTakingListEntries(text, kUsersKey, false, restart, takeEntry);
+    // What an answer without the list gives is read below, with its "total".
+    const json::ListShape shape{
+        .key = kUsersKey, .bareList = false, .withoutList = [](const Json&, const Json*) {}, .anyElement = true};
+    const Json answer = json::streamList(text, shape, restart, takeEntry);
     listing.total_ = json::integerOr(json::requireObject(answer), "total", 0);
     // The last "users" counts: when it is no list, the entries of an earlier one do not.
     const Json* users = json::valueOf(answer, kUsersKey);

@@ -3,7 +3,7 @@
 #include "core/services/path_segment.h"
 
 #include "core/utils/iso8601.h"
-#include "core/utils/json_list_entries.h"
+#include "core/utils/json_list_stream.h"
 
 namespace core {
 
@@ -11,38 +11,17 @@ namespace {
 
 using Json = ApiService::Json;
 
-// The devices of the answer, read as it is parsed.
+// The devices of the answer, read as it is parsed; a null "devices" is none.
 QList<Device> adminDevicesOf(std::string_view text)
 {
+    static const json::ListShape shape{.key = "devices", .withoutList = [](const Json& answer, const Json* devices) {
+                                           if (!answer.is_object() || !devices || !devices->is_null())
+                                               throw MessageFailure("Invalid response format: expected devices list");
+                                       }};
     QList<Device> devices;
-    // Held back until the whole text is known to be JSON, then raised if its list still counts.
-    std::exception_ptr failure;
-    const auto restart = [&] {
-        devices.clear();
-        failure = nullptr;
-    };
-    const auto takeDevice = [&](Json&& device) {
-        if (failure)
-            return;
-        try {
-            json::requireObject(device);
-            devices.append(Device::fromJson(std::move(device)));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    };
-    const Json answer = json::parseTakingListEntries(text, "devices", true, restart, takeDevice);
-    if (answer.is_object()) {
-        const auto list = answer.find("devices");
-        if (list != answer.end() && list->is_null())
-            return {};
-        if (list == answer.end() || !list->is_array())
-            throw MessageFailure("Invalid response format: expected devices list");
-    } else if (!answer.is_array()) {
-        throw MessageFailure("Invalid response format: expected devices list");
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    json::streamList(
+        text, shape, [&devices] { devices.clear(); },
+        [&devices](Json&& device) { devices.append(Device::fromJson(std::move(device))); });
     return devices;
 }
 

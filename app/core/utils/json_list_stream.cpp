@@ -37,10 +37,12 @@ public:
 
     bool key(Json::string_t& name)
     {
-        if (!building_.empty())
+        if (!building_.empty()) {
             slot_ = &(*building_.back())[name];
-        else if (depth_ == 1 && answerIsObject_)
+        } else if (depth_ == 1 && answerIsObject_) {
             atKey_ = name == shape_.key;
+            slot_ = &answer_[name];
+        }
         return true;
     }
 
@@ -64,11 +66,15 @@ public:
             std::rethrow_exception(failure_);
     }
 
+    Json takeAnswer() { return std::move(answer_); }
+
 private:
     bool value(Json&& value)
     {
         if (!building_.empty())
             place(std::move(value));
+        else if (isElement() && shape_.anyElement)
+            takeElement(std::move(value));
         else if (isElement())
             refuseElement(value);
         else
@@ -81,7 +87,7 @@ private:
         if (!building_.empty()) {
             building_.push_back(&place(Json(type)));
         } else if (isElement()) {
-            if (type != Json::value_t::object) {
+            if (type != Json::value_t::object && !shape_.anyElement) {
                 refuseElement(Json(type));
             } else if (!failure_) {
                 // Nothing is built for an element that would not be read.
@@ -119,12 +125,16 @@ private:
             if (value.is_array() && shape_.bareList)
                 beginList(1);
             answer_ = std::move(value);
-        } else if (depth_ == 1 && answerIsObject_ && atKey_) {
-            if (value.is_array())
-                beginList(2);
-            else
-                listFound_ = false;
-            atKeyValue_ = std::move(value);
+        } else if (depth_ == 1 && answerIsObject_) {
+            if (atKey_) {
+                if (value.is_array())
+                    beginList(2);
+                else
+                    listFound_ = false;
+                atKeyValue_ = value;
+            }
+            // slot_ was made by this member's key, and no key has been added since.
+            *slot_ = std::move(value);
         }
     }
 
@@ -183,13 +193,14 @@ private:
     int listDepth_ = -1;
     bool inList_ = false;
     bool listFound_ = false;
-    // What the answer and the last value under key are (see ListShape::withoutList).
+    // The answer with its own members, and the last value under key (see streamList and
+    // ListShape::withoutList).
     Json answer_;
     std::optional<Json> atKeyValue_;
     // The element being built and its open containers, innermost last.
     Json element_;
     std::vector<Json*> building_;
-    // Where the value after an object's key goes.
+    // Where the value after an object's key goes, in the element or the answer.
     Json* slot_ = nullptr;
     // The first record that did not read, or the first element that is no object when
     // elements are checked as they are read; the records after it are not read.
@@ -200,12 +211,13 @@ private:
 
 } // namespace
 
-void streamList(std::string_view text, const ListShape& shape, const std::function<void()>& restart,
+Json streamList(std::string_view text, const ListShape& shape, const std::function<void()>& restart,
                 const std::function<void(Json&&)>& readRecord)
 {
     ListReader reader(shape, restart, readRecord);
     parseChecked(text, [&](std::string_view checked) { Json::sax_parse(checked.begin(), checked.end(), &reader); });
     reader.finish();
+    return reader.takeAnswer();
 }
 
 ListShape listUnderKeyOrBare(std::string_view key)
