@@ -73,12 +73,12 @@ private:
     {
         if (!building_.empty())
             place(std::move(value));
-        else if (isElement() && shape_.anyElement)
-            takeElement(std::move(value));
-        else if (isElement())
-            refuseElement(value);
-        else
+        else if (!isElement())
             onAnswerValue(std::move(value));
+        else if (shape_.anyElement)
+            takeElement(std::move(value));
+        else
+            refuseElement(value);
         return true;
     }
 
