@@ -291,8 +291,10 @@ TEST(DeviceTest, StatusIsWrittenByteForByteAsItWasRead)
 
 TEST(DeviceTest, TheOtherObjectsAreWrittenAsReadAndCompareByContent)
 {
+    // A fixed time: without one each read takes the clock's, and two reads differ by it.
     const Json sent = parse(R"({"sensor_data": {"temperature": 21.5, "pm2_5": [1, 2]}, "led_state": {"on": true},
-        "oled_state": {"text": "Hi \u00e9"}, "goal_state": {"z": 1, "a": {"b": null}}})");
+        "oled_state": {"text": "Hi \u00e9"}, "goal_state": {"z": 1, "a": {"b": null}},
+        "last_updated": "2024-01-02T03:04:05.006Z"})");
     const Device device = Device::fromJson(sent);
     const Json written = device.toJson();
     for (const char* key : {"sensor_data", "led_state", "oled_state", "goal_state"})
@@ -307,9 +309,14 @@ TEST(DeviceTest, TheOtherObjectsAreWrittenAsReadAndCompareByContent)
 
 TEST(DeviceTest, StatusesOfTheSameContentAreEqual)
 {
-    const Device whole = Device::fromJson(parse(R"({"status": {"level": 1}})"));
-    const Device decimal = Device::fromJson(parse(R"({"status": {"level": 1.0}})"));
-    const Device other = Device::fromJson(parse(R"({"status": {"level": 2}})"));
+    const auto read = [](const char* status) {
+        const std::string text =
+            R"({"last_updated": "2024-01-02T03:04:05.006Z", "status": )" + std::string(status) + "}";
+        return Device::fromJson(parse(text.c_str()));
+    };
+    const Device whole = read(R"({"level": 1})");
+    const Device decimal = read(R"({"level": 1.0})");
+    const Device other = read(R"({"level": 2})");
     EXPECT_EQ(whole, decimal);
     EXPECT_NE(whole, other);
 }
