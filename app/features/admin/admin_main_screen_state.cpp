@@ -1,6 +1,5 @@
 #include "features/admin/admin_main_screen_state.h"
 
-#include <QVariantMap>
 
 namespace admin {
 
@@ -23,14 +22,7 @@ const QList<AdminMainScreenState::Tab>& AdminMainScreenState::tabs()
 
 void AdminMainScreenState::initState()
 {
-    afterNextFrame([this] {
-        QList<QUrl> others;
-        for (int i = 0; i < tabs().size(); ++i) {
-            if (i != selectedIndex_)
-                others.append(tabs().at(i).screen);
-        }
-        preparePages(others);
-    });
+    afterNextFrame([this] { preparePages(app::otherTabScreens(tabs(), selectedIndex_)); });
 }
 
 void AdminMainScreenState::setSelectedIndex(int index)
@@ -41,13 +33,7 @@ void AdminMainScreenState::setSelectedIndex(int index)
     emit selectedIndexChanged();
 }
 
-QVariantList AdminMainScreenState::destinations() const
-{
-    QVariantList destinations;
-    for (const Tab& tab : tabs())
-        destinations.append(QVariantMap{{QStringLiteral("label"), tab.label}, {QStringLiteral("icon"), tab.icon}});
-    return destinations;
-}
+QVariantList AdminMainScreenState::destinations() const { return app::tabDestinations(tabs()); }
 
 } // namespace admin
 

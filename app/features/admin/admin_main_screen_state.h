@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/app/screen_state.h"
+#include "features/app/screen_tabs.h"
 
 #include <QUrl>
 #include <QVariantList>
@@ -18,11 +19,7 @@ class AdminMainScreenState : public app::ScreenState {
     Q_PROPERTY(QVariantList destinations READ destinations CONSTANT)
     Q_PROPERTY(QUrl currentScreen READ currentScreen NOTIFY selectedIndexChanged)
 public:
-    struct Tab {
-        QString label;
-        QString icon;
-        QUrl screen;
-    };
+    using Tab = app::ScreenTab;
 
     explicit AdminMainScreenState(QObject* parent = nullptr);
 

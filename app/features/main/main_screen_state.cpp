@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QVariantMap>
 
 namespace features {
 
@@ -47,22 +46,12 @@ void MainScreenState::setSelectedIndex(int index)
 
 void MainScreenState::prepareTabs()
 {
-    QList<QUrl> others;
-    for (int i = 0; i < tabs().size(); ++i) {
-        const QUrl& screen = tabs().at(i).screen;
-        if (i != selectedIndex_ && isPageAvailable(screen))
-            others.append(screen);
-    }
+    QList<QUrl> others = app::otherTabScreens(tabs(), selectedIndex_);
+    others.removeIf([](const QUrl& screen) { return !isPageAvailable(screen); });
     preparePages(others);
 }
 
-QVariantList MainScreenState::destinations() const
-{
-    QVariantList destinations;
-    for (const Tab& tab : tabs())
-        destinations.append(QVariantMap{{QStringLiteral("label"), tab.label}, {QStringLiteral("icon"), tab.icon}});
-    return destinations;
-}
+QVariantList MainScreenState::destinations() const { return app::tabDestinations(tabs()); }
 
 QUrl MainScreenState::currentScreen() const
 {

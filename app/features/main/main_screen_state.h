@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/app/screen_state.h"
+#include "features/app/screen_tabs.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -23,11 +24,7 @@ class MainScreenState : public app::ScreenState {
     Q_PROPERTY(QUrl currentScreen READ currentScreen NOTIFY selectedIndexChanged)
     Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY selectedIndexChanged)
 public:
-    struct Tab {
-        QString label;
-        QString icon;
-        QUrl screen;
-    };
+    using Tab = app::ScreenTab;
 
     explicit MainScreenState(QObject* parent = nullptr);
 
