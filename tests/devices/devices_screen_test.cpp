@@ -360,6 +360,49 @@ TEST_F(DevicesScreenTest, OpeningTheTabMakesEachShownCardOnceAndAReloadKeepsThem
     EXPECT_EQ(cards.alive(), madeBefore);
 }
 
+// Scrolled end to end, the list gives the cards that left the view to the rows that come in:
+// each then shows its new device and only that device's controls, and its gang switches that
+// device. Switches with one gang, on and off in turn, alternate with lamps.
+TEST_F(DevicesScreenTest, CardsScrolledAwayShowAndSwitchTheRowsThatComeIn)
+{
+    constexpr int kDevices = 80;
+    std::string devices = "[";
+    for (int i = 0; i < kDevices; ++i) {
+        const std::string id = std::to_string(i);
+        devices += std::string(i ? "," : "") + R"({"id":"device)" + id + R"(","name":"Device )" + id +
+                   R"(","is_connected":true,)" +
+                   (i % 2 ? R"("type":"light"})"
+                          : std::string(R"("type":"orvane","status":{"gangs":[{"name":"Light","state":")") +
+                                (i % 4 ? "off" : "on") + R"("}]}})");
+    }
+    devices += "]";
+    serveRooms("[]");
+    serveDevices(devices);
+    answerPost("/api/devices/device78/gang/0/toggle", 200);
+    auto* state = openDevices();
+    ASSERT_TRUE(state);
+    auto* list = waitFor("devices.list");
+    ASSERT_TRUE(list);
+    const CardsMade cards(*list);
+    for (int step = 0; step < 200 && !find(QStringLiteral("deviceCard.device79")); ++step) {
+        list->setProperty("contentY", list->property("contentY").toReal() + list->height() / 2);
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(waitFor(QStringLiteral("deviceCard.device79")));
+    EXPECT_LT(cards.made(), kDevices / 4) << "the cards that left the view came back for the rows that came in";
+
+    EXPECT_EQ(textOf(QStringLiteral("deviceCard.device78.name")), QStringLiteral("Device 78"));
+    EXPECT_FALSE(find(QStringLiteral("deviceCard.device78.switch")));
+    EXPECT_EQ(textOf(QStringLiteral("gang.device76.0.badge")), QStringLiteral("On"));
+    EXPECT_TRUE(find(QStringLiteral("deviceCard.device79.switch")));
+    EXPECT_FALSE(find(QStringLiteral("deviceCard.device79.gangs")));
+    EXPECT_EQ(textOf(QStringLiteral("gang.device78.0.badge")), QStringLiteral("Off"));
+    click("gang.device78.0");
+    EXPECT_TRUE(gangOf(*state, QStringLiteral("device78"), 0).value("on").toBool());
+    EXPECT_EQ(textOf(QStringLiteral("gang.device78.0.badge")), QStringLiteral("On"));
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo("/api/devices/device78/gang/0/toggle").size() == 1; }));
+}
+
 TEST_F(DevicesScreenTest, TenThousandRoomsOpenTheTabWithTheChipsInViewOnly)
 {
     serveRooms(testsupport::numberedRooms(10000, "room"));

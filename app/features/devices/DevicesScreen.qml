@@ -86,6 +86,8 @@ Item {
             // The current row's card is never let go: the first card stays made, so that Tab
             // from the strip reaches it however far the list was scrolled.
             currentIndex: count > 0 ? 0 : -1
+            // Cards scrolled away are kept and given the rows that come into view.
+            reuseItems: true
 
             header: Item {
                 width: list.width
