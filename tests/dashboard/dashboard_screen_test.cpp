@@ -109,6 +109,38 @@ TEST_F(DashboardTest, LoadsTheUnitsIntoTheProviderAndTheDefaultUnitsRoomsAndDevi
     EXPECT_FALSE(find("dashboard.devicesWithoutRooms"));
 }
 
+// The rooms keep their ids while their devices change: each card must come of the new load's
+// caches, not of a row or a part kept from the load before.
+TEST_F(DashboardTest, AReloadShowsEachRoomAsTheNewLoadHasItThoughTheRoomsKeepTheirIds)
+{
+    serveHome();
+    dashboard::DashboardScreenState* state = openDashboard();
+    ASSERT_TRUE(state);
+    ASSERT_EQ(textOf("dashboard.room.r-living.lights.state"), "Off");
+    ASSERT_TRUE(find("dashboard.room.r-living.environment"));
+    ASSERT_FALSE(find("dashboard.room.r-hall.environment"));
+
+    serveDevices(R"([
+        {"id":"d-switch","name":"Living Switch","type":"orvane","room_id":"r-living","is_connected":true,
+         "status":{"is_connected":true,"gangs":[{"name":"Ceiling Light","state":"on"}]}},
+        {"id":"d-sensor","name":"Hall Air","type":"nimbrel","room_id":"r-hall","is_connected":true,
+         "status":{"is_connected":true,"sensor_data":{"temperature":31,"humidity":20,"air_quality":120}}}
+    ])");
+    reload(state);
+
+    EXPECT_EQ(textOf("dashboard.room.r-living.deviceCount"), "1 device");
+    EXPECT_EQ(textOf("dashboard.room.r-living.lights.state"), "On");
+    EXPECT_FALSE(find("dashboard.room.r-living.environment"));
+    EXPECT_EQ(textOf("dashboard.room.r-bed.deviceCount"), "0 devices");
+    EXPECT_FALSE(find("dashboard.room.r-bed.lights"));
+    EXPECT_FALSE(find("dashboard.room.r-bed.environment"));
+    EXPECT_EQ(textOf("dashboard.room.r-hall.deviceCount"), "1 device");
+    EXPECT_FALSE(find("dashboard.room.r-hall.lights"));
+    EXPECT_EQ(textOf("dashboard.room.r-hall.environment.temperature.value"), QString::fromUtf8("31.0°C"));
+    EXPECT_EQ(textOf("dashboard.room.r-hall.environment.humidity.value"), "20%");
+    EXPECT_EQ(textOf("dashboard.room.r-hall.environment.status"), "Live");
+}
+
 TEST_F(DashboardTest, ReadingsFarOutOfRangeAreElidedInsideTheirTiles)
 {
     serveUnits("[]");

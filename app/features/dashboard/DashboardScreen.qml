@@ -153,13 +153,16 @@ Item {
                         }
                     }
 
-                    NoRoomsView {
-                        objectName: "dashboard.noRooms"
-                        visible: !dashboardState.hasRooms
+                    // Made only without rooms: a list of rooms would make its button for nothing.
+                    Loader {
+                        active: !dashboardState.hasRooms
                         width: parent.width
-                        title: dashboardState.noRoomsTitle
-                        message: dashboardState.noRoomsMessage
-                        onCreateRoom: dashboardState.showCreateRoomDialog()
+                        sourceComponent: NoRoomsView {
+                            objectName: "dashboard.noRooms"
+                            title: dashboardState.noRoomsTitle
+                            message: dashboardState.noRoomsMessage
+                            onCreateRoom: dashboardState.showCreateRoomDialog()
+                        }
                     }
                 }
 

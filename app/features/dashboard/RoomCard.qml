@@ -1,10 +1,10 @@
 import QtQuick
 import Draviks.Material
-import Draviks.Widgets
 
 // One room: its symbol, name and device count, then the lights tile and the air and
-// climate readings when the room has them.
-ExpressiveCard {
+// climate readings when the room has them. A tap on the card does nothing, so it is the
+// plain card: the pressable one's press, focus and haptic parts would be made for each room.
+Card {
     id: card
 
     // {id, name, symbol, deviceCount, hasLights, lightsOn, lightsOffline, environment}
