@@ -34,13 +34,11 @@ void MethodChannel::invokeMethod(const QString& method, const QCborValue& args, 
                     });
 }
 
-void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
+namespace {
+
+BinaryMessageHandler messageHandlerOf(MethodCallHandler handler)
 {
-    if (!handler) {
-        messenger_.setMessageHandler(name_, {});
-        return;
-    }
-    messenger_.setMessageHandler(name_, [handler = std::move(handler)](const QByteArray& message, BinaryReply reply) {
+    return [handler = std::move(handler)](const QByteArray& message, BinaryReply reply) {
         MethodResult result(std::move(reply));
         const auto call = decodeMethodCall(message);
         if (!call) {
@@ -48,7 +46,20 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
             return;
         }
         handler(*call, result);
-    });
+    };
+}
+
+} // namespace
+
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
+{
+    messenger_.setMessageHandler(name_, handler ? messageHandlerOf(std::move(handler)) : BinaryMessageHandler{});
+}
+
+void MethodChannel::setMethodCallHandlerOn(QObject* receiver, MethodCallHandler handler) const
+{
+    messenger_.setMessageHandlerOn(receiver, name_,
+                                   handler ? messageHandlerOf(std::move(handler)) : BinaryMessageHandler{});
 }
 
 } // namespace engine

@@ -176,6 +176,26 @@ TEST_F(RequestLimitsTest, OnlyRequestsNamingThisServerAreServed)
     EXPECT_EQ(twoHosts.status, 400);
 }
 
+// A screen's requests go one after another on one connection: the server does not end it after
+// a handful of them, which would make every few requests wait for a new connection.
+TEST_F(RequestLimitsTest, OneConnectionCarriesManyRequests)
+{
+    RawConnection connection(port_);
+    ASSERT_TRUE(connection.connected());
+    constexpr int requests = 40;
+    std::string sent;
+    for (int i = 0; i < requests; ++i)
+        sent += "GET /api/legal/terms HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
+    connection.send(sent);
+    connection.finishSending();
+    const std::string received = connection.receiveUntilClosed(10s);
+    int answered = 0;
+    for (size_t at = received.find("HTTP/1.1 200 "); at != std::string::npos;
+         at = received.find("HTTP/1.1 200 ", at + 1))
+        ++answered;
+    EXPECT_EQ(answered, requests);
+}
+
 TEST_F(RequestLimitsTest, WhatAPathCarriesStaysOnItsOneLogLine)
 {
     struct Case {

@@ -2,6 +2,7 @@
 #include "engine/plugin_registrar.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
@@ -80,6 +81,60 @@ TEST(MessengerPair, AnAnswerFromAnotherThreadReachesTheSenderOnItsThread)
     worker.wait();
     EXPECT_EQ(reply, QByteArray("from the worker"));
     EXPECT_EQ(repliedOn, QThread::currentThread());
+}
+
+// A handler given a thread of its own takes its messages there, in the order they were sent,
+// without a turn of the sender's loop; its answers reach the sender on the sender's thread, at
+// once when they are given there.
+TEST(MessengerPair, AHandlerOnAThreadOfItsOwnTakesItsMessagesThere)
+{
+    engine::MessengerPair pair;
+    QThread worker;
+    worker.start();
+    QObject atWorker;
+    atWorker.moveToThread(&worker);
+    QSemaphore handled;
+    QList<QByteArray> received;
+    QList<QThread*> handledOn;
+    pair.host().setMessageHandlerOn(
+        &atWorker, QStringLiteral("c"), [&](const QByteArray& message, engine::BinaryReply answer) {
+            received.append(message);
+            handledOn.append(QThread::currentThread());
+            if (message == "on the worker")
+                answer(message);
+            else
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [answer, message] { answer(message); }, Qt::QueuedConnection);
+            handled.release();
+        });
+    QList<QByteArray> replies;
+    QList<QThread*> repliedOn;
+    const auto onReply = [&](const QByteArray& bytes) {
+        replies.append(bytes);
+        repliedOn.append(QThread::currentThread());
+    };
+    pair.app().send(QStringLiteral("c"), "on the worker", onReply);
+    pair.app().send(QStringLiteral("c"), "on the UI thread", onReply);
+    // This thread's loop does not turn meanwhile.
+    ASSERT_TRUE(handled.tryAcquire(2, 5000)) << "the messages waited for the sender's loop";
+    EXPECT_EQ(received, (QList<QByteArray>{"on the worker", "on the UI thread"}));
+    EXPECT_EQ(handledOn, (QList<QThread*>{&worker, &worker}));
+    EXPECT_TRUE(replies.isEmpty());
+
+    // Both answers are posted to this thread by now: one turn delivers them.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(replies, (QList<QByteArray>{"on the worker", "on the UI thread"}));
+    EXPECT_EQ(repliedOn, (QList<QThread*>{QThread::currentThread(), QThread::currentThread()}));
+
+    // A handler on the UI thread takes the channel over again.
+    pair.host().setMessageHandler(QStringLiteral("c"),
+                                  [&](const QByteArray&, engine::BinaryReply answer) { answer("here"); });
+    pair.app().send(QStringLiteral("c"), "x", onReply);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 3; }, 1000));
+    EXPECT_EQ(replies.last(), QByteArray("here"));
+    EXPECT_EQ(received.size(), 2);
+    worker.quit();
+    worker.wait();
 }
 
 TEST(MessengerPair, EachEndReachesOnlyTheOthersHandlers)

@@ -16,6 +16,9 @@ using namespace testsupport;
 namespace {
 
 const std::string kDevicesJson = R"({"devices":[{"_id":"c1","name":"Coded"}]})";
+// A device with a long text, whose gzip states a decoded size too large to decode at once.
+const std::string kPaddedDevicesJson =
+    R"({"devices":[{"_id":"c1","name":"Coded","note":")" + std::string(400 * 1024, 'x') + R"("}]})";
 
 // Many devices, so that a coded body is large enough to be decoded off the UI thread.
 std::string manyDevicesJson()
@@ -120,18 +123,20 @@ TEST_P(DecodedAnswer, ReadsAsSent)
     EXPECT_EQ(devices[0].name, qs("Coded"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codings, DecodedAnswer,
-                         ::testing::Values(CodedAnswer{"gzip", "gzip", gzipped(kDevicesJson)},
-                                           CodedAnswer{"gzipInCapitals", "GZIP", gzipped(kDevicesJson)},
-                                           CodedAnswer{"deflateZlib", "deflate", deflated(kDevicesJson, 15)},
-                                           CodedAnswer{"deflateRaw", "deflate", deflated(kDevicesJson, -15)},
-                                           CodedAnswer{"deflateInGzip", "deflate", gzipped(kDevicesJson)},
-                                           CodedAnswer{"brotli", "br", brotlied(kDevicesJson)},
-                                           CodedAnswer{"zstd", "zstd", zstded(kDevicesJson)},
-                                           CodedAnswer{"identity", "identity", kDevicesJson},
-                                           CodedAnswer{"none", nullptr, kDevicesJson},
-                                           CodedAnswer{"unknownCodingAsSent", "compress", kDevicesJson}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Codings, DecodedAnswer,
+    ::testing::Values(CodedAnswer{"gzip", "gzip", gzipped(kDevicesJson)},
+                      CodedAnswer{"gzipOfALargeText", "gzip", gzipped(kPaddedDevicesJson)},
+                      CodedAnswer{"zstdStatingALargeSize", "zstd", zstdedWhole(kPaddedDevicesJson)},
+                      CodedAnswer{"gzipInCapitals", "GZIP", gzipped(kDevicesJson)},
+                      CodedAnswer{"deflateZlib", "deflate", deflated(kDevicesJson, 15)},
+                      CodedAnswer{"deflateRaw", "deflate", deflated(kDevicesJson, -15)},
+                      CodedAnswer{"deflateInGzip", "deflate", gzipped(kDevicesJson)},
+                      CodedAnswer{"brotli", "br", brotlied(kDevicesJson)},
+                      CodedAnswer{"zstd", "zstd", zstded(kDevicesJson)},
+                      CodedAnswer{"identity", "identity", kDevicesJson}, CodedAnswer{"none", nullptr, kDevicesJson},
+                      CodedAnswer{"unknownCodingAsSent", "compress", kDevicesJson}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string brokenInTheMiddle(std::string bytes)
 {
@@ -168,6 +173,7 @@ const std::string kManyDevices = manyDevicesJson();
 
 INSTANTIATE_TEST_SUITE_P(Codings, UndecodableAnswer,
                          ::testing::Values(CodedAnswer{"plainTextAsGzip", "gzip", kDevicesJson},
+                                           CodedAnswer{"gzipHeadOnly", "gzip", gzipped(kDevicesJson).substr(0, 12)},
                                            CodedAnswer{"brokenGzip", "gzip", brokenInTheMiddle(gzipped(kManyDevices))},
                                            CodedAnswer{"halfAGzip", "gzip", firstHalf(gzipped(kManyDevices))},
                                            CodedAnswer{"bytesAfterTheGzip", "gzip", gzipped(kDevicesJson) + "tail"},

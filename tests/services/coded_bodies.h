@@ -56,4 +56,12 @@ inline std::string zstded(const std::string& text, int windowLog = 0)
     return out;
 }
 
+// In one piece: the frame states the text's size.
+inline std::string zstdedWhole(const std::string& text)
+{
+    std::string out(ZSTD_compressBound(text.size()), '\0');
+    out.resize(ZSTD_compress(out.data(), out.size(), text.data(), text.size(), 3));
+    return out;
+}
+
 } // namespace testsupport

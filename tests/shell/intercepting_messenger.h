@@ -37,6 +37,11 @@ public:
         inner_.setMessageHandler(channel, std::move(handler));
     }
 
+    void setMessageHandlerOn(QObject* receiver, const QString& channel, engine::BinaryMessageHandler handler) override
+    {
+        inner_.setMessageHandlerOn(receiver, channel, std::move(handler));
+    }
+
 private:
     engine::BinaryMessenger& inner_;
     QHash<QString, Interceptor> interceptors_;

@@ -209,11 +209,33 @@ HttpResponse withBody(const HttpResponse& coded, std::optional<QByteArray> body)
     return answer;
 }
 
+// The decoded size that the body itself states, when its coding keeps one: a gzip member's
+// last four bytes, a zstd frame's header. Only a hint: a server may state it wrongly.
+std::optional<quint64> statedSize(Coding coding, const QByteArray& body)
+{
+    if (coding == Coding::zstd) {
+        const unsigned long long size = ZSTD_getFrameContentSize(body.constData(), std::size_t(body.size()));
+        if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR)
+            return std::nullopt;
+        return size;
+    }
+    constexpr qsizetype gzipHeadAndTail = 18;
+    if (coding != Coding::zlib || body.size() < gzipHeadAndTail || quint8(body[0]) != 0x1f || quint8(body[1]) != 0x8b)
+        return std::nullopt;
+    const auto* tail = reinterpret_cast<const quint8*>(body.constData() + body.size() - 4);
+    return quint64(tail[0]) | quint64(tail[1]) << 8 | quint64(tail[2]) << 16 | quint64(tail[3]) << 24;
+}
+
 // The answer decoded here and now when that is quick: a small body that decodes to little, so
-// that it needs no turn of the loop. Nothing for one to decode whole on a pool thread.
+// that it needs no turn of the loop. Nothing for one to decode whole on a pool thread, such as
+// one that states a large decoded size: begun here, it would cost the UI thread the part
+// decoded before the attempt gave up.
 std::optional<HttpResponse> decodedAtOnce(const HttpResponse& coded, Coding coding)
 {
     if (coded.body.size() >= kDecodeOffThreadFrom)
+        return std::nullopt;
+    const std::optional<quint64> stated = statedSize(coding, coded.body);
+    if (stated && *stated > quint64(kDecodedAtOnceAtMost))
         return std::nullopt;
     Decoded atOnce = decoded(coding, coded.body, kDecodedAtOnceAtMost);
     if (atOnce.outcome == Decoded::Outcome::tooLarge)

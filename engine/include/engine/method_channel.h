@@ -31,6 +31,8 @@ public:
     const QString& name() const { return name_; }
     void invokeMethod(const QString& method, const QCborValue& args, ResponseCallback onResponse) const;
     void setMethodCallHandler(MethodCallHandler handler) const;
+    // The handler is called on the thread of receiver (BinaryMessenger::setMessageHandlerOn).
+    void setMethodCallHandlerOn(QObject* receiver, MethodCallHandler handler) const;
 
 private:
     BinaryMessenger& messenger_;

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <mutex>
 #include <vector>
 
 namespace host {
@@ -19,19 +18,18 @@ struct StoreCall {
     engine::MethodResult result;
 };
 
-// The calls made and not yet taken by the store's worker, in the order they were made: added
-// on the UI thread, taken on the worker's, so that calls made while the worker waits for the
-// Secret Service are taken together when it is done.
+// The calls made and not yet taken by the store's worker, in the order they were made; used on
+// the worker's thread only. The calls made while the worker waits for the Secret Service wait
+// on its loop meanwhile; each is added before the worker's turn to take them comes, so that
+// they are taken together when it is done.
 class CallQueue {
 public:
     // Whether the worker must be told to take the queue: it is not told already.
     bool add(StoreCall call);
-    // Every call queued, oldest first; none when the worker has taken them all, and the next
-    // add then tells it again.
+    // Every call queued, oldest first; the next add tells the worker again.
     std::vector<StoreCall> takeAll();
 
 private:
-    std::mutex mutex_;
     std::vector<StoreCall> calls_;
     bool told_ = false;
 };

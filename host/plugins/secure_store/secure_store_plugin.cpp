@@ -159,28 +159,30 @@ CallQueue& pendingCalls()
     return calls;
 }
 
-// On the worker: carries out the calls queued, and those made meanwhile, until none is left;
-// the answers go back to the UI thread in the calls' order.
+// On the worker: carries out the calls queued; the answers go back to the UI thread in the
+// calls' order.
 void takePendingCalls()
 {
-    for (std::vector<StoreCall> calls = pendingCalls().takeAll(); !calls.empty(); calls = pendingCalls().takeAll()) {
-        const QList<Outcome> outcomes = carryOut(calls);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [calls = std::move(calls), outcomes] {
-                for (std::size_t at = 0; at < calls.size(); ++at)
-                    answer(calls[at].result, outcomes.at(qsizetype(at)));
-            },
-            Qt::QueuedConnection);
-    }
+    std::vector<StoreCall> calls = pendingCalls().takeAll();
+    const QList<Outcome> outcomes = carryOut(calls);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [calls = std::move(calls), outcomes] {
+            for (std::size_t at = 0; at < calls.size(); ++at)
+                answer(calls[at].result, outcomes.at(qsizetype(at)));
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
 
 void SecureStorePlugin::attach(engine::BinaryMessenger& messenger)
 {
+    // Calls are taken on the worker itself, so that none first waits for a turn of a busy UI
+    // thread's loop.
     engine::MethodChannel(messenger, engine::channels::kSecureStore)
-        .setMethodCallHandler([](const engine::MethodCall& call, engine::MethodResult result) {
+        .setMethodCallHandlerOn(&secretServiceWorker(), [](const engine::MethodCall& call,
+                                                           engine::MethodResult result) {
             std::optional<QList<QByteArray>> keys = keysOf(call);
             if (!keys) {
                 result.error(QStringLiteral("bad-arguments"), QStringLiteral("A secure-store entry needs a text key"));

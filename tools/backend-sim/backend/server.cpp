@@ -28,6 +28,8 @@ namespace {
 constexpr const char* loopback = "127.0.0.1";
 // On the wire a chunked body takes more than its content; past this a request is cut off.
 constexpr size_t largestRequest = 4 * largestBody + 64 * 1024;
+// As nginx's default.
+constexpr size_t requestsPerConnection = 1000;
 
 std::string bearerToken(const httplib::Request& request)
 {
@@ -398,6 +400,9 @@ int Server::start()
     impl.started = true;
     impl.loadState();
     impl.http.set_payload_max_length(largestBody);
+    // The library ends a connection after five requests, so a screen's requests, made one
+    // after the other, opened a new connection every fifth; servers keep one for far more.
+    impl.http.set_keep_alive_max_count(requestsPerConnection);
     // The library's default adds SO_REUSEPORT, which would let a second server share a port
     // that is in use; SO_REUSEADDR alone still allows a quick restart on the same port.
     impl.http.set_socket_options([](socket_t sock) {
