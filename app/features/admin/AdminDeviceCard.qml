@@ -69,26 +69,37 @@ Card {
                 }
             }
         }
-        Item {
-            visible: card.assignable
+        // Only the Registered tab's cards assign, and only one device at a time is being
+        // assigned: the button or the spinner is made where it shows.
+        Loader {
+            active: card.assignable
             width: parent.width - 2 * parent.padding
-            height: 40
+            height: active ? 40 : 0
+            visible: active
+            sourceComponent: card.assigning ? assigningSpinner : assignButton
+        }
+    }
+
+    Component {
+        id: assigningSpinner
+        Item {
             CircularProgressIndicator {
                 objectName: card.objectName !== "" ? card.objectName + ".assigning" : ""
-                visible: card.assigning
                 anchors.centerIn: parent
                 diameter: 24
                 strokeWidth: 3
             }
-            FilledButton {
-                objectName: card.objectName !== "" ? card.objectName + ".assign" : ""
-                visible: !card.assigning
-                anchors.fill: parent
-                iconName: "assignment_ind"
-                text: "Assign to electrician"
-                enabled: card.canAssign
-                onClicked: card.assign()
-            }
+        }
+    }
+
+    Component {
+        id: assignButton
+        FilledButton {
+            objectName: card.objectName !== "" ? card.objectName + ".assign" : ""
+            iconName: "assignment_ind"
+            text: "Assign to electrician"
+            enabled: card.canAssign
+            onClicked: card.assign()
         }
     }
 }

@@ -46,15 +46,12 @@ Card {
             width: parent.width
             spacing: 12
 
-            Item {
+            Rectangle {
                 width: 44
                 height: 44
                 anchors.verticalCenter: parent.verticalCenter
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 14
-                    color: deviceCard.online ? Theme.primaryContainer : Theme.surfaceContainerHighest
-                }
+                radius: 14
+                color: deviceCard.online ? Theme.primaryContainer : Theme.surfaceContainerHighest
                 Icon {
                     objectName: deviceCard.prefix + ".icon"
                     anchors.centerIn: parent

@@ -8,7 +8,7 @@ Pressable {
 
     property var cell: ({})
 
-    implicitHeight: content.implicitHeight + 24
+    implicitHeight: label.y + label.height + 12
     radius: 16
     opacity: enabled ? 1 : 0.5
     color: cell.on ? Theme.primaryContainer : Theme.surfaceContainerHighest
@@ -23,56 +23,52 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: cell.on === true
 
-    Column {
-        id: content
+    // Placed by hand rather than by a column and a row: a device card holds a cell a gang.
+    Icon {
         x: 12
-        y: 12
-        width: parent.width - 24
-        spacing: 6
-
-        Item {
-            width: parent.width
-            height: 28
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                codePoint: gangCell.cell.glyph
-                color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
-            }
-            Rectangle {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                width: badge.implicitWidth + 16
-                height: 22
-                radius: 11
-                color: gangCell.cell.on ? Theme.primary : Theme.surfaceContainerLow
-                StyledText {
-                    id: badge
-                    objectName: gangCell.objectName + ".badge"
-                    anchors.centerIn: parent
-                    text: gangCell.cell.on ? "On" : "Off"
-                    Accessible.ignored: true
-                    textStyle: Theme.labelSmall
-                    color: gangCell.cell.on ? Theme.onPrimary : Theme.onSurfaceVariant
-                }
-            }
-        }
+        y: 12 + (28 - height) / 2
+        codePoint: gangCell.cell.glyph
+        color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
+    }
+    Rectangle {
+        x: gangCell.width - 12 - width
+        y: 12 + (28 - height) / 2
+        width: badge.implicitWidth + 16
+        height: 22
+        radius: 11
+        color: gangCell.cell.on ? Theme.primary : Theme.surfaceContainerLow
         StyledText {
-            objectName: gangCell.objectName + ".title"
-            width: parent.width
-            text: gangCell.cell.title
+            id: badge
+            objectName: gangCell.objectName + ".badge"
+            anchors.centerIn: parent
+            text: gangCell.cell.on ? "On" : "Off"
             Accessible.ignored: true
-            textStyle: Theme.titleSmall
-            color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurface
-            elide: Text.ElideRight
+            textStyle: Theme.labelSmall
+            color: gangCell.cell.on ? Theme.onPrimary : Theme.onSurfaceVariant
         }
-        StyledText {
-            objectName: gangCell.objectName + ".label"
-            width: parent.width
-            text: gangCell.cell.label
-            Accessible.ignored: true
-            textStyle: Theme.bodySmall
-            color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
-            elide: Text.ElideRight
-        }
+    }
+    StyledText {
+        id: title
+        objectName: gangCell.objectName + ".title"
+        x: 12
+        y: 12 + 28 + 6
+        width: gangCell.width - 24
+        text: gangCell.cell.title
+        Accessible.ignored: true
+        textStyle: Theme.titleSmall
+        color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurface
+        elide: Text.ElideRight
+    }
+    StyledText {
+        id: label
+        objectName: gangCell.objectName + ".label"
+        x: 12
+        y: title.y + title.height + 6
+        width: gangCell.width - 24
+        text: gangCell.cell.label
+        Accessible.ignored: true
+        textStyle: Theme.bodySmall
+        color: gangCell.cell.on ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
+        elide: Text.ElideRight
     }
 }

@@ -83,29 +83,32 @@ Item {
                     StyledText {
                         objectName: card.objectName + ".name"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, parent.width - (activeBadge.visible ? activeBadge.width + 8 : 0))
+                        width: Math.min(implicitWidth, parent.width - (activeBadge.active ? activeBadge.width + 8 : 0))
                         text: card.unit.name || ""
                         Accessible.ignored: true
                         textStyle: Theme.titleMedium
                         weight: 600
                         color: Theme.onSurface
                     }
-                    Rectangle {
+                    // One card of the list is the active one: its badge is made there only.
+                    Loader {
                         id: activeBadge
-                        objectName: card.objectName + ".active"
-                        visible: card.selected
                         anchors.verticalCenter: parent.verticalCenter
-                        width: activeText.implicitWidth + 16
-                        height: 20
-                        radius: 10
-                        color: Theme.primary
-                        StyledText {
-                            id: activeText
-                            anchors.centerIn: parent
-                            text: "Active"
-                            textStyle: Theme.labelSmall
-                            weight: 600
-                            color: Theme.onPrimary
+                        active: card.selected
+                        sourceComponent: Rectangle {
+                            objectName: card.objectName + ".active"
+                            width: activeText.implicitWidth + 16
+                            height: 20
+                            radius: 10
+                            color: Theme.primary
+                            StyledText {
+                                id: activeText
+                                anchors.centerIn: parent
+                                text: "Active"
+                                textStyle: Theme.labelSmall
+                                weight: 600
+                                color: Theme.onPrimary
+                            }
                         }
                     }
                 }
@@ -126,23 +129,31 @@ Item {
                         textStyle: Theme.bodySmall
                         color: Theme.onSurfaceVariant
                     }
-                    Item { width: 4; height: 1; visible: defaultChip.visible }
-                    Rectangle {
-                        id: defaultChip
-                        objectName: card.objectName + ".default"
-                        visible: card.unit.isDefault === true
+                    // Few units are the default one: the chip, and the gap before it, are
+                    // made on their cards only.
+                    Loader {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: defaultText.implicitWidth + 12
-                        height: 18
-                        radius: 6
-                        color: Theme.secondaryContainer
-                        StyledText {
-                            id: defaultText
-                            anchors.centerIn: parent
-                            text: "Default"
-                            font.pixelSize: 10
-                            weight: 600
-                            color: Theme.onSecondaryContainer
+                        active: card.unit.isDefault === true
+                        sourceComponent: Item {
+                            width: defaultChip.width + 8
+                            height: defaultChip.height
+                            Rectangle {
+                                id: defaultChip
+                                objectName: card.objectName + ".default"
+                                x: 8
+                                width: defaultText.implicitWidth + 12
+                                height: 18
+                                radius: 6
+                                color: Theme.secondaryContainer
+                                StyledText {
+                                    id: defaultText
+                                    anchors.centerIn: parent
+                                    text: "Default"
+                                    font.pixelSize: 10
+                                    weight: 600
+                                    color: Theme.onSecondaryContainer
+                                }
+                            }
                         }
                     }
                 }

@@ -32,18 +32,21 @@ T.Control {
         implicitHeight: childrenRect.height
     }
 
-    background: Item {
-        Shadow {
+    // The fill is the background itself, with the shadow of a raised card behind it: a long
+    // list holds many cards, and they rest flat.
+    background: Rectangle {
+        radius: control.cornerRadius
+        color: control.color
+        border.width: 1
+        border.color: Qt.rgba(Theme.outlineVariant.r, Theme.outlineVariant.g, Theme.outlineVariant.b, 0.5)
+        Loader {
+            z: -1
             anchors.fill: parent
-            radius: control.cornerRadius
-            elevation: control.elevation
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: control.cornerRadius
-            color: control.color
-            border.width: 1
-            border.color: Qt.rgba(Theme.outlineVariant.r, Theme.outlineVariant.g, Theme.outlineVariant.b, 0.5)
+            active: control.elevation > 0
+            sourceComponent: Shadow {
+                radius: control.cornerRadius
+                elevation: control.elevation
+            }
         }
     }
 }

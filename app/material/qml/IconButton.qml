@@ -40,30 +40,30 @@ T.Button {
         }
     }
 
-    background: Item {
+    // The 40-unit circle inside the tap target is the background itself.
+    topInset: 4
+    bottomInset: 4
+    leftInset: 4
+    rightInset: 4
+    background: Rectangle {
         implicitWidth: 40
         implicitHeight: 40
-        Rectangle {
-            anchors.centerIn: parent
-            width: 40
-            height: 40
+        radius: 20
+        color: {
+            if (control.variant === IconButton.Standard || control.variant === IconButton.Outlined)
+                return "transparent"
+            if (!control.enabled)
+                return Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+            return control.variant === IconButton.Filled ? Theme.primary : Theme.secondaryContainer
+        }
+        border.width: control.variant === IconButton.Outlined ? 1 : 0
+        border.color: Theme.outline
+        StateLayer {
             radius: 20
-            color: {
-                if (control.variant === IconButton.Standard || control.variant === IconButton.Outlined)
-                    return "transparent"
-                if (!control.enabled)
-                    return Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
-                return control.variant === IconButton.Filled ? Theme.primary : Theme.secondaryContainer
-            }
-            border.width: control.variant === IconButton.Outlined ? 1 : 0
-            border.color: Theme.outline
-            StateLayer {
-                radius: 20
-                color: control.iconColor
-                hovered: control.hovered
-                pressed: control.pressed
-                focused: control.visualFocus
-            }
+            color: control.iconColor
+            hovered: control.hovered
+            pressed: control.pressed
+            focused: control.visualFocus
         }
     }
 

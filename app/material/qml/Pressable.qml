@@ -6,14 +6,15 @@ import Draviks.Material
 // layer over its fill. What it shows goes inside as children. One that is not `interactive`
 // is only a frame (a row that holds its own switch). A plain item rather than a Qt Quick
 // control: a control resets the accessible role it is given, and a tile may be a check
-// box or a radio button to a reader.
-Item {
+// box or a radio button to a reader. It is its own fill: one item less in a long list's cards.
+Rectangle {
     id: control
 
-    property color color: "transparent"
-    property real radius: 0
     property real borderWidth: 0
     property color borderColor: "transparent"
+    color: "transparent"
+    border.width: borderWidth
+    border.color: borderColor
     // The content colour that the hover and press layer is tinted with.
     property color stateColor: Theme.onSurface
     property bool interactive: true
@@ -73,20 +74,13 @@ Item {
     }
     onActiveFocusChanged: if (!activeFocus) spaceHeld = false
 
-    Rectangle {
-        anchors.fill: parent
-        color: control.color
+    StateLayer {
         radius: control.radius
-        border.width: control.borderWidth
-        border.color: control.borderColor
-        StateLayer {
-            radius: control.radius
-            color: control.stateColor
-            hovered: control.acting && control.hovered
-            pressed: control.acting && control.pressed
-            focused: control.visualFocus
-            pressPoint: area.pressed ? Qt.point(area.mouseX, area.mouseY) : Qt.point(width / 2, height / 2)
-        }
+        color: control.stateColor
+        hovered: control.acting && control.hovered
+        pressed: control.acting && control.pressed
+        focused: control.visualFocus
+        pressPoint: area.pressed ? Qt.point(area.mouseX, area.mouseY) : Qt.point(width / 2, height / 2)
     }
     MouseArea {
         id: area

@@ -3,7 +3,8 @@ import Draviks.Material
 
 // Text in one role of the theme's type scale.
 Text {
-    property var textStyle: Theme.bodyMedium
+    // Typed, so that the font bindings below are compiled rather than looked up at run time.
+    property textStyle textStyle: Theme.bodyMedium
     property int weight: textStyle.weight
 
     color: Theme.onSurface
