@@ -17,7 +17,8 @@ inline constexpr qsizetype kReadOffThreadFrom = 256 * 1024;
 // What a pool thread does with its free heap pages once a read is done. A read that built a
 // whole answer's tree leaves them with the thread's heap, as the program's memory for good,
 // unless they are given back; giving them back costs every thread's next allocations page
-// faults, so a read that builds one record at a time keeps them.
+// faults, so a read that builds one record at a time keeps them. Pages are given back once the
+// reads have paused for a moment, not while the screen shows what was read.
 enum class PoolHeap { giveBack, keep };
 
 // Runs work on a pool thread; the awaiting coroutine resumes on its own thread and gets what

@@ -140,13 +140,13 @@ QCoro::Task<> DashboardScreenState::_loadData()
         auto sorted = std::make_shared<SortedLoad>();
         sorted->rooms = std::move(rooms);
         sorted->devices = std::move(loaded);
-        // The load's reads kept their free pages for one another; the sort keeps them too,
-        // until the cards are drawn.
+        // The load's reads kept their free pages for one another; once it is sorted, they are
+        // given back.
         QCoro::Task<> sorting = core::runOffThread(
             [sorted, favorites] {
                 *sorted = sortLoad(std::move(sorted->rooms), std::move(sorted->devices), favorites);
             },
-            core::PoolHeap::keep);
+            core::PoolHeap::giveBack);
         co_await std::move(sorting);
         if (!self || !mounted() || generation != loadGeneration_) {
             core::freeOffThread(std::move(*sorted));
@@ -157,9 +157,6 @@ QCoro::Task<> DashboardScreenState::_loadData()
         devices_ = std::move(sorted->devices);
         caches_ = std::move(sorted->caches);
         showRoomCards(std::move(sorted->cardPlaces));
-        // Giving pages back locks every thread's heap while it runs: the cards made meanwhile
-        // took tens of ms longer.
-        afterNextFrame([] { core::runOffThread([] {}, core::PoolHeap::giveBack); });
     } catch (const std::exception& error) {
         if (!self || !mounted() || generation != loadGeneration_)
             co_return;
