@@ -7,8 +7,11 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <functional>
+#include <utility>
 
 using namespace core;
 using namespace testsupport;
@@ -189,6 +192,34 @@ INSTANTIATE_TEST_SUITE_P(Codings, UndecodableAnswer,
                                            CodedAnswer{"zstdWithAHugeWindow", "zstd", zstded(kDevicesJson, 27)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keeps every pool thread busy until released: work handed to the pool waits, so a task
+// that is ready before the release was not handed over.
+class HeldPool {
+public:
+    HeldPool() : threads_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < threads_; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                started_.release();
+                released_.acquire();
+            });
+        started_.acquire(threads_);
+    }
+    ~HeldPool() { release(); }
+    HeldPool(const HeldPool&) = delete;
+    HeldPool& operator=(const HeldPool&) = delete;
+
+    void release()
+    {
+        released_.release(std::exchange(threads_, 0));
+    }
+
+private:
+    int threads_;
+    QSemaphore started_;
+    QSemaphore released_;
+};
+
 TEST(AnswerDecoding, ALargeCodedBodyIsDecodedOffTheUiThread)
 {
     const std::string coded = gzipped(kManyDevices);
@@ -200,10 +231,12 @@ TEST(AnswerDecoding, ALargeCodedBodyIsDecodedOffTheUiThread)
             QByteArray::fromStdString(body)};
     };
 
+    HeldPool pool;
     QCoro::Task<HttpResponse> small = decodedAnswer(answer(gzipped(kDevicesJson)));
     EXPECT_TRUE(small.isReady()) << "a small body is decoded at once, without a turn of the loop";
     QCoro::Task<HttpResponse> large = decodedAnswer(answer(coded));
-    EXPECT_FALSE(large.isReady());
+    EXPECT_FALSE(large.isReady()) << "a large body waits for a pool thread";
+    pool.release();
     const HttpResponse decoded = awaitTask(std::move(large));
     EXPECT_EQ(decoded.body.toStdString(), kManyDevices);
     EXPECT_EQ(decoded.header("Content-Length"), QByteArray()) << "the length given was the coded body's";
