@@ -37,10 +37,11 @@ public:
         QPointer<MessengerEnd> self(this);
         QPointer<MessengerEnd> target(peer);
         const QByteArray copy(message.constData(), message.size());
-        if (const HandlerOn* on = target ? target->handlerOn(channel) : nullptr) {
+        const Handler* on = target ? target->handlerOf(channel) : nullptr;
+        if (on && on->receiver) {
             // Its handler never runs on this thread, so an answer given here is never inside it.
             const auto pending = std::make_shared<PendingAnswer>(PendingAnswer{false, std::nullopt});
-            later(on->receiver, [handler = on->handler, copy, answer = answerTo(self, std::move(reply), pending)] {
+            later(on->receiver, [handler = on->handle, copy, answer = answerTo(self, std::move(reply), pending)] {
                 handler(copy, answer);
             });
             return;
@@ -49,7 +50,9 @@ public:
             if (!self)
                 return;
             const auto pending = std::make_shared<PendingAnswer>();
-            const auto handler = target ? target->handlers_.value(channel) : BinaryMessageHandler{};
+            // A copy: the handler may replace itself while it runs.
+            const Handler* found = target ? target->handlerOf(channel) : nullptr;
+            const BinaryMessageHandler handler = found && !found->receiver ? found->handle : BinaryMessageHandler{};
             BinaryReply answer = answerTo(self, reply, pending);
             if (handler)
                 handler(copy, std::move(answer));
@@ -63,32 +66,33 @@ public:
 
     void setMessageHandler(const QString& channel, BinaryMessageHandler handler) override
     {
-        handlersOn_.remove(channel);
-        if (handler)
-            handlers_.insert(channel, std::move(handler));
-        else
-            handlers_.remove(channel);
+        setHandler(channel, nullptr, std::move(handler));
     }
 
     void setMessageHandlerOn(QObject* receiver, const QString& channel, BinaryMessageHandler handler) override
     {
-        handlers_.remove(channel);
-        if (handler)
-            handlersOn_.insert(channel, {receiver, std::move(handler)});
-        else
-            handlersOn_.remove(channel);
+        setHandler(channel, receiver, std::move(handler));
     }
 
 private:
-    struct HandlerOn {
+    // A handler called on the UI thread has no receiver.
+    struct Handler {
         QObject* receiver;
-        BinaryMessageHandler handler;
+        BinaryMessageHandler handle;
     };
 
-    const HandlerOn* handlerOn(const QString& channel) const
+    void setHandler(const QString& channel, QObject* receiver, BinaryMessageHandler handle)
     {
-        const auto found = handlersOn_.constFind(channel);
-        return found == handlersOn_.constEnd() ? nullptr : &*found;
+        if (handle)
+            handlers_.insert(channel, {receiver, std::move(handle)});
+        else
+            handlers_.remove(channel);
+    }
+
+    const Handler* handlerOf(const QString& channel) const
+    {
+        const auto found = handlers_.constFind(channel);
+        return found == handlers_.constEnd() ? nullptr : &*found;
     }
 
     // The answer reaches this end never inside the handler's call: given during it, it is held
@@ -115,8 +119,7 @@ private:
         };
     }
 
-    QHash<QString, BinaryMessageHandler> handlers_;
-    QHash<QString, HandlerOn> handlersOn_;
+    QHash<QString, Handler> handlers_;
 };
 
 struct MessengerPair::Ends {
