@@ -209,10 +209,7 @@ public:
     HeldPool(const HeldPool&) = delete;
     HeldPool& operator=(const HeldPool&) = delete;
 
-    void release()
-    {
-        released_.release(std::exchange(threads_, 0));
-    }
+    void release() { released_.release(std::exchange(threads_, 0)); }
 
 private:
     int threads_;

@@ -1,6 +1,5 @@
 #include "features/admin/admin_main_screen_state.h"
 
-
 namespace admin {
 
 AdminMainScreenState::AdminMainScreenState(QObject* parent) : ScreenState(parent) {}
